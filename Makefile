@@ -1,0 +1,46 @@
+# The two set-up commands: `make play` builds and starts the game, `make test` builds and runs
+# every test. Both install missing Debian packages first.
+
+JOBS ?= $(shell nproc)
+ARGS ?=
+
+.PHONY: play test deps build-release build-debug bench asan tsan web format clean
+
+deps:
+	@tools/install-deps.sh
+
+build-release: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS)
+
+build-debug: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS)
+
+play: build-release
+	@tools/play.sh $(ARGS)
+
+test: build-debug
+	@ctest --preset debug -j $(JOBS)
+
+asan: deps
+	@cmake --preset asan >/dev/null
+	@cmake --build --preset asan -j $(JOBS)
+	@ctest --preset asan -j $(JOBS)
+
+tsan: deps
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan -j $(JOBS)
+	@ctest --preset tsan -j $(JOBS)
+
+bench: build-release
+	@tools/run-benchmarks.sh build/release
+
+web: deps
+	@tools/build-web.sh
+
+format:
+	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+clean:
+	@rm -rf build

@@ -1,0 +1,78 @@
+# Shared build rules: warnings, sanitizers and the helpers every module's CMakeLists uses.
+
+set(TL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wold-style-cast
+                -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+if(TL_WEB)
+  # The browser toolchain only has the coroutine TS header; that warning and no other is silenced.
+  list(APPEND TL_WARNINGS -Wno-deprecated-experimental-coroutine)
+endif()
+
+if(TL_SANITIZE)
+  add_compile_options(-fsanitize=${TL_SANITIZE} -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=${TL_SANITIZE})
+endif()
+
+# Adds every immediate sub-folder (and the folder itself) that has a CMakeLists.txt.
+function(tl_add_module_dirs)
+  foreach(root ${ARGN})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${root}/CMakeLists.txt)
+      add_subdirectory(${root})
+      continue()
+    endif()
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_SOURCE_DIR}/${root}/*)
+    list(SORT children)
+    foreach(child ${children})
+      if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+        add_subdirectory(${child})
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
+# tl_library(name SOURCES ... [DEPS ...] [DESKTOP])
+# DESKTOP marks a library that needs the desktop backend (SDL2 and friends); the browser
+# build leaves it out.
+function(tl_library name)
+  cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;DEPS" ${ARGN})
+  if(TL_WEB AND ARG_DESKTOP)
+    return()
+  endif()
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE ${TL_WARNINGS})
+  if(ARG_DEPS)
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  endif()
+endfunction()
+
+# tl_test(name SOURCES ... [DEPS ...] [LABELS ...]): one gtest executable registered with ctest.
+function(tl_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  if(TL_WEB)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  include(GoogleTest)
+  set(props ENVIRONMENT "TL_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  if(ARG_LABELS)
+    list(APPEND props LABELS "${ARG_LABELS}")
+  endif()
+  gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTIES ${props}
+                       DISCOVERY_TIMEOUT 60)
+endfunction()
+
+# tl_bench(name SOURCES ... [DEPS ...]): one Google Benchmark executable (not run by ctest).
+function(tl_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(TL_WEB)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_compile_options(${name} PRIVATE ${TL_WARNINGS})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  set_property(GLOBAL APPEND PROPERTY TL_BENCHMARKS ${name})
+endfunction()

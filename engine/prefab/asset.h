@@ -1,0 +1,62 @@
+#pragma once
+// Asset<T>: a field that refers to a resource by path ("Level/lv12", "art/hand_open"). Each
+// resource type's module registers how to load it; loaders cache as they see fit.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+
+namespace eng {
+
+template <class T>
+struct Asset {
+  std::string path;          ///< resource path as written in the content, "" for none
+  std::shared_ptr<T> value;  ///< the loaded resource, null for none
+
+  T* get() const { return value.get(); }
+  T* operator->() const { return value.get(); }
+  explicit operator bool() const { return value != nullptr; }
+};
+
+class AssetLoaders {
+ public:
+  template <class T>
+  using Loader = std::function<std::shared_ptr<T>(const std::string& path, std::string& error)>;
+
+  template <class T>
+  static void Register(Loader<T> loader) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    Table()[std::type_index(typeid(T))] = std::make_shared<Loader<T>>(std::move(loader));
+  }
+
+  /// Loads path as a T; on failure returns null and sets error.
+  template <class T>
+  static std::shared_ptr<T> Load(const std::string& path, std::string& error) {
+    std::shared_ptr<void> entry;
+    {
+      std::lock_guard<std::mutex> lock(Mutex());
+      auto it = Table().find(std::type_index(typeid(T)));
+      if (it != Table().end()) entry = it->second;
+    }
+    if (!entry) {
+      error = "no loader for this kind of resource";
+      return nullptr;
+    }
+    return (*static_cast<Loader<T>*>(entry.get()))(path, error);
+  }
+
+ private:
+  static std::unordered_map<std::type_index, std::shared_ptr<void>>& Table() {
+    static std::unordered_map<std::type_index, std::shared_ptr<void>> table;
+    return table;
+  }
+  static std::mutex& Mutex() {
+    static std::mutex m;
+    return m;
+  }
+};
+
+}  // namespace eng

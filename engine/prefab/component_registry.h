@@ -1,0 +1,190 @@
+#pragma once
+// The component registry: every component type that content can name, with its fields.
+//
+// A component lists its fields in a static Reflect function; derived classes call their
+// base's first. Base classes write Reflect as a template so that it serves every derived type:
+//
+//   class TrapGame : public eng::Component {
+//    public:
+//     bool targetTrue = false;
+//     template <class C> static void Reflect(eng::Fields<C>& f) { f.Add("targetTrue",
+//     &C::targetTrue); }
+//   };
+//   class TrapGameEffect : public TrapGame {
+//    public:
+//     float speed = 1;  ///< units per second
+//     static void Reflect(eng::Fields<TrapGameEffect>& f) {
+//       TrapGame::Reflect(f);
+//       f.Add("speed", &TrapGameEffect::speed);
+//     }
+//   };
+//   registry.Register<TrapGameEffect>("TrapGameEffect");
+//
+// Modules register their types in one function each (RegisterPhysicsComponents(registry), ...)
+// that the executables call at start; nothing registers itself behind the linker's back.
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "engine/prefab/field_codec.h"
+
+namespace eng {
+
+struct FieldInfo {
+  std::string name;
+  std::function<bool(Component&, const Json&, ReadContext&)> read;
+  std::function<Json(const Component&, const WriteContext&)> write;
+  std::function<void(const Component&, Component&, CloneContext&)> copy;
+};
+
+template <class T>
+class Fields {
+ public:
+  explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
+
+  /// A field of T or of one of its bases.
+  template <class V, class B>
+  Fields& Add(const std::string& name, V B::*member) {
+    static_assert(std::is_base_of_v<B, T>, "the member must belong to the component or a base");
+    V T::*m = member;
+    out_.push_back(FieldInfo{name,
+                             [m](Component& c, const Json& j, ReadContext& ctx) {
+                               return FieldCodec<V>::Read(j, static_cast<T&>(c).*m, ctx);
+                             },
+                             [m](const Component& c, const WriteContext& ctx) {
+                               return FieldCodec<V>::Write(static_cast<const T&>(c).*m, ctx);
+                             },
+                             [m](const Component& from, Component& to, CloneContext& ctx) {
+                               FieldCodec<V>::Copy(static_cast<const T&>(from).*m,
+                                                   static_cast<T&>(to).*m, ctx);
+                             }});
+    return *this;
+  }
+
+  /// An enum field read by name (a number is accepted too).
+  template <class E, class B>
+  Fields& Enum(const std::string& name, E B::*member,
+               std::initializer_list<std::pair<const char*, E>> names) {
+    static_assert(std::is_enum_v<E>, "Enum takes an enum member");
+    E T::*m = member;
+    std::vector<std::pair<std::string, E>> table;
+    for (auto& [n, v] : names) table.emplace_back(n, v);
+    out_.push_back(FieldInfo{name,
+                             [m, table](Component& c, const Json& j, ReadContext& ctx) {
+                               E& out = static_cast<T&>(c).*m;
+                               if (j.is_number_integer()) {
+                                 out = static_cast<E>(j.get<int>());
+                                 return true;
+                               }
+                               if (j.is_string()) {
+                                 for (auto& [n, v] : table) {
+                                   if (n == j.get<std::string>()) {
+                                     out = v;
+                                     return true;
+                                   }
+                                 }
+                               }
+                               std::string names;
+                               for (auto& [n, v] : table) names += (names.empty() ? "" : ", ") + n;
+                               return ctx.Fail("expected one of " + names);
+                             },
+                             [m, table](const Component& c, const WriteContext&) {
+                               E v = static_cast<const T&>(c).*m;
+                               for (auto& [n, e] : table) {
+                                 if (e == v) return Json(n);
+                               }
+                               return Json(static_cast<int>(v));
+                             },
+                             [m](const Component& from, Component& to, CloneContext&) {
+                               static_cast<T&>(to).*m = static_cast<const T&>(from).*m;
+                             }});
+    return *this;
+  }
+
+ private:
+  std::vector<FieldInfo>& out_;
+};
+
+struct ComponentType {
+  std::string name;
+  std::type_index type = std::type_index(typeid(void));
+  std::vector<FieldInfo> fields;
+  /// Adds a fresh instance to the object (for a Transform type: replaces its transform).
+  std::function<Component*(GameObject&)> addTo;
+  bool isTransform = false;
+
+  const FieldInfo* FindField(const std::string& field) const {
+    for (auto& f : fields) {
+      if (f.name == field) return &f;
+    }
+    return nullptr;
+  }
+};
+
+class ComponentRegistry {
+ public:
+  /// The registry the game's executables and tests fill at start.
+  static ComponentRegistry& Global() {
+    static ComponentRegistry registry;
+    return registry;
+  }
+
+  template <class T>
+  void Register(const std::string& name) {
+    ComponentType type;
+    type.name = name;
+    type.type = std::type_index(typeid(T));
+    if constexpr (HasReflect<T>::value) {
+      Fields<T> fields(type.fields);
+      T::Reflect(fields);
+    }
+    if constexpr (std::is_base_of_v<Transform, T>) {
+      type.isTransform = true;
+      type.addTo = [name](GameObject& o) -> Component* {
+        T* t = o.ReplaceTransform<T>();
+        t->SetTypeName(name);
+        return t;
+      };
+    } else {
+      type.addTo = [name](GameObject& o) -> Component* {
+        T* c = o.AddComponent<T>();
+        c->SetTypeName(name);
+        return c;
+      };
+    }
+    byType_[type.type] = name;
+    byName_[name] = std::move(type);
+  }
+
+  const ComponentType* Find(const std::string& name) const {
+    auto it = byName_.find(name);
+    return it == byName_.end() ? nullptr : &it->second;
+  }
+  const ComponentType* Find(const Component& c) const {
+    auto it = byType_.find(std::type_index(typeid(c)));
+    return it == byType_.end() ? nullptr : Find(it->second);
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (auto& [n, t] : byName_) out.push_back(n);
+    return out;
+  }
+
+ private:
+  template <class T, class = void>
+  struct HasReflect : std::false_type {};
+  template <class T>
+  struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<Fields<T>&>()))>>
+      : std::true_type {};
+
+  std::unordered_map<std::string, ComponentType> byName_;
+  std::unordered_map<std::type_index, std::string> byType_;
+};
+
+}  // namespace eng

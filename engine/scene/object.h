@@ -1,0 +1,64 @@
+#pragma once
+// Object is the base of everything a scene owns (game objects and their components). Every
+// object carries a life token that weak references share, so a reference reads empty as soon
+// as its target is gone, however the game held on to it.
+
+#include <memory>
+#include <string>
+
+namespace eng {
+
+struct LifeToken {
+  bool alive = true;
+};
+
+class Object {
+ public:
+  Object() : token_(std::make_shared<LifeToken>()) {}
+  Object(const Object&) = delete;
+  Object& operator=(const Object&) = delete;
+  virtual ~Object() { token_->alive = false; }
+
+  const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
+  bool IsAlive() const { return token_->alive; }
+
+ protected:
+  void MarkDead() { token_->alive = false; }
+
+ private:
+  std::shared_ptr<LifeToken> token_;
+};
+
+/// A weak reference to a scene object or component. Reads as null once the target has been
+/// destroyed (at the end of the frame of its Destroy, or at DestroyImmediate).
+template <class T>
+class Ref {
+ public:
+  Ref() = default;
+  Ref(std::nullptr_t) {}
+  Ref(T* target) {  // NOLINT: implicit on purpose, a pointer converts to a reference
+    if (target) {
+      ptr_ = target;
+      token_ = static_cast<const Object*>(target)->lifeToken();
+    }
+  }
+  template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+  Ref(const Ref<U>& other) : Ref(other.get()) {}
+
+  T* get() const { return token_ && token_->alive ? ptr_ : nullptr; }
+  T* operator->() const { return get(); }
+  T& operator*() const { return *get(); }
+  explicit operator bool() const { return get() != nullptr; }
+  bool operator==(const Ref& o) const { return get() == o.get(); }
+  bool operator==(const T* p) const { return get() == p; }
+  void reset() {
+    ptr_ = nullptr;
+    token_.reset();
+  }
+
+ private:
+  T* ptr_ = nullptr;
+  std::shared_ptr<LifeToken> token_;
+};
+
+}  // namespace eng

@@ -20,6 +20,9 @@
 //   };
 //   registry.Register<TrapGameEffect>("TrapGameEffect");
 //
+// Reflect may also name parameterless methods that content binds to (button clicks):
+//   f.Method("OnClickPlay", &HomeScreen::OnClickPlay);
+//
 // Modules register their types in one function each (RegisterPhysicsComponents(registry), ...)
 // that the executables call at start; nothing registers itself behind the linker's back.
 
@@ -43,10 +46,27 @@ struct FieldInfo {
   std::function<void(const Component&, Component&, CloneContext&)> copy;
 };
 
+/// A parameterless method that content can bind to (a button's click, an animation event).
+struct MethodInfo {
+  std::string name;
+  std::function<void(Component&)> invoke;
+};
+
 template <class T>
 class Fields {
  public:
-  explicit Fields(std::vector<FieldInfo>& out) : out_(out) {}
+  Fields(std::vector<FieldInfo>& out, std::vector<MethodInfo>& methods)
+      : out_(out), methods_(methods) {}
+
+  /// A method of T or of a base that content may call by name: f.Method("OnClickPlay",
+  /// &T::OnClickPlay).
+  template <class B>
+  Fields& Method(const std::string& name, void (B::*method)()) {
+    static_assert(std::is_base_of_v<B, T>, "the method must belong to the component or a base");
+    methods_.push_back(
+        MethodInfo{name, [method](Component& c) { (static_cast<T&>(c).*method)(); }});
+    return *this;
+  }
 
   /// A field of T or of one of its bases.
   template <class V, class B>
@@ -109,12 +129,14 @@ class Fields {
 
  private:
   std::vector<FieldInfo>& out_;
+  std::vector<MethodInfo>& methods_;
 };
 
 struct ComponentType {
   std::string name;
   std::type_index type = std::type_index(typeid(void));
   std::vector<FieldInfo> fields;
+  std::vector<MethodInfo> methods;
   /// Adds a fresh instance to the object (for a Transform type: replaces its transform).
   std::function<Component*(GameObject&)> addTo;
   bool isTransform = false;
@@ -122,6 +144,12 @@ struct ComponentType {
   const FieldInfo* FindField(const std::string& field) const {
     for (auto& f : fields) {
       if (f.name == field) return &f;
+    }
+    return nullptr;
+  }
+  const MethodInfo* FindMethod(const std::string& method) const {
+    for (auto& m : methods) {
+      if (m.name == method) return &m;
     }
     return nullptr;
   }
@@ -141,7 +169,7 @@ class ComponentRegistry {
     type.name = name;
     type.type = std::type_index(typeid(T));
     if constexpr (HasReflect<T>::value) {
-      Fields<T> fields(type.fields);
+      Fields<T> fields(type.fields, type.methods);
       T::Reflect(fields);
     }
     if constexpr (std::is_base_of_v<Transform, T>) {

@@ -1,0 +1,86 @@
+#include "engine/platform/input.h"
+
+namespace eng {
+namespace {
+
+constexpr int kButtons = 3;
+
+struct InputState {
+  bool down[kButtons] = {};
+  bool wasDown[kButtons] = {};
+  bool pressed[kButtons] = {};
+  bool released[kButtons] = {};
+  bool consumed = false;
+  Vec2 position{};
+};
+
+InputState& State() {
+  static InputState state;
+  return state;
+}
+
+bool Valid(int button) {
+  return button >= 0 && button < kButtons;
+}
+
+}  // namespace
+
+bool Input::GetMouseButtonDown(int button) {
+  if (!Valid(button)) return false;
+  if (button == 0 && State().consumed) return false;
+  return State().pressed[button];
+}
+
+bool Input::GetMouseButtonUp(int button) {
+  if (!Valid(button)) return false;
+  if (button == 0 && State().consumed) return false;
+  return State().released[button];
+}
+
+bool Input::GetMouseButton(int button) {
+  return Valid(button) && State().down[button];
+}
+
+Vec2 Input::mousePosition() {
+  return State().position;
+}
+
+int Input::touchCount() {
+  return State().down[0] ? 1 : 0;
+}
+
+void Input::ConsumePointer() {
+  State().consumed = true;
+}
+
+bool Input::pointerConsumed() {
+  return State().consumed;
+}
+
+void Input::BeginFrame() {
+  InputState& s = State();
+  for (int b = 0; b < kButtons; ++b) {
+    s.pressed[b] = false;
+    s.released[b] = false;
+    s.wasDown[b] = s.down[b];
+  }
+  s.consumed = false;
+}
+
+void Input::SetPointerPosition(Vec2 pixels) {
+  State().position = pixels;
+}
+
+void Input::SetButton(int button, bool down) {
+  if (!Valid(button)) return;
+  InputState& s = State();
+  if (down && !s.down[button]) s.pressed[button] = true;
+  if (!down && s.down[button]) s.released[button] = true;
+  s.down[button] = down;
+}
+
+void Input::Reset() {
+  State() = InputState{};
+}
+
+}  // namespace eng

@@ -1,0 +1,35 @@
+#pragma once
+// The player's pointer as the game reads it: button 0 is the first finger (on the desktop, the
+// left mouse button). Backends write a snapshot at the start of each frame; the interface layer
+// may consume a press it handled so that the world does not also see it.
+
+#include "engine/core/math.h"
+
+namespace eng {
+
+class Input {
+ public:
+  /// Pressed during this frame.
+  static bool GetMouseButtonDown(int button);
+  /// Released during this frame.
+  static bool GetMouseButtonUp(int button);
+  /// Held now.
+  static bool GetMouseButton(int button);
+  /// Pixels from the bottom-left of the screen.
+  static Vec2 mousePosition();
+  /// Fingers touching; a held left mouse button counts as one.
+  static int touchCount();
+
+  /// The interface took this frame's press or release of button 0; the world reads neither.
+  static void ConsumePointer();
+  static bool pointerConsumed();
+
+  // Written by the platform backend (or a script) once per frame, before anything reads it.
+  static void BeginFrame();
+  static void SetPointerPosition(Vec2 pixels);
+  static void SetButton(int button, bool down);
+  /// Back to nothing pressed (tests, a new run).
+  static void Reset();
+};
+
+}  // namespace eng

@@ -29,8 +29,8 @@ class Probe : public Component {
 using Journal = std::vector<std::string>;
 
 TEST(Lifecycle, ActiveObjectRunsHooksInFrameOrder) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* o = scene.CreateObject("A");
   o->AddComponent<Probe>(&j, "a");
   EXPECT_EQ(j, (Journal{"a:Awake", "a:OnEnable"}));
@@ -43,8 +43,8 @@ TEST(Lifecycle, ActiveObjectRunsHooksInFrameOrder) {
 }
 
 TEST(Lifecycle, InactiveObjectWakesOnFirstActivationThroughParent) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* parent = scene.CreateObject("P", nullptr, false);
   GameObject* child = scene.CreateObject("C", parent);
   child->AddComponent<Probe>(&j, "c");
@@ -61,8 +61,8 @@ TEST(Lifecycle, InactiveObjectWakesOnFirstActivationThroughParent) {
 }
 
 TEST(Lifecycle, DisablingComponentStopsUpdatesButNotAwakeState) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* o = scene.CreateObject("A");
   Probe* p = o->AddComponent<Probe>(&j, "a");
   scene.Frame(0.1f);
@@ -75,8 +75,8 @@ TEST(Lifecycle, DisablingComponentStopsUpdatesButNotAwakeState) {
 }
 
 TEST(Lifecycle, StartWaitsUntilComponentIsFirstEnabled) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* o = scene.CreateObject("A");
   Probe* p = o->AddComponent<Probe>(&j, "a");
   p->SetEnabled(false);
@@ -88,8 +88,8 @@ TEST(Lifecycle, StartWaitsUntilComponentIsFirstEnabled) {
 }
 
 TEST(Lifecycle, DestroyTakesEffectAtEndOfFrameAndClearsReferences) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* parent = scene.CreateObject("P");
   GameObject* child = scene.CreateObject("C", parent);
   Ref<Probe> probe = child->AddComponent<Probe>(&j, "c");
@@ -108,8 +108,8 @@ TEST(Lifecycle, DestroyTakesEffectAtEndOfFrameAndClearsReferences) {
 }
 
 TEST(Lifecycle, DestroyImmediateAndComponentDestroy) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* o = scene.CreateObject("A");
   Ref<Probe> a = o->AddComponent<Probe>(&j, "a");
   Ref<Probe> b = o->AddComponent<Probe>(&j, "b");
@@ -132,8 +132,8 @@ class Killer : public Component {
 };
 
 TEST(Lifecycle, DestroyFromUpdateLeavesLoopIntact) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* killer = scene.CreateObject("K");
   GameObject* victim = scene.CreateObject("V");
   victim->AddComponent<Probe>(&j, "v");
@@ -161,8 +161,8 @@ TEST(Lifecycle, FindByNamePathAndTag) {
 }
 
 TEST(Lifecycle, ReparentingUnderInactiveParentDisables) {
+  Journal j;  // outlives the scene, whose teardown still writes to it
   Scene scene;
-  Journal j;
   GameObject* off = scene.CreateObject("Off", nullptr, false);
   GameObject* o = scene.CreateObject("O");
   o->AddComponent<Probe>(&j, "o");

@@ -111,7 +111,14 @@ bool ReadAnimation(const Json& j, SkeletonAnimationData& out, std::string& error
     error = "expected an object";
     return false;
   }
-  for (auto& [part, props] : j.value("parts", Json::object()).items()) {
+  // Held in locals: items() of a temporary would outlive it.
+  const Json parts = j.value("parts", Json::object());
+  const Json frames = j.value("frames", Json::object());
+  if (!parts.is_object() || !frames.is_object()) {
+    error = "\"parts\" and \"frames\" must be objects";
+    return false;
+  }
+  for (auto& [part, props] : parts.items()) {
     PartTimelines p;
     p.part = part;
     if (!props.is_object()) {
@@ -135,7 +142,7 @@ bool ReadAnimation(const Json& j, SkeletonAnimationData& out, std::string& error
     }
     out.parts.push_back(std::move(p));
   }
-  for (auto& [slot, keys] : j.value("frames", Json::object()).items()) {
+  for (auto& [slot, keys] : frames.items()) {
     FrameSequence f;
     f.slot = slot;
     if (!ReadFrames(keys, f, error)) {

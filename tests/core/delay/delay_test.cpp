@@ -47,15 +47,16 @@ class DelayTest : public ::testing::Test {
 
 TEST_F(DelayTest, BothFireOnTheFirstFramePastTheirTime) {
   for (float time : {0.05f, 0.3f, 0.5f, 1.0f, 1.8f, 4.0f}) {
-    bool byTask = false;
-    bool byTween = false;
+    int64_t byTask = -1;
+    int64_t byTween = -1;
     const int64_t start = scene_.clock().frameCount;
     TaskUtil::Delay(
-        mon_, [&] { byTask = true; }, time);
-    Utility::Delay([&] { byTween = true; }, time);
+        mon_, [&] { byTask = scene_.clock().frameCount; }, time);
+    Utility::Delay([&] { byTween = scene_.clock().frameCount; }, time);
+    Frames(250);
     const int64_t expected = start + static_cast<int64_t>(std::ceil(time * 60 - 1e-3));
-    EXPECT_EQ(FrameOf(byTask), expected) << time;
-    EXPECT_TRUE(byTween) << "same frame, " << time;
+    EXPECT_EQ(byTask, expected) << time;
+    EXPECT_EQ(byTween, expected) << time;
   }
 }
 

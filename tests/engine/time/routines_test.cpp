@@ -66,7 +66,9 @@ class RoutinesTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) scene_.Frame(dt);
   }
 
-  Journal journal_;  // outlives the scene, whose teardown may still free routine frames
+  // These outlive the scene, whose teardown may still free routine frames that write to them.
+  Journal journal_;
+  bool freed_ = false;
   Journal errors_;
   Scene scene_;
   GameObject* object_ = nullptr;
@@ -261,8 +263,7 @@ TEST_F(RoutinesTest, NestedRoutinesRunInsideTheirCaller) {
 }
 
 TEST_F(RoutinesTest, ANestedRoutineThatNeverWaitsReturnsAtOnce) {
-  bool freed = false;
-  StartRoutine(owner_, Outer(&journal_, 0, &freed));
+  StartRoutine(owner_, Outer(&journal_, 0, &freed_));
   EXPECT_EQ(journal_, (Journal{"outer begins", "inner begins", "inner ends", "outer goes on"}));
 }
 

@@ -6,12 +6,7 @@
 
 #include <string>
 
-// The registry's Enum helper shadows a parameter on this base (fixed on the prefab branch);
-// drop this guard once that fix is in.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "engine/prefab/component_registry.h"
-#pragma GCC diagnostic pop
 #include "engine/tween/ease_codec.h"
 #include "engine/tween/tweens.h"
 

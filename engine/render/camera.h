@@ -11,12 +11,11 @@
 #include <memory>
 
 #include "engine/core/math.h"
+#include "engine/render/enum_field_codec.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 
 namespace eng {
-
-enum class CameraClearFlags { SolidColor, Nothing };
 
 class Camera : public Component {
  public:
@@ -32,8 +31,7 @@ class Camera : public Component {
     f.Add("orthographicSize", &Camera::orthographicSize);
     f.Add("depth", &Camera::depth);
     f.Add("cullingMask", &Camera::cullingMask);
-    f.Enum("clearFlags", &Camera::clearFlags,
-           {{"SolidColor", CameraClearFlags::SolidColor}, {"Nothing", CameraClearFlags::Nothing}});
+    f.Add("clearFlags", &Camera::clearFlags);
     f.Add("backgroundColor", &Camera::backgroundColor);
   }
 

@@ -2,9 +2,9 @@
 // Names the render components for content: Camera, SpriteRenderer, LineRenderer,
 // MeshRenderer, ParticleSystem.
 
-#include "engine/prefab/component_registry.h"
-
 namespace eng {
+
+class ComponentRegistry;
 
 void RegisterRenderComponents(ComponentRegistry& registry);
 

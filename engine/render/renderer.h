@@ -31,6 +31,7 @@ class Renderer : public Component {
   uint64_t sequence() const { return sequence_; }
 
  protected:
+  // Join and leave the draw list; a derived class that overrides them calls these too.
   void OnEnable() override;
   void OnDisable() override;
 

@@ -2,13 +2,11 @@
 // SpriteRenderer: draws a sprite at its object's transform (position, z rotation, scale).
 
 #include "engine/prefab/asset.h"
+#include "engine/render/enum_field_codec.h"
 #include "engine/render/renderer.h"
 #include "engine/render/sprite.h"
 
 namespace eng {
-
-/// Normal draws the sprite; Outline draws it with a solid rim of outlineColor around it.
-enum class SpriteMaterial { Normal, Outline };
 
 class SpriteRenderer : public Renderer {
  public:
@@ -26,8 +24,7 @@ class SpriteRenderer : public Renderer {
     f.Add("color", &SpriteRenderer::color);
     f.Add("flipX", &SpriteRenderer::flipX);
     f.Add("flipY", &SpriteRenderer::flipY);
-    f.Enum("material", &SpriteRenderer::material,
-           {{"Normal", SpriteMaterial::Normal}, {"Outline", SpriteMaterial::Outline}});
+    f.Add("material", &SpriteRenderer::material);
     f.Add("outlineColor", &SpriteRenderer::outlineColor);
     f.Add("outlineWidth", &SpriteRenderer::outlineWidth);
   }

@@ -21,10 +21,12 @@ LayerTable& Table() {
 }  // namespace
 
 void SortingLayers::Set(std::vector<std::string> names) {
+  std::vector<std::string> ordered;
   if (std::find(names.begin(), names.end(), "Default") == names.end()) {
-    names.insert(names.begin(), "Default");
+    ordered.emplace_back("Default");
   }
-  Table().names = std::move(names);
+  for (auto& name : names) ordered.push_back(std::move(name));
+  Table().names = std::move(ordered);
   Table().reported.clear();
 }
 

@@ -33,6 +33,67 @@ Uint8 ToByte(float v) {
   return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
+// A quad drawn as an SDL copy: destination rectangle, rotation and flips.
+struct QuadCopy {
+  SDL_FRect dst;
+  SDL_Rect src;
+  double angle = 0;  // degrees clockwise on the screen
+  int flip = SDL_FLIP_NONE;
+};
+
+// Sprites are rectangles (maybe rotated or mirrored) with one colour. SDL copies those much
+// faster than it rasterises triangles, in the software renderer above all; this recognises
+// them. xy are SDL coordinates (rows from the top) of the corners bottom-left, bottom-right,
+// top-right, top-left.
+bool AsRectangleCopy(const float* xy, const Vertex* v, const int* indices, int indexCount,
+                     int textureWidth, int textureHeight, QuadCopy& out) {
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
+  if (indexCount != 6 || !std::equal(indices, indices + 6, kQuad)) return false;
+  for (int i = 1; i < 4; ++i) {
+    if (!(v[i].color == v[0].color)) return false;
+  }
+  float e1x = xy[2] - xy[0], e1y = xy[3] - xy[1];  // along the bottom edge
+  float e2x = xy[6] - xy[0], e2y = xy[7] - xy[1];  // up the left edge
+  float w = std::sqrt(e1x * e1x + e1y * e1y);
+  float h = std::sqrt(e2x * e2x + e2y * e2y);
+  if (w < 1e-3f || h < 1e-3f) return false;
+  const float tolerance = 0.01f * (w + h);
+  if (std::fabs(xy[4] - (xy[2] + e2x)) > tolerance ||
+      std::fabs(xy[5] - (xy[3] + e2y)) > tolerance ||
+      std::fabs(e1x * e2x + e1y * e2y) > tolerance * (w + h)) {
+    return false;
+  }
+  // uvs must be an upright region of the texture.
+  if (v[0].uv.x != v[3].uv.x || v[1].uv.x != v[2].uv.x || v[0].uv.y != v[1].uv.y ||
+      v[2].uv.y != v[3].uv.y) {
+    return false;
+  }
+  int flip = SDL_FLIP_NONE;
+  // Upright on the screen, the left edge goes up (negative y) from the bottom edge's
+  // direction; the other way round the quad is mirrored top to bottom.
+  if (e1x * e2y - e1y * e2x > 0) flip ^= SDL_FLIP_VERTICAL;
+  float u0 = v[0].uv.x, u1 = v[1].uv.x, vBottom = v[0].uv.y, vTop = v[3].uv.y;
+  if (u0 > u1) {
+    std::swap(u0, u1);
+    flip ^= SDL_FLIP_HORIZONTAL;
+  }
+  if (vTop > vBottom) {
+    std::swap(vTop, vBottom);
+    flip ^= SDL_FLIP_VERTICAL;
+  }
+  auto px = [](float t, int size) { return static_cast<int>(std::lround(t * size)); };
+  out.src = {px(u0, textureWidth), px(vTop, textureHeight),
+             px(u1, textureWidth) - px(u0, textureWidth),
+             px(vBottom, textureHeight) - px(vTop, textureHeight)};
+  if (out.src.w <= 0 || out.src.h <= 0) return false;
+  float cx = (xy[0] + xy[4]) / 2, cy = (xy[1] + xy[5]) / 2;
+  out.dst = {cx - w / 2, cy - h / 2, w, h};
+  out.angle = std::atan2(e1y, e1x) * 180.0 / 3.14159265358979323846;
+  if (std::fabs(out.angle) < 1e-3) out.angle = 0;
+  out.flip = flip;
+  return true;
+}
+
 }  // namespace
 
 SdlRenderBackend::SdlRenderBackend(SDL_Renderer* renderer)
@@ -148,6 +209,17 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, const Vertex* verti
     rgba_[4 * i + 1] = ToByte(v.color.g);
     rgba_[4 * i + 2] = ToByte(v.color.b);
     rgba_[4 * i + 3] = ToByte(v.color.a);
+  }
+  QuadCopy copy;
+  if (sdlTexture && AsRectangleCopy(xy_.data(), vertices, indices, indexCount, texture->width(),
+                                    texture->height(), copy)) {
+    SDL_SetTextureColorMod(sdlTexture, rgba_[0], rgba_[1], rgba_[2]);
+    SDL_SetTextureAlphaMod(sdlTexture, rgba_[3]);
+    SDL_RenderCopyExF(renderer_, sdlTexture, &copy.src, &copy.dst, copy.angle, nullptr,
+                      static_cast<SDL_RendererFlip>(copy.flip));
+    SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(sdlTexture, 255);
+    return;
   }
   SDL_RenderGeometryRaw(renderer_, sdlTexture, xy_.data(), 2 * sizeof(float),
                         reinterpret_cast<const SDL_Color*>(rgba_.data()), 4, uv_.data(),

@@ -101,10 +101,13 @@ TEST_F(GoldenSceneTest, OverlappingSpritesSortByLayerThenOrderWithFlipsAndTints)
   back->transform()->SetLocalScale({2, 2, 1});
   front->flipX = true;
   popup->color = {1, 1, 1, 0.5f};
-  auto* tinted = AddSprite("tinted", MarkedSquare(Color::White()), {-2, 2.5f, 0}, "Default", 0);
-  tinted->color = {0.2f, 1, 0.2f, 1};
+  auto* tinted =
+      AddSprite("tinted", MarkedSquare({0.5f, 0.5f, 1, 1}), {-1.5f, 2.5f, 0}, "Default", 0);
+  tinted->color = {1, 0.5f, 0.5f, 1};
   tinted->flipY = true;
-  tinted->transform()->SetEulerAngles({0, 0, 30});
+  AddSprite("turned", MarkedSquare(kRed), {2, -2.5f, 0}, "Default", 0)
+      ->transform()
+      ->SetEulerAngles({0, 0, 30});
   Image image = Render();
 
   // Screen centre (45, 80) is world (0, 0). Front (red, flipped): its white mark moves to the
@@ -114,6 +117,9 @@ TEST_F(GoldenSceneTest, OverlappingSpritesSortByLayerThenOrderWithFlipsAndTints)
   ExpectColorNear(overlap, Lerp(Color::White(), kBlue, 0.5f), 0.05f);
   ExpectColorNear(Probe(image, 60, 95), Lerp(Color{0.1f, 0.1f, 0.1f, 1}, kBlue, 0.5f), 0.05f);
   ExpectColorNear(Probe(image, 30, 65), kBlue);  // back, seen beside front
+  // Tinted and flipped top to bottom: the mark is now bottom-left.
+  ExpectColorNear(Probe(image, 10, 125), {1, 0.5f, 0.5f, 1});
+  ExpectColorNear(Probe(image, 20, 135), {0.5f, 0.25f, 0.5f, 1});
   auto result = testing::CompareWithGolden(image, "sprites_sorted");
   EXPECT_TRUE(result.ok) << result.message;
 }

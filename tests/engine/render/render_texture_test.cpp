@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
+#include "engine/io/resources.h"
 #include "engine/platform/headless_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
@@ -74,8 +73,7 @@ TEST_F(RenderTextureTest, RenderOnceReadPixelsThenPngRoundTrip) {
   std::string file = ::testing::TempDir() + "/shared img.png";
   std::string error;
   ASSERT_TRUE(WritePng(pixels, file, error)) << error;
-  std::ifstream in(file, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string bytes = Resources::ReadFile(file).value_or("");
   ASSERT_GT(bytes.size(), 26u);
   EXPECT_EQ(bytes.substr(1, 3), "PNG");
   EXPECT_EQ(static_cast<int>(bytes[24]), 8);  // bits per channel

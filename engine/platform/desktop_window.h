@@ -51,7 +51,6 @@ class DesktopWindow {
   void Run(Scene& scene, const std::function<void()>& perFrame = {});
   bool quitRequested() const { return quit_; }
 
-
  private:
   DesktopWindow() = default;
   void HandleEvent(const SDL_Event& event);

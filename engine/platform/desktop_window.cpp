@@ -58,6 +58,10 @@ RenderBackend* DesktopWindow::backend() const {
   return backend_.get();
 }
 
+uint32_t DesktopWindow::windowId() const {
+  return SDL_GetWindowID(window_);
+}
+
 void DesktopWindow::Attach(Scene& scene) {
   scene.Service<RenderService>().SetBackend(backend_.get());
 }

@@ -6,6 +6,7 @@
 // bottom left through the letterbox. 60 frames a second with vsync; closing the window or
 // Escape ends the loop.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,6 +51,8 @@ class DesktopWindow {
   /// stall does not fling the physics), then perFrame, until the window closes.
   void Run(Scene& scene, const std::function<void()>& perFrame = {});
   bool quitRequested() const { return quit_; }
+  /// SDL's id of the window, as its events carry it.
+  uint32_t windowId() const;
 
  private:
   DesktopWindow() = default;

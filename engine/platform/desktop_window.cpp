@@ -1,0 +1,124 @@
+#include "engine/platform/desktop_window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/render/render_service.h"
+#include "engine/render/sdl/sdl_render_backend.h"
+
+namespace eng {
+
+std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopWindowDef& def,
+                                                   std::string& error) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error =
+        std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless";
+    return nullptr;
+  }
+  std::unique_ptr<DesktopWindow> w(new DesktopWindow());
+  w->def_ = def;
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  w->window_ = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                def.windowWidth, def.windowHeight,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!w->window_) {
+    error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless";
+    return nullptr;
+  }
+  Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE;
+  if (def.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
+  w->renderer_ = SDL_CreateRenderer(w->window_, -1, flags);
+  if (!w->renderer_) {
+    // No GPU driver: the software renderer still shows the game.
+    w->renderer_ = SDL_CreateRenderer(w->window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (!w->renderer_) {
+    error = std::string("cannot make a renderer for the window: ") + SDL_GetError();
+    return nullptr;
+  }
+  // The game draws at its own resolution; SDL scales it to the drawable with bars around it.
+  SDL_RenderSetLogicalSize(w->renderer_, def.gameWidth, def.gameHeight);
+  Screen::SetSize(def.gameWidth, def.gameHeight);
+  w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_);
+  return w;
+}
+
+DesktopWindow::~DesktopWindow() {
+  backend_.reset();
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+RenderBackend* DesktopWindow::backend() const {
+  return backend_.get();
+}
+
+uint32_t DesktopWindow::windowId() const {
+  return SDL_GetWindowID(window_);
+}
+
+void DesktopWindow::Attach(Scene& scene) {
+  scene.Service<RenderService>().SetBackend(backend_.get());
+}
+
+void DesktopWindow::HandleEvent(const SDL_Event& event) {
+  // With a logical size set, SDL already reports mouse positions in game pixels through the
+  // letterbox and the display's pixel density, counted from the top; the game counts from
+  // the bottom.
+  auto toGame = [this](int x, int y) {
+    return Vec2{static_cast<float>(x), static_cast<float>(def_.gameHeight - y)};
+  };
+  switch (event.type) {
+    case SDL_QUIT:
+      quit_ = true;
+      break;
+    case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      break;
+    case SDL_MOUSEMOTION:
+      Input::SetPointerPosition(toGame(event.motion.x, event.motion.y));
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (event.button.button == SDL_BUTTON_LEFT) {
+        Input::SetPointerPosition(toGame(event.button.x, event.button.y));
+        Input::SetButton(0, event.type == SDL_MOUSEBUTTONDOWN);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+bool DesktopWindow::PollEvents() {
+  Input::BeginFrame();
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) HandleEvent(event);
+  return !quit_;
+}
+
+void DesktopWindow::Run(Scene& scene, const std::function<void()>& perFrame) {
+  Attach(scene);
+  const Uint64 frequency = SDL_GetPerformanceFrequency();
+  const double frameSeconds = 1.0 / std::max(1, def_.framesPerSecond);
+  Uint64 last = SDL_GetPerformanceCounter();
+  while (PollEvents()) {
+    Uint64 now = SDL_GetPerformanceCounter();
+    double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
+    last = now;
+    scene.Frame(static_cast<float>(std::min(dt, 0.1)));
+    if (perFrame) perFrame();
+    // Vsync usually holds the pace; where it does not (no compositor), sleep off the rest.
+    double spent =
+        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
+    if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
+  }
+  scene.Service<RenderService>().SetBackend(nullptr);
+}
+
+}  // namespace eng

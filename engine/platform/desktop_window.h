@@ -1,0 +1,68 @@
+#pragma once
+// DesktopWindow: the game in a window on the desktop. A portrait window (540 by 960 unless
+// told otherwise), resizable, high-DPI aware; the game is drawn at its reference resolution
+// and letterboxed to keep its aspect whatever the window's shape. The mouse is the first
+// finger: the left button is one touch, its position converted to game pixels from the
+// bottom left through the letterbox. 60 frames a second with vsync; closing the window or
+// Escape ends the loop.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/render/render_backend.h"
+#include "engine/scene/scene.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+union SDL_Event;
+
+namespace eng {
+
+class SdlRenderBackend;
+
+struct DesktopWindowDef {
+  std::string title = "Tinderloft";
+  int windowWidth = 540;   ///< window points
+  int windowHeight = 960;  ///< window points
+  int gameWidth = 1080;    ///< pixels the game draws and reads input in
+  int gameHeight = 1920;   ///< pixels; gameWidth:gameHeight is the letterboxed aspect
+  bool vsync = true;
+  int framesPerSecond = 60;  ///< also the cap when vsync does not hold the pace
+};
+
+class DesktopWindow {
+ public:
+  /// Opens the window; null with error set when there is no display (the error says to use
+  /// --headless) or SDL cannot make a renderer.
+  static std::unique_ptr<DesktopWindow> Open(const DesktopWindowDef& def, std::string& error);
+  ~DesktopWindow();
+  DesktopWindow(const DesktopWindow&) = delete;
+  DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+  RenderBackend* backend() const;
+  /// Makes scene draw into this window.
+  void Attach(Scene& scene);
+  /// Starts a new input snapshot and feeds it this frame's events; false once the player
+  /// closed the window or pressed Escape.
+  bool PollEvents();
+  /// The loop: events, then scene.Frame with the measured frame time (capped at 0.1 s so a
+  /// stall does not fling the physics), then perFrame, until the window closes.
+  void Run(Scene& scene, const std::function<void()>& perFrame = {});
+  bool quitRequested() const { return quit_; }
+  /// SDL's id of the window, as its events carry it.
+  uint32_t windowId() const;
+
+ private:
+  DesktopWindow() = default;
+  void HandleEvent(const SDL_Event& event);
+
+  DesktopWindowDef def_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::unique_ptr<SdlRenderBackend> backend_;
+  bool quit_ = false;
+};
+
+}  // namespace eng

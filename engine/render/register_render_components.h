@@ -1,0 +1,11 @@
+#pragma once
+// Names the render components for content: Camera, SpriteRenderer, LineRenderer,
+// MeshRenderer, ParticleSystem.
+
+namespace eng {
+
+class ComponentRegistry;
+
+void RegisterRenderComponents(ComponentRegistry& registry);
+
+}  // namespace eng

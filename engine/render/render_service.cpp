@@ -1,0 +1,102 @@
+#include "engine/render/render_service.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/render/sorting_layers.h"
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+RenderService::RenderService(Scene& scene) : scene_(scene) {
+  systemId_ = scene_.AddSystem(FramePhase::Render, [this] { RenderFrame(); });
+}
+
+RenderService::~RenderService() {
+  scene_.RemoveSystem(systemId_);
+}
+
+void RenderService::RenderFrame() {
+  if (!backend_) return;
+  std::vector<Camera*> order = cameras_;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  for (Camera* camera : order) {
+    if (camera->isActiveAndEnabled()) RenderCamera(*camera);
+  }
+  backend_->SetTarget(nullptr);
+  backend_->Present();
+  ++framesRendered_;
+}
+
+void RenderService::RenderCamera(const Camera& camera) {
+  if (!backend_) return;
+  backend_->SetTarget(camera.targetTexture.get());
+  DrawContext context(*backend_, camera);
+  if (camera.clearFlags == CameraClearFlags::SolidColor) {
+    Rect viewport = camera.pixelRect();
+    backend_->Clear(camera.backgroundColor, &viewport);
+  }
+  for (Renderer* renderer : SortedFor(camera)) renderer->Draw(context);
+  backend_->SetClip(nullptr);
+}
+
+bool RenderService::ReadPixels(const RenderTexture* target, Rect pixels, Image& out) {
+  out = Image();
+  if (!backend_) return false;
+  backend_->SetTarget(target);
+  bool ok = backend_->ReadPixels(pixels, out);
+  backend_->SetTarget(nullptr);
+  if (!ok) out = Image();
+  return ok;
+}
+
+std::vector<Renderer*> RenderService::SortedFor(const Camera& camera) const {
+  struct Entry {
+    int layer;
+    int order;
+    float depth;
+    uint64_t sequence;
+    Renderer* renderer;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(renderers_.size());
+  for (Renderer* r : renderers_) {
+    if (!r->isActiveAndEnabled() || !camera.DrawsLayer(r->gameObject()->layer())) continue;
+    entries.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, r->sortDepth(),
+                       r->sequence(), r});
+  }
+  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    if (a.layer != b.layer) return a.layer < b.layer;
+    if (a.order != b.order) return a.order < b.order;
+    if (a.depth != b.depth) return a.depth > b.depth;  // farther (larger z) first
+    return a.sequence < b.sequence;
+  });
+  std::vector<Renderer*> out;
+  out.reserve(entries.size());
+  for (auto& e : entries) out.push_back(e.renderer);
+  return out;
+}
+
+uint64_t RenderService::Add(Renderer* renderer) {
+  if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end()) {
+    renderers_.push_back(renderer);
+  }
+  return nextSequence_++;
+}
+
+void RenderService::Remove(Renderer* renderer) {
+  renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), renderer), renderers_.end());
+}
+
+void RenderService::Add(Camera* camera) {
+  if (std::find(cameras_.begin(), cameras_.end(), camera) == cameras_.end()) {
+    cameras_.push_back(camera);
+  }
+}
+
+void RenderService::Remove(Camera* camera) {
+  cameras_.erase(std::remove(cameras_.begin(), cameras_.end(), camera), cameras_.end());
+}
+
+}  // namespace eng

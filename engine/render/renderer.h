@@ -1,0 +1,42 @@
+#pragma once
+// Renderer: a component that draws itself in the scene's sorted draw list. Every camera whose
+// culling mask holds the object's layer draws it. The list is sorted by sorting layer (see
+// SortingLayers), then by order in layer, then farther z first, then creation order; world
+// renderers and the interface canvas take part in the same list.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/render/draw_context.h"
+#include "engine/scene/component.h"
+
+namespace eng {
+
+class Renderer : public Component {
+ public:
+  std::string sortingLayerName = "Default";  ///< layer of SortingLayers
+  int sortingOrder = 0;                      ///< order within the layer, higher in front
+
+  template <class C>
+  static void Reflect(C& f) {
+    f.Add("sortingLayerName", &Renderer::sortingLayerName);
+    f.Add("sortingOrder", &Renderer::sortingOrder);
+  }
+
+  /// Draws for the camera of the context; called only while active and enabled.
+  virtual void Draw(DrawContext& context) = 0;
+  /// Depth used to break ties of layer and order (farther first); world z by default.
+  virtual float sortDepth() const;
+  /// Creation sequence, the last tie-break.
+  uint64_t sequence() const { return sequence_; }
+
+ protected:
+  // Join and leave the draw list; a derived class that overrides them calls these too.
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  uint64_t sequence_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,111 @@
+#include "engine/render/sdl/sprite_loader.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <fstream>
+#include <mutex>
+#include <unordered_map>
+
+#include "engine/io/resources.h"
+#include "engine/prefab/asset.h"
+
+namespace eng {
+namespace {
+
+struct LoaderState {
+  std::mutex mutex;
+  std::string builtRoot = TL_BUILT_CONTENT_DIR;
+  std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+};
+
+LoaderState& State() {
+  static LoaderState state;
+  return state;
+}
+
+bool Exists(const std::string& file) {
+  return std::ifstream(file).good();
+}
+
+}  // namespace
+
+bool LoadImageFile(const std::string& file, Image& out, std::string& error) {
+  SDL_Surface* loaded = IMG_Load(file.c_str());
+  if (!loaded) {
+    error = std::string("cannot read \"") + file + "\": " + IMG_GetError();
+    return false;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    error = std::string("cannot convert \"") + file + "\": " + SDL_GetError();
+    return false;
+  }
+  out = Image(rgba->w, rgba->h);
+  for (int y = 0; y < rgba->h; ++y) {
+    const auto* row =
+        static_cast<const uint8_t*>(rgba->pixels) + static_cast<size_t>(y) * rgba->pitch;
+    std::copy(row, row + rgba->w * 4, out.At(0, y));
+  }
+  SDL_FreeSurface(rgba);
+  return true;
+}
+
+const std::string& SpriteLoader::BuiltContentRoot() {
+  return State().builtRoot;
+}
+
+void SpriteLoader::SetBuiltContentRoot(std::string root) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().builtRoot = std::move(root);
+}
+
+std::string SpriteLoader::FileFor(const std::string& resourcePath) {
+  std::string committed = Resources::FileFor(resourcePath, ".png");
+  if (Exists(committed)) return committed;
+  std::string built = BuiltContentRoot() + "/" + resourcePath + ".png";
+  if (Exists(built)) return built;
+  return {};
+}
+
+std::shared_ptr<Texture> SpriteLoader::LoadTexture(const std::string& resourcePath,
+                                                   std::string& error) {
+  {
+    std::lock_guard<std::mutex> lock(State().mutex);
+    auto it = State().textures.find(resourcePath);
+    if (it != State().textures.end()) return it->second;
+  }
+  std::string file = FileFor(resourcePath);
+  if (file.empty()) {
+    error = "no image for \"" + resourcePath + "\" in content/ or " + BuiltContentRoot();
+    return nullptr;
+  }
+  Image image;
+  if (!LoadImageFile(file, image, error)) return nullptr;
+  auto texture = Texture::FromImage(std::move(image), resourcePath);
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().textures[resourcePath] = texture;
+  return texture;
+}
+
+std::shared_ptr<Sprite> SpriteLoader::LoadSprite(const std::string& resourcePath,
+                                                 std::string& error) {
+  auto texture = LoadTexture(resourcePath, error);
+  if (!texture) return nullptr;
+  auto sprite = Sprite::Create(texture);
+  sprite->name = resourcePath;
+  return sprite;
+}
+
+void SpriteLoader::ClearCache() {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  State().textures.clear();
+}
+
+void SpriteLoader::Register() {
+  AssetLoaders::Register<Sprite>(&SpriteLoader::LoadSprite);
+  AssetLoaders::Register<Texture>(&SpriteLoader::LoadTexture);
+}
+
+}  // namespace eng

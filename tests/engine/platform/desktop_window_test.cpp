@@ -1,0 +1,83 @@
+// The desktop window on SDL's dummy video driver: no display needed, real events and the real
+// letterbox scaling of SDL's renderer.
+
+#include "engine/platform/desktop_window.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+
+namespace eng {
+namespace {
+
+class DesktopWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    Input::Reset();
+    std::string error;
+    window = DesktopWindow::Open(DesktopWindowDef{}, error);
+    ASSERT_TRUE(window) << error;
+  }
+  void TearDown() override {
+    window.reset();
+    unsetenv("SDL_VIDEODRIVER");
+  }
+  void PushButton(Uint32 type, int x, int y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.windowID = window->windowId();
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.x = x;
+    e.button.y = y;
+    SDL_PushEvent(&e);
+  }
+
+  std::unique_ptr<DesktopWindow> window;
+};
+
+TEST_F(DesktopWindowTest, TheScreenIsTheGameResolution) {
+  EXPECT_EQ(Screen::width(), 1080);
+  EXPECT_EQ(Screen::height(), 1920);
+}
+
+TEST_F(DesktopWindowTest, TheLeftButtonIsTheFirstFingerInGamePixelsFromTheBottomLeft) {
+  // The 540 by 960 window shows the 1080 by 1920 game at half size.
+  PushButton(SDL_MOUSEBUTTONDOWN, 135, 240);
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_EQ(Input::touchCount(), 1);
+  EXPECT_NEAR(Input::mousePosition().x, 270, 2);
+  EXPECT_NEAR(Input::mousePosition().y, 1920 - 480, 2);
+
+  PushButton(SDL_MOUSEBUTTONUP, 135, 240);
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
+TEST_F(DesktopWindowTest, EscapeAndClosingEndTheLoop) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_ESCAPE;
+  SDL_PushEvent(&key);
+  EXPECT_FALSE(window->PollEvents());
+  EXPECT_TRUE(window->quitRequested());
+}
+
+TEST(DesktopWindowNoDisplayTest, SaysSoInOneLineAndNamesHeadless) {
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  std::string error;
+  EXPECT_FALSE(DesktopWindow::Open(DesktopWindowDef{}, error));
+  EXPECT_NE(error.find("--headless"), std::string::npos);
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  unsetenv("SDL_VIDEODRIVER");
+}
+
+}  // namespace
+}  // namespace eng

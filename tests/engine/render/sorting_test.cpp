@@ -1,0 +1,89 @@
+#include <gtest/gtest.h>
+
+#include "engine/render/render_service.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/scene/scene.h"
+
+namespace eng {
+namespace {
+
+// Records nothing; the test reads the draw list.
+class NamedRenderer : public Renderer {
+ public:
+  void Draw(DrawContext&) override {}
+};
+
+class SortingTest : public ::testing::Test {
+ protected:
+  void SetUp() override { SortingLayers::Set({"Background", "Default", "Popup"}); }
+  void TearDown() override { SortingLayers::Set({"Default"}); }
+
+  NamedRenderer* Add(const std::string& name, const std::string& layer, int order, float z = 0,
+                     int objectLayer = 0) {
+    GameObject* o = scene.CreateObject(name);
+    o->SetLayer(objectLayer);
+    o->transform()->SetPosition({0, 0, z});
+    auto* r = o->AddComponent<NamedRenderer>();
+    r->sortingLayerName = layer;
+    r->sortingOrder = order;
+    return r;
+  }
+  std::vector<std::string> Order(const Camera& camera) {
+    std::vector<std::string> names;
+    for (Renderer* r : scene.Service<RenderService>().SortedFor(camera)) {
+      names.push_back(r->gameObject()->name());
+    }
+    return names;
+  }
+
+  Scene scene;
+};
+
+TEST_F(SortingTest, LayerThenOrderThenFartherZThenCreation) {
+  Camera* camera = scene.CreateObject("Camera")->AddComponent<Camera>();
+  Add("popup", "Popup", -5);
+  Add("front", "Default", 3);
+  Add("back", "Background", 100);
+  Add("nearTie", "Default", 1, -1);
+  Add("farTie", "Default", 1, 2);
+  Add("firstTie", "Default", 0);
+  Add("secondTie", "Default", 0);
+  EXPECT_EQ(Order(*camera), (std::vector<std::string>{"back", "firstTie", "secondTie", "farTie",
+                                                      "nearTie", "front", "popup"}));
+}
+
+TEST_F(SortingTest, UnknownLayerSortsAsDefault) {
+  Camera* camera = scene.CreateObject("Camera")->AddComponent<Camera>();
+  Add("popup", "Popup", 0);
+  Add("typo", "Popop", 0);
+  Add("back", "Background", 0);
+  EXPECT_EQ(SortingLayers::IndexOf("Popop"), SortingLayers::IndexOf("Default"));
+  EXPECT_EQ(Order(*camera), (std::vector<std::string>{"back", "typo", "popup"}));
+}
+
+TEST_F(SortingTest, DefaultIsAddedWhenTheListLacksIt) {
+  SortingLayers::Set({"Popup"});
+  EXPECT_EQ(SortingLayers::Names(), (std::vector<std::string>{"Default", "Popup"}));
+}
+
+TEST_F(SortingTest, CamerasDrawOnlyTheLayersOfTheirMaskAndOnlyLiveRenderers) {
+  Camera* world = scene.CreateObject("World")->AddComponent<Camera>();
+  world->cullingMask = 1u << 0;
+  Camera* ui = scene.CreateObject("Ui")->AddComponent<Camera>();
+  ui->cullingMask = 1u << 5;
+  Add("level", "Default", 0, 0, 0);
+  Add("button", "Default", 0, 0, 5);
+  NamedRenderer* hidden = Add("hidden", "Default", 0, 0, 0);
+  NamedRenderer* disabled = Add("disabled", "Default", 0, 0, 0);
+  NamedRenderer* destroyed = Add("destroyed", "Default", 0, 0, 0);
+  hidden->gameObject()->SetActive(false);
+  disabled->SetEnabled(false);
+  scene.DestroyImmediate(destroyed->gameObject());
+  EXPECT_EQ(Order(*world), (std::vector<std::string>{"level"}));
+  EXPECT_EQ(Order(*ui), (std::vector<std::string>{"button"}));
+  hidden->gameObject()->SetActive(true);
+  EXPECT_EQ(Order(*world), (std::vector<std::string>{"level", "hidden"}));
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,11 +1,6 @@
 #include "engine/render/register_render_components.h"
 
-// component_registry.h trips GCC's -Wshadow inside Fields::Enum (a local named like its
-// parameter); silenced for this include only until that header is fixed.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wshadow"
 #include "engine/prefab/component_registry.h"
-#pragma GCC diagnostic pop
 
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"

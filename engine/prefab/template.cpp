@@ -1,5 +1,7 @@
 #include "engine/prefab/template.h"
 
+#include <optional>
+
 #include "engine/io/resources.h"
 #include "engine/prefab/json_text.h"
 

@@ -157,6 +157,9 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
+  /// Every registry knows the plain Transform: it is part of every object.
+  ComponentRegistry() { Register<Transform>("Transform"); }
+
   /// The registry the game's executables and tests fill at start.
   static ComponentRegistry& Global() {
     static ComponentRegistry registry;

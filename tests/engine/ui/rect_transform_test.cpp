@@ -15,23 +15,46 @@ struct PlacementCase {
 TEST_F(RectTransformTest, AnchorsPivotAndSizeGiveTheScreenRect) {
   RectTransform* panel = Rect_("Panel", nullptr, {0, 0}, {0, 0}, {0, 0}, {400, 300}, {100, 200});
   const PlacementCase cases[] = {
-      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0},
-       {250, 325, 100, 50}},
-      {"top-left corner, pivot top-left", {0, 1}, {0, 1}, {0, 1}, {100, 50}, {10, -20},
+      {"centred", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {100, 50}, {0, 0}, {250, 325, 100, 50}},
+      {"top-left corner, pivot top-left",
+       {0, 1},
+       {0, 1},
+       {0, 1},
+       {100, 50},
+       {10, -20},
        {110, 430, 100, 50}},
-      {"bottom-right, pivot bottom-right", {1, 0}, {1, 0}, {1, 0}, {80, 40}, {-5, 5},
+      {"bottom-right, pivot bottom-right",
+       {1, 0},
+       {1, 0},
+       {1, 0},
+       {80, 40},
+       {-5, 5},
        {415, 205, 80, 40}},
-      {"stretched both ways with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-20, -40}, {0, 0},
+      {"stretched both ways with margins",
+       {0, 0},
+       {1, 1},
+       {0.5f, 0.5f},
+       {-20, -40},
+       {0, 0},
        {110, 220, 380, 260}},
-      {"stretched width, fixed height at the top", {0, 1}, {1, 1}, {0.5f, 1}, {0, 60}, {0, 0},
+      {"stretched width, fixed height at the top",
+       {0, 1},
+       {1, 1},
+       {0.5f, 1},
+       {0, 60},
+       {0, 0},
        {100, 440, 400, 60}},
-      {"stretched width, off-centre pivot moves with anchoredPosition", {0, 0.5f}, {1, 0.5f},
-       {0, 0.5f}, {-100, 30}, {25, 10}, {125, 345, 300, 30}},
+      {"stretched width, off-centre pivot moves with anchoredPosition",
+       {0, 0.5f},
+       {1, 0.5f},
+       {0, 0.5f},
+       {-100, 30},
+       {25, 10},
+       {125, 345, 300, 30}},
   };
   for (const PlacementCase& c : cases) {
-    RectTransform* rt =
-        Rect_(c.name, panel->gameObject(), c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta,
-              c.anchored);
+    RectTransform* rt = Rect_(c.name, panel->gameObject(), c.anchorMin, c.anchorMax, c.pivot,
+                              c.sizeDelta, c.anchored);
     ExpectRect(rt->screenRect(), c.screen, c.name);
   }
 }
@@ -53,8 +76,7 @@ TEST_F(RectTransformTest, LocalPositionFollowsTheParentRectWhenItResizes) {
 }
 
 TEST_F(RectTransformTest, DirectTransformMovesAreTakenIntoAnchoredPosition) {
-  RectTransform* box =
-      Rect_("Box", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {100, 100});
+  RectTransform* box = Rect_("Box", nullptr, {0, 0}, {0, 0}, {0.5f, 0.5f}, {100, 100}, {100, 100});
   // The box's local position is relative to the canvas centre; a tween moving it in world
   // space (pixels here) must not be undone by the next layout pass.
   box->SetPosition({300, 400, 0});

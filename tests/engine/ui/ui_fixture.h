@@ -28,8 +28,8 @@ class UiFixture : public ::testing::Test {
   void TearDown() override { Input::Reset(); }
 
   /// A child rectangle placed by anchors, pivot, size and position.
-  RectTransform* Rect_(const std::string& name, GameObject* parent, Vec2 anchorMin,
-                       Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchored) {
+  RectTransform* Rect_(const std::string& name, GameObject* parent, Vec2 anchorMin, Vec2 anchorMax,
+                       Vec2 pivot, Vec2 sizeDelta, Vec2 anchored) {
     RectTransform* rt = CreateUiObject(scene, name, parent ? parent : canvasRect->gameObject());
     rt->SetAnchors(anchorMin, anchorMax);
     rt->SetPivot(pivot);

@@ -43,7 +43,8 @@ class ButtonEventTest : public ::testing::Test {
 
 TEST_F(ButtonEventTest, BoundMethodRunsOnClickBeforeListeners) {
   std::vector<int> seen;
-  button->onClick.AddListener([&] { seen.push_back(home->plays); });
+  Ref<HomeScreen> target = home;
+  button->onClick.AddListener([&] { seen.push_back(target ? target->plays : -1); });
   ASSERT_TRUE(ReadOnClick(
       Json::parse(R"([{"target": "Home", "component": "HomeScreen", "method": "OnClickPlay"}])")))
       << ctx.error();
@@ -59,7 +60,7 @@ TEST_F(ButtonEventTest, BoundMethodRunsOnClickBeforeListeners) {
   // A destroyed target is skipped, the listener still runs.
   scene.DestroyImmediate(home->gameObject());
   button->Click();
-  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen, (std::vector<int>{1, -1}));
 }
 
 TEST_F(ButtonEventTest, BrokenBindingsAreReportedWithTheirPlace) {

@@ -15,21 +15,9 @@ void ForEachGroupUp(const GameObject& o, Fn fn) {
 }
 }  // namespace
 
-float CanvasGroup::AlphaAt(const GameObject& o) {
-  float a = 1;
-  ForEachGroupUp(o, [&](const CanvasGroup& g) { a *= g.alpha(); });
-  return a;
-}
-
 bool CanvasGroup::InteractableAt(const GameObject& o) {
   bool yes = true;
   ForEachGroupUp(o, [&](const CanvasGroup& g) { yes = yes && g.interactable; });
-  return yes;
-}
-
-bool CanvasGroup::BlocksRaycastsAt(const GameObject& o) {
-  bool yes = true;
-  ForEachGroupUp(o, [&](const CanvasGroup& g) { yes = yes && g.blocksRaycasts; });
   return yes;
 }
 

@@ -15,12 +15,8 @@ class CanvasGroup : public Component {
   bool interactable = true;    ///< buttons below can be pressed
   bool blocksRaycasts = true;  ///< graphics below catch the pointer
 
-  /// The product of the alphas of the enabled groups on this object and above it.
-  static float AlphaAt(const GameObject& o);
   /// False when an enabled group on this object or above it is not interactable.
   static bool InteractableAt(const GameObject& o);
-  /// False when an enabled group on this object or above it does not block raycasts.
-  static bool BlocksRaycastsAt(const GameObject& o);
 
   static void Reflect(Fields<CanvasGroup>& f) {
     f.Add("alpha", &CanvasGroup::alpha_);

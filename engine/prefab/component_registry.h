@@ -110,9 +110,9 @@ class Fields {
                                    }
                                  }
                                }
-                               std::string names;
-                               for (auto& [n, v] : table) names += (names.empty() ? "" : ", ") + n;
-                               return ctx.Fail("expected one of " + names);
+                               std::string known;
+                               for (auto& [n, v] : table) known += (known.empty() ? "" : ", ") + n;
+                               return ctx.Fail("expected one of " + known);
                              },
                              [m, table](const Component& c, const WriteContext&) {
                                E v = static_cast<const T&>(c).*m;

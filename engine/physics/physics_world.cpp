@@ -108,7 +108,12 @@ void PhysicsWorld::Step(float dt) {
   DeliverEvents();
 }
 
+void PhysicsWorld::SyncForQuery() {
+  if (syncedFrame_ != scene_.clock().frameCount) SyncTransforms();
+}
+
 void PhysicsWorld::SyncTransforms() {
+  syncedFrame_ = scene_.clock().frameCount;
   for (RigidBody* body : bodies_) body->PushTransform();
   // Syncing may detach and re-attach a collider, which reorders the list.
   std::vector<Collider*> colliders = colliders_;

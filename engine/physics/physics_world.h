@@ -49,7 +49,9 @@ class PhysicsWorld : public SceneService {
 
   /// One fixed step of dt seconds; the scene calls it, tests may too.
   void Step(float dt);
-  /// Pushes transforms changed by code and rebuilt shapes into the world. Queries do it first.
+  /// Pushes transforms changed by code and rebuilt shapes into the world. Every step does it;
+  /// queries do it once per frame, so code that moves colliders and then queries within the
+  /// same frame calls it in between.
   void SyncTransforms();
 
   // Queries. Each sees colliders on the layers of the filter's mask; triggers unless the filter
@@ -126,6 +128,7 @@ class PhysicsWorld : public SceneService {
   void OnEnd(b2Contact* contact);
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
+  void SyncForQuery();
   std::vector<Collider*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
                                       const QueryFilter& filter);
   /// Delivers queued events, outside the world's own callbacks.
@@ -152,6 +155,7 @@ class PhysicsWorld : public SceneService {
   std::vector<PendingEvent> pending_;
   bool delivering_ = false;
   bool stepping_ = false;
+  int64_t syncedFrame_ = -1;  // frame of the last sync
 
   struct StepCallback {
     int id;

@@ -58,7 +58,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, fl
                                                  QueryFilter filter) {
   Vec2 dir = direction.Normalized();
   if (!(distance > 0) || dir.LengthSquared() == 0) return {};
-  SyncTransforms();
+  SyncForQuery();
   class Callback : public b2RayCastCallback {
    public:
     Callback(const PhysicsWorld& w, const QueryFilter& f, float length)
@@ -100,7 +100,7 @@ std::vector<RaycastHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, V
                                                     float distance, QueryFilter filter) {
   Vec2 dir = direction.Normalized();
   if (!(radius > 0) || distance < 0) return {};
-  SyncTransforms();
+  SyncForQuery();
   Vec2 end = origin + dir * distance;
   b2AABB box;
   box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
@@ -144,7 +144,7 @@ std::optional<RaycastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Ve
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, QueryFilter filter) {
-  SyncTransforms();
+  SyncForQuery();
   b2AABB box;
   box.lowerBound = ToB2(point - Vec2{0.001f, 0.001f});
   box.upperBound = ToB2(point + Vec2{0.001f, 0.001f});
@@ -173,7 +173,7 @@ std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float
 
 std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2Transform& xf,
                                                   const QueryFilter& filter) {
-  SyncTransforms();
+  SyncForQuery();
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
   FixtureCollector found;

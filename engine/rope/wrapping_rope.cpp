@@ -108,8 +108,10 @@ void WrappingRope::Rebuild() {
   RopeWrapPoint start;
   start.Attach(root_.get());
   AddPiece(start, 0);
-  lastEnd_ = end_->transform()->position().xy();
-  hasLastEnd_ = true;
+  if (GameObject* end = end_.get()) {
+    lastEnd_ = end->transform()->position().xy();
+    hasLastEnd_ = true;
+  }
 }
 
 void WrappingRope::Resync() {
@@ -154,20 +156,20 @@ bool WrappingRope::Ignores(const Collider& c) const {
 }
 
 void WrappingRope::Refresh() {
-  if (!root_ || !end_) return;
+  GameObject* endObject = end_.get();
+  if (!root_ || !endObject) return;
   Resync();
   if (pieces_.empty()) return;
-  Vec2 end = end_->transform()->position().xy();
+  Vec2 end = endObject->transform()->position().xy();
   Vec2 from = hasLastEnd_ ? lastEnd_ : end;
-  Unwrap(from);
+  Unwrap(end, from);
   Wrap(from, end);
   lastEnd_ = end;
   hasLastEnd_ = true;
   Draw();
 }
 
-void WrappingRope::Unwrap(Vec2& sweepFrom) {
-  Vec2 end = end_->transform()->position().xy();
+void WrappingRope::Unwrap(Vec2 end, Vec2& sweepFrom) {
   while (pieces_.size() >= 2) {
     RopePiece* last = pieces_.back().get();
     RopePiece* previous = pieces_[pieces_.size() - 2].get();

@@ -69,7 +69,7 @@ class WrappingRope : public Component {
   /// Makes the pieces consistent after some were destroyed from outside.
   void Resync();
   RopePiece* AddPiece(const RopeWrapPoint& shoulder, int turn);
-  void Unwrap(Vec2& sweepFrom);
+  void Unwrap(Vec2 end, Vec2& sweepFrom);
   void Wrap(Vec2 from, Vec2 to);
   bool FindCorner(Vec2 pivot, Vec2 from, Vec2 to, Corner& best);
   bool Ignores(const Collider& c) const;

@@ -48,7 +48,8 @@ eng::RigidBody* RopeDJ::CreateHook(Vec2 at) {
 }
 
 bool RopeDJ::IsOnConnectedObject(const eng::RaycastHit& hit) const {
-  return connectedObject && hit.gameObject() == connectedObject->gameObject();
+  eng::RigidBody* body = connectedObject.get();
+  return body && hit.gameObject() == body->gameObject();
 }
 
 std::vector<eng::RaycastHit> RopeDJ::HitTest(Vec2 start, Vec2 end) {
@@ -73,8 +74,8 @@ std::vector<eng::RaycastHit> RopeDJ::HitTest(Vec2 start, Vec2 end) {
   return out;
 }
 
-Vec2 RopeDJ::HookPosition(Vec2 start, bool& found) {
-  Vec2 body = connectedObject->transform()->position().xy();
+Vec2 RopeDJ::HookPosition(Vec2 start, eng::RigidBody& free, bool& found) {
+  Vec2 body = free.transform()->position().xy();
   Vec2 d = start - body;
   float length = d.Length();
   Vec2 n = d.Normalized();
@@ -98,47 +99,46 @@ Vec2 RopeDJ::HookPosition(Vec2 start, bool& found) {
 }
 
 void RopeDJ::FixedUpdate() {
-  if (joints.empty() || !connectedObject) return;
-  Joint& last = joints.back();
-  if (!last.dj) return;
-  Vec2 start = last.dj->transform()->position().xy();
-  eng::RigidBody* tied = last.dj->connectedBody();
-  Vec2 end = (tied ? tied : connectedObject.get())->transform()->position().xy();
+  eng::RigidBody* free = connectedObject.get();
+  if (joints.empty() || !free) return;
+  eng::DistanceJoint* dj = joints.back().dj.get();
+  if (!dj) return;
+  Vec2 start = dj->transform()->position().xy();
+  eng::RigidBody* tied = dj->connectedBody();
+  Vec2 end = (tied ? tied : free)->transform()->position().xy();
 
   if (!HitTest(start, end).empty()) {
     bool found = false;
-    Vec2 hook = HookPosition(start, found);
+    Vec2 hook = HookPosition(start, *free, found);
     // Without a touching point the new hook would sit on the old one and the same test would
     // place another every step; wait for the next step instead.
     if (!found) return;
-    eng::DistanceJoint* dj = last.dj.get();
     dj->SetEnabled(false);
     auto* fj = dj->gameObject()->AddComponent<eng::FixedJoint>();
-    last.fj = fj;
-    eng::RigidBody* next = CreateHook(hook);  // invalidates `last`
+    joints.back().fj = fj;
+    eng::RigidBody* next = CreateHook(hook);
     dj->SetConnectedBody(next);
     fj->SetConnectedBody(next);
     return;
   }
 
   if (joints.size() < 2) return;
-  Joint& previous = joints[joints.size() - 2];
-  if (!previous.dj) return;
+  eng::DistanceJoint* previous = joints[joints.size() - 2].dj.get();
+  if (!previous) return;
   Vec2 lastPos = start;
-  Vec2 previousPos = previous.dj->transform()->position().xy();
-  Vec2 bodyPos = connectedObject->transform()->position().xy();
+  Vec2 previousPos = previous->transform()->position().xy();
+  Vec2 bodyPos = free->transform()->position().xy();
   if (!HitTest(previousPos, bodyPos).empty()) return;
   Vec2 in = (lastPos - previousPos).Normalized();
   Vec2 out = (bodyPos - lastPos).Normalized();
   if (eng::Dot(in, out) < 0.9f) return;  // still bends at the last hook
 
-  scene().Destroy(last.dj->gameObject());
+  scene().Destroy(dj->gameObject());
   joints.pop_back();
-  Joint& now = joints.back();
-  if (now.fj) scene().Destroy(now.fj.get());
-  now.fj = nullptr;
-  now.dj->SetEnabled(true);
-  now.dj->SetConnectedBody(connectedObject.get());
+  if (eng::FixedJoint* fj = joints.back().fj.get()) scene().Destroy(fj);
+  joints.back().fj = nullptr;
+  previous->SetEnabled(true);
+  previous->SetConnectedBody(free);
 }
 
 void RopeDJ::Update() {
@@ -147,17 +147,18 @@ void RopeDJ::Update() {
 
 void RopeDJ::Draw() {
   if (!lineRenderer) lineRenderer = GetComponent<eng::Polyline>();
-  if (!lineRenderer) return;
+  eng::Polyline* line = lineRenderer.get();
+  if (!line) return;
   Vec3 self = transform()->position();
   if (!joints.empty()) {
-    lineRenderer->SetPositionCount(static_cast<int>(joints.size()) + 1);
-    lineRenderer->SetPosition(0, self);
+    line->SetPositionCount(static_cast<int>(joints.size()) + 1);
+    line->SetPosition(0, self);
     for (size_t i = 0; i < joints.size(); ++i) {
       eng::RigidBody* to = joints[i].dj ? joints[i].dj->connectedBody() : nullptr;
       Vec3 p = to ? to->transform()->position() : Vec3{};
-      lineRenderer->SetPosition(static_cast<int>(i) + 1, {p.x, p.y, 0});
+      line->SetPosition(static_cast<int>(i) + 1, {p.x, p.y, 0});
     }
-  } else if (connectedObject) {
-    lineRenderer->SetPositions({self, connectedObject->transform()->position()});
+  } else if (eng::RigidBody* free = connectedObject.get()) {
+    line->SetPositions({self, free->transform()->position()});
   }
 }

@@ -41,7 +41,7 @@ class RopeDJ : public eng::Component {
   eng::RigidBody* CreateHook(eng::Vec2 at);
   void FixedUpdate();
   std::vector<eng::RaycastHit> HitTest(eng::Vec2 start, eng::Vec2 end);
-  eng::Vec2 HookPosition(eng::Vec2 start, bool& found);
+  eng::Vec2 HookPosition(eng::Vec2 start, eng::RigidBody& free, bool& found);
   bool IsOnConnectedObject(const eng::RaycastHit& hit) const;
   void Draw();
 

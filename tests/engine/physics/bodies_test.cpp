@@ -37,6 +37,7 @@ TEST_F(Bodies, GravityPullsDynamicBodiesAndItsScaleCounts) {
 TEST_F(Bodies, TransformMovedByCodeMovesBodyAndStaticCollider) {
   GameObject* wall = Box("Wall", {0, 0}, {1, 1});
   wall->transform()->SetPosition({10, 0, 0});
+  world.SyncTransforms();
   EXPECT_EQ(world.OverlapPoint({0, 0}), nullptr);
   ASSERT_NE(world.OverlapPoint({10, 0}), nullptr);
 
@@ -80,6 +81,7 @@ TEST_F(Bodies, WorldScaleScalesShapes) {
   EXPECT_NE(world.OverlapPoint({1.4f, 0}), nullptr);
   EXPECT_EQ(world.OverlapPoint({1.6f, 0}), nullptr);
   parent->transform()->SetLocalScale({1, 1, 1});
+  world.SyncTransforms();
   EXPECT_EQ(world.OverlapPoint({1.0f, 0}), nullptr);
 }
 

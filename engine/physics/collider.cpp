@@ -1,0 +1,186 @@
+#include "engine/physics/collider.h"
+
+#include <box2d/box2d.h>
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/physics/b2_convert.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/shape_store.h"
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+Vec2 Collider::HostFrame::Local(Vec2 world) const {
+  Vec2 d = world - origin;
+  float c = std::cos(angle);
+  float s = std::sin(angle);
+  return {c * d.x + s * d.y, -s * d.x + c * d.y};
+}
+
+void Collider::OnEnable() {
+  Attach();
+}
+
+void Collider::OnDisable() {
+  Detach();
+  if (world_) world_->DeliverEvents();
+}
+
+void Collider::Start() {
+  // Content may have written the shape's fields after the fixture was built.
+  MarkShapeDirty();
+}
+
+void Collider::SetTrigger(bool trigger) {
+  isTrigger_ = trigger;
+  MarkShapeDirty();
+}
+
+void Collider::SetDensity(float density) {
+  density_ = density;
+  MarkShapeDirty();
+}
+
+void Collider::SetFriction(float friction) {
+  friction_ = friction;
+  if (fixture_) fixture_->SetFriction(friction);
+}
+
+void Collider::MarkShapeDirty() {
+  shapeDirty_ = true;
+}
+
+RigidBody* Collider::attachedRigidbody() const {
+  return owner_;
+}
+
+RigidBody* Collider::FindOwner() const {
+  for (GameObject* o = gameObject(); o; o = o->parent()) {
+    for (RigidBody* body : o->GetComponents<RigidBody>()) {
+      if (body->body()) return body;
+    }
+  }
+  return nullptr;
+}
+
+Collider::HostFrame Collider::HostPlacement() const {
+  Transform* t = owner_ ? owner_->transform() : transform();
+  return {t->position().xy(), PlanarAngle(t->rotation())};
+}
+
+void Collider::Attach() {
+  world_ = &PhysicsWorld::Of(scene());
+  owner_ = FindOwner();
+  if (owner_) {
+    hostBody_ = owner_->body();
+  } else {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = ToB2(transform()->position());
+    def.angle = PlanarAngle(transform()->rotation());
+    ownStaticBody_ = world_->b2world().CreateBody(&def);
+    hostBody_ = ownStaticBody_;
+  }
+  world_->AddCollider(this);
+  BuildFixture();
+}
+
+void Collider::Detach() {
+  if (!world_) return;
+  DestroyFixture();
+  if (ownStaticBody_) world_->b2world().DestroyBody(ownStaticBody_);
+  ownStaticBody_ = nullptr;
+  hostBody_ = nullptr;
+  owner_ = nullptr;
+  world_->RemoveCollider(this);
+}
+
+void Collider::BuildFixture() {
+  shapeDirty_ = false;
+  if (ownStaticBody_) {
+    ownStaticBody_->SetTransform(ToB2(transform()->position()),
+                                 PlanarAngle(transform()->rotation()));
+  }
+  syncedVersion_ = transform()->version();
+  syncedOwnerGeneration_ = world_->ownerGeneration();
+  builtScale_ = transform()->lossyScale();
+  HostFrame host = HostPlacement();
+  relPosition_ = Vec3(host.Local(transform()->position().xy()));
+  relAngle_ = PlanarAngle(transform()->rotation()) - host.angle;
+
+  ShapeStore store;
+  if (const char* problem = BuildShape(host, store)) {
+    if (!reportedBadShape_) {
+      Log::Error(LogLine(gameObject()->path(), ": ", typeName().empty() ? "Collider" : typeName(),
+                         ": ", problem));
+      reportedBadShape_ = true;
+    }
+    return;
+  }
+  reportedBadShape_ = false;
+  b2FixtureDef def;
+  def.shape = store.shape;
+  def.density = density_;
+  def.friction = friction_;
+  def.isSensor = isTrigger_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  fixture_ = hostBody_->CreateFixture(&def);
+  if (owner_) owner_->ApplyMass();
+}
+
+void Collider::DestroyFixture() {
+  if (!fixture_) return;
+  b2Fixture* f = fixture_;
+  fixture_ = nullptr;
+  hostBody_->DestroyFixture(f);  // ends its contacts, which queues their exits
+  if (owner_) owner_->ApplyMass();
+}
+
+void Collider::FixtureLost() {
+  fixture_ = nullptr;
+  hostBody_ = nullptr;
+  owner_ = nullptr;
+  syncedOwnerGeneration_ = 0;
+}
+
+void Collider::Sync() {
+  uint64_t version = transform()->version();
+  bool moved = version != syncedVersion_;
+  if (moved || syncedOwnerGeneration_ != world_->ownerGeneration()) {
+    syncedOwnerGeneration_ = world_->ownerGeneration();
+    RigidBody* owner = FindOwner();
+    if (owner != owner_ || !hostBody_) {
+      Detach();
+      Attach();
+      return;
+    }
+  }
+  if (shapeDirty_) {
+    DestroyFixture();
+    BuildFixture();
+    return;
+  }
+  if (!moved) return;
+  syncedVersion_ = version;
+  Vec3 scale = transform()->lossyScale();
+  if (ownStaticBody_ && scale == builtScale_) {
+    ownStaticBody_->SetTransform(ToB2(transform()->position()),
+                                 PlanarAngle(transform()->rotation()));
+    return;
+  }
+  HostFrame host = HostPlacement();
+  Vec2 rel = host.Local(transform()->position().xy());
+  float relAngle = PlanarAngle(transform()->rotation()) - host.angle;
+  constexpr float kEps = 1e-5f;
+  if (scale == builtScale_ && std::fabs(rel.x - relPosition_.x) < kEps &&
+      std::fabs(rel.y - relPosition_.y) < kEps && std::fabs(relAngle - relAngle_) < kEps) {
+    return;
+  }
+  DestroyFixture();
+  BuildFixture();
+}
+
+}  // namespace eng

@@ -1,0 +1,107 @@
+#include "engine/physics/joints.h"
+
+#include <box2d/box2d.h>
+
+#include "engine/physics/physics_world.h"
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+void Joint::Awake() {
+  // A joint needs a body of its own to hold on by.
+  if (!GetComponent<RigidBody>()) gameObject()->AddComponent<RigidBody>();
+}
+
+void Joint::OnEnable() {
+  world_ = &PhysicsWorld::Of(scene());
+  world_->AddJoint(this);
+  dirty_ = true;
+}
+
+void Joint::OnDisable() {
+  DestroyJoint();
+  if (world_) world_->RemoveJoint(this);
+}
+
+void Joint::Start() {
+  dirty_ = true;
+}
+
+void Joint::SetConnectedBody(RigidBody* body) {
+  connectedBody_ = body;
+  dirty_ = true;
+}
+
+void Joint::SetEnableCollision(bool enable) {
+  enableCollision_ = enable;
+  dirty_ = true;
+}
+
+void Joint::DestroyJoint() {
+  if (joint_ && world_) world_->b2world().DestroyJoint(joint_);
+  joint_ = nullptr;
+  jointSelf_ = nullptr;
+  jointOther_ = nullptr;
+}
+
+void Joint::Rebuild() {
+  RigidBody* own = GetComponent<RigidBody>();
+  b2Body* self = own ? own->body() : nullptr;
+  b2Body* other = connectedBody_ ? connectedBody_->body() : world_->groundBody();
+  if (!dirty_ && joint_ && self == jointSelf_ && other == jointOther_) return;
+  dirty_ = false;
+  DestroyJoint();
+  if (!self || !other || self == other) return;
+  joint_ = CreateJoint(self, other);
+  joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+  jointSelf_ = self;
+  jointOther_ = other;
+}
+
+void DistanceJoint::Reflect(Fields<DistanceJoint>& f) {
+  Joint::Reflect(f);
+  f.Add("distance", &DistanceJoint::distance_);
+  f.Add("autoConfigureDistance", &DistanceJoint::autoConfigureDistance_);
+  f.Add("maxDistanceOnly", &DistanceJoint::maxDistanceOnly_);
+}
+
+void DistanceJoint::SetDistance(float distance) {
+  distance_ = distance;
+  autoConfigureDistance_ = false;
+  MarkDirty();
+}
+
+void DistanceJoint::SetAutoConfigureDistance(bool automatic) {
+  autoConfigureDistance_ = automatic;
+  MarkDirty();
+}
+
+void DistanceJoint::SetMaxDistanceOnly(bool maxOnly) {
+  maxDistanceOnly_ = maxOnly;
+  MarkDirty();
+}
+
+b2Joint* DistanceJoint::CreateJoint(b2Body* self, b2Body* other) {
+  if (autoConfigureDistance_) distance_ = b2Distance(self->GetPosition(), other->GetPosition());
+  b2DistanceJointDef def;
+  def.bodyA = self;
+  def.bodyB = other;
+  def.collideConnected = enableCollision();
+  def.length = distance_;
+  def.maxLength = distance_;
+  def.minLength = maxDistanceOnly_ ? 0.0f : distance_;
+  return self->GetWorld()->CreateJoint(&def);
+}
+
+void FixedJoint::Reflect(Fields<FixedJoint>& f) {
+  Joint::Reflect(f);
+}
+
+b2Joint* FixedJoint::CreateJoint(b2Body* self, b2Body* other) {
+  b2WeldJointDef def;
+  def.Initialize(self, other, self->GetPosition());
+  def.collideConnected = enableCollision();
+  return self->GetWorld()->CreateJoint(&def);
+}
+
+}  // namespace eng

@@ -1,0 +1,256 @@
+#include "engine/physics/physics_world.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+
+#include "engine/physics/b2_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/joints.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+namespace {
+
+Collider* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+}  // namespace
+
+class PhysicsWorld::ContactListener : public b2ContactListener {
+ public:
+  explicit ContactListener(PhysicsWorld& w) : world_(w) {}
+  void BeginContact(b2Contact* contact) override { world_.OnBegin(contact); }
+  void EndContact(b2Contact* contact) override { world_.OnEnd(contact); }
+
+ private:
+  PhysicsWorld& world_;
+};
+
+class PhysicsWorld::ContactFilter : public b2ContactFilter {
+ public:
+  explicit ContactFilter(PhysicsWorld& w) : world_(w) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.ShouldCollide(a, b); }
+
+ private:
+  PhysicsWorld& world_;
+};
+
+class PhysicsWorld::DestructionListener : public b2DestructionListener {
+ public:
+  void SayGoodbye(b2Joint* joint) override {
+    auto* owner = reinterpret_cast<Joint*>(joint->GetUserData().pointer);
+    if (owner && owner->joint_ == joint) {
+      owner->joint_ = nullptr;
+      owner->dirty_ = true;
+    }
+  }
+  void SayGoodbye(b2Fixture* fixture) override {
+    if (Collider* c = ColliderOf(fixture); c && c->fixture_ == fixture) c->FixtureLost();
+  }
+};
+
+PhysicsWorld::PhysicsWorld(Scene& scene)
+    : scene_(scene),
+      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      listener_(std::make_unique<ContactListener>(*this)),
+      filter_(std::make_unique<ContactFilter>(*this)),
+      destruction_(std::make_unique<DestructionListener>()) {
+  world_->SetContactListener(listener_.get());
+  world_->SetContactFilter(filter_.get());
+  world_->SetDestructionListener(destruction_.get());
+  b2BodyDef ground;
+  ground_ = world_->CreateBody(&ground);
+  systemId_ = scene_.AddSystem(FramePhase::FixedStep, [this] { Step(kFixedDeltaTime); });
+}
+
+PhysicsWorld::~PhysicsWorld() {
+  scene_.RemoveSystem(systemId_);
+  world_->SetContactListener(nullptr);
+  world_->SetDestructionListener(nullptr);
+}
+
+Vec2 PhysicsWorld::gravity() const {
+  return FromB2(world_->GetGravity());
+}
+
+void PhysicsWorld::SetGravity(Vec2 gravity) {
+  world_->SetGravity(ToB2(gravity));
+}
+
+int PhysicsWorld::AddStepCallback(std::function<void()> callback) {
+  int id = nextCallbackId_++;
+  stepCallbacks_.push_back({id, std::move(callback)});
+  return id;
+}
+
+void PhysicsWorld::RemoveStepCallback(int id) {
+  for (auto& c : stepCallbacks_) {
+    if (c.id == id) c.run = nullptr;  // compacted after the running pass
+  }
+}
+
+void PhysicsWorld::Step(float dt) {
+  for (size_t i = 0; i < stepCallbacks_.size(); ++i) {
+    if (auto run = stepCallbacks_[i].run) run();
+  }
+  stepCallbacks_.erase(std::remove_if(stepCallbacks_.begin(), stepCallbacks_.end(),
+                                      [](const StepCallback& c) { return !c.run; }),
+                       stepCallbacks_.end());
+  SyncTransforms();
+  stepping_ = true;
+  world_->Step(dt, 8, 3);
+  stepping_ = false;
+  for (RigidBody* body : bodies_) body->PullTransform();
+  DeliverEvents();
+}
+
+void PhysicsWorld::SyncForQuery() {
+  if (syncedFrame_ != scene_.clock().frameCount) SyncTransforms();
+}
+
+void PhysicsWorld::SyncTransforms() {
+  syncedFrame_ = scene_.clock().frameCount;
+  for (RigidBody* body : bodies_) body->PushTransform();
+  // Syncing may detach and re-attach a collider, which reorders the list.
+  std::vector<Collider*> colliders = colliders_;
+  for (Collider* c : colliders) {
+    if (c->world_ == this && c->IsAlive()) c->Sync();
+  }
+  std::vector<Joint*> joints = joints_;
+  for (Joint* j : joints) j->Rebuild();
+  DeliverEvents();
+}
+
+void PhysicsWorld::AddBody(RigidBody* body) {
+  AddTo(bodies_, body);
+}
+void PhysicsWorld::RemoveBody(RigidBody* body) {
+  RemoveFrom(bodies_, body);
+}
+void PhysicsWorld::AddCollider(Collider* collider) {
+  AddTo(colliders_, collider);
+}
+void PhysicsWorld::RemoveCollider(Collider* collider) {
+  RemoveFrom(colliders_, collider);
+}
+void PhysicsWorld::AddJoint(Joint* joint) {
+  AddTo(joints_, joint);
+}
+void PhysicsWorld::RemoveJoint(Joint* joint) {
+  RemoveFrom(joints_, joint);
+}
+
+bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
+  Collider* ca = ColliderOf(a);
+  Collider* cb = ColliderOf(b);
+  if (!ca || !cb) return false;
+  return matrix_.Collides(ca->gameObject()->layer(), cb->gameObject()->layer());
+}
+
+void PhysicsWorld::OnBegin(b2Contact* contact) {
+  Collider* a = ColliderOf(contact->GetFixtureA());
+  Collider* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  if (++touching_[key] != 1) return;
+  PendingEvent e;
+  e.a = a;
+  e.b = b;
+  if (contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) {
+    e.kind = EventKind::TriggerEnter;
+  } else {
+    e.kind = EventKind::CollisionEnter;
+    b2WorldManifold m;
+    contact->GetWorldManifold(&m);
+    e.normal = FromB2(m.normal);
+    for (int i = 0; i < contact->GetManifold()->pointCount; ++i) {
+      e.points.push_back({FromB2(m.points[i]), e.normal, m.separations[i]});
+    }
+  }
+  pending_.push_back(std::move(e));
+}
+
+void PhysicsWorld::OnEnd(b2Contact* contact) {
+  Collider* a = ColliderOf(contact->GetFixtureA());
+  Collider* b = ColliderOf(contact->GetFixtureB());
+  if (!a || !b) return;
+  auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
+  auto it = touching_.find(key);
+  if (it == touching_.end() || --it->second > 0) return;
+  touching_.erase(it);
+  PendingEvent e;
+  e.a = a;
+  e.b = b;
+  bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  e.kind = trigger ? EventKind::TriggerExit : EventKind::CollisionExit;
+  pending_.push_back(std::move(e));
+}
+
+void PhysicsWorld::DeliverEvents() {
+  if (delivering_ || stepping_) return;
+  delivering_ = true;
+  // Handlers may raise more events (disabling a collider ends its contacts); they join the queue.
+  for (size_t i = 0; i < pending_.size(); ++i) {
+    PendingEvent e = pending_[i];
+    if (!e.a || !e.b) continue;
+    Deliver(e, true);
+    if (!e.a || !e.b) continue;
+    Deliver(e, false);
+  }
+  pending_.clear();
+  delivering_ = false;
+}
+
+void PhysicsWorld::Deliver(const PendingEvent& e, bool toA) {
+  Collider* self = toA ? e.a.get() : e.b.get();
+  Collider* other = toA ? e.b.get() : e.a.get();
+  Ref<Collider> otherRef = other;
+  std::vector<Ref<GameObject>> targets{self->gameObject()};
+  if (RigidBody* body = self->attachedRigidbody();
+      body && body->gameObject() != self->gameObject()) {
+    targets.push_back(body->gameObject());
+  }
+  Collision collision;
+  bool isCollision = e.kind == EventKind::CollisionEnter || e.kind == EventKind::CollisionExit;
+  if (isCollision) {
+    float sign = toA ? -1.0f : 1.0f;  // Box2D's normal points from a to b
+    collision.thisCollider = self;
+    collision.collider = other;
+    collision.rigidbody = other->attachedRigidbody();
+    collision.gameObject = other->gameObject();
+    collision.normal = e.normal * sign;
+    for (const ContactPoint& p : e.points) {
+      collision.contacts.push_back({p.point, p.normal * sign, p.separation});
+    }
+    RigidBody* mine = self->attachedRigidbody();
+    collision.relativeVelocity = (collision.rigidbody ? collision.rigidbody->velocity() : Vec2{}) -
+                                 (mine ? mine->velocity() : Vec2{});
+  }
+  for (auto& target : targets) {
+    for (size_t i = 0; target && i < target->components().size(); ++i) {
+      if (!otherRef) return;
+      Component* c = target->components()[i].get();
+      if (c->destroyed() || !target->activeInHierarchy()) continue;
+      switch (e.kind) {
+        case EventKind::TriggerEnter:
+          if (auto* h = dynamic_cast<TriggerHandler*>(c)) h->OnTriggerEnter(*other);
+          break;
+        case EventKind::TriggerExit:
+          if (auto* h = dynamic_cast<TriggerHandler*>(c)) h->OnTriggerExit(*other);
+          break;
+        case EventKind::CollisionEnter:
+          if (auto* h = dynamic_cast<CollisionHandler*>(c)) h->OnCollisionEnter(collision);
+          break;
+        case EventKind::CollisionExit:
+          if (auto* h = dynamic_cast<CollisionHandler*>(c)) h->OnCollisionExit(collision);
+          break;
+      }
+    }
+  }
+}
+
+}  // namespace eng

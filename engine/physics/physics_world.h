@@ -1,0 +1,168 @@
+#pragma once
+// PhysicsWorld: the scene's one physics world, in the plane z = 0. It steps in the scene's
+// FixedStep phase: step callbacks, transforms changed by code pushed to the bodies, the
+// simulation, dynamic bodies written back to their transforms, then the contact events.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_events.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/scene/scene.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Contact;
+class b2Shape;
+struct b2Transform;
+
+namespace eng {
+
+class Collider;
+class RigidBody;
+class Joint;
+
+class PhysicsWorld : public SceneService {
+ public:
+  explicit PhysicsWorld(Scene& scene);
+  ~PhysicsWorld() override;
+
+  static PhysicsWorld& Of(Scene& scene) { return scene.Service<PhysicsWorld>(); }
+
+  /// Units per second squared; (0, -9.81) unless set.
+  Vec2 gravity() const;
+  void SetGravity(Vec2 gravity);
+  CollisionMatrix& collisionMatrix() { return matrix_; }
+  const CollisionMatrix& collisionMatrix() const { return matrix_; }
+
+  /// Called at the start of every fixed step, before the simulation (a component's fixed
+  /// update). Returns an id for RemoveStepCallback.
+  int AddStepCallback(std::function<void()> callback);
+  void RemoveStepCallback(int id);
+
+  /// One fixed step of dt seconds; the scene calls it, tests may too.
+  void Step(float dt);
+  /// Pushes transforms changed by code and rebuilt shapes into the world. Every step does it;
+  /// queries do it once per frame, so code that moves colliders and then queries within the
+  /// same frame calls it in between.
+  void SyncTransforms();
+
+  // Queries. Each sees colliders on the layers of the filter's mask; triggers unless the filter
+  // says otherwise. Hits are sorted by distance from the origin.
+  std::optional<RaycastHit> Linecast(Vec2 from, Vec2 to, QueryFilter filter = {});
+  std::vector<RaycastHit> LinecastAll(Vec2 from, Vec2 to, QueryFilter filter = {});
+  /// direction need not be unit; distance in world units.
+  std::optional<RaycastHit> Raycast(Vec2 origin, Vec2 direction, float distance,
+                                    QueryFilter filter = {});
+  std::vector<RaycastHit> RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                     QueryFilter filter = {});
+  /// A circle of radius swept from origin along direction over distance. A collider that
+  /// already overlaps the circle at the origin is hit at distance 0.
+  std::optional<RaycastHit> CircleCast(Vec2 origin, float radius, Vec2 direction, float distance,
+                                       QueryFilter filter = {});
+  std::vector<RaycastHit> CircleCastAll(Vec2 origin, float radius, Vec2 direction, float distance,
+                                        QueryFilter filter = {});
+  Collider* OverlapPoint(Vec2 point, QueryFilter filter = {});
+  std::vector<Collider*> OverlapCircleAll(Vec2 center, float radius, QueryFilter filter = {});
+  /// size: full width and height; angle in degrees.
+  std::vector<Collider*> OverlapBoxAll(Vec2 center, Vec2 size, float angle,
+                                       QueryFilter filter = {});
+  /// Every enabled collider whose bounding box meets the rectangle, unfiltered (for the rope).
+  std::vector<Collider*> CollidersInBox(Vec2 min, Vec2 max);
+
+  /// Box2D's world, for engine/physics and engine/rope.
+  b2World& b2world() { return *world_; }
+  /// A static body at the origin that joints without a connected body hold on to.
+  b2Body* groundBody() const { return ground_; }
+  Scene& scene() const { return scene_; }
+
+ private:
+  friend class RigidBody;
+  friend class Collider;
+  friend class Joint;
+  class ContactListener;
+  class ContactFilter;
+  class DestructionListener;
+
+  enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
+  struct PendingEvent {
+    EventKind kind;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    Vec2 normal;                       // from a to b
+    std::vector<ContactPoint> points;  // normals from a to b
+  };
+
+  // Registered parts keep their index in the list, so removal is a swap with the last.
+  template <class T>
+  static void AddTo(std::vector<T*>& list, T* item) {
+    item->slot_ = list.size();
+    list.push_back(item);
+  }
+  template <class T>
+  static void RemoveFrom(std::vector<T*>& list, T* item) {
+    size_t slot = item->slot_;
+    if (slot >= list.size() || list[slot] != item) return;
+    list[slot] = list.back();
+    list[slot]->slot_ = slot;
+    list.pop_back();
+  }
+  void AddBody(RigidBody* body);
+  void RemoveBody(RigidBody* body);
+  void AddCollider(Collider* collider);
+  void RemoveCollider(Collider* collider);
+  void AddJoint(Joint* joint);
+  void RemoveJoint(Joint* joint);
+  /// A body appeared or went: colliders look for their owner again.
+  void BodiesChanged() { ++ownerGeneration_; }
+  uint64_t ownerGeneration() const { return ownerGeneration_; }
+
+  void OnBegin(b2Contact* contact);
+  void OnEnd(b2Contact* contact);
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
+  bool Accepts(const Collider& c, const QueryFilter& filter) const;
+  void SyncForQuery();
+  std::vector<Collider*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
+                                      const QueryFilter& filter);
+  /// Delivers queued events, outside the world's own callbacks.
+  void DeliverEvents();
+  void Deliver(const PendingEvent& e, bool toA);
+
+  Scene& scene_;
+  std::unique_ptr<b2World> world_;
+  std::unique_ptr<ContactListener> listener_;
+  std::unique_ptr<ContactFilter> filter_;
+  std::unique_ptr<DestructionListener> destruction_;
+  b2Body* ground_ = nullptr;
+  CollisionMatrix matrix_;
+  int systemId_ = 0;
+
+  std::vector<RigidBody*> bodies_;
+  std::vector<Collider*> colliders_;
+  std::vector<Joint*> joints_;
+  uint64_t ownerGeneration_ = 1;
+
+  // Pairs of colliders in contact, with how many Box2D contacts they share (chains have one
+  // per segment): an enter when the count leaves 0, an exit when it returns there.
+  std::map<std::pair<Collider*, Collider*>, int> touching_;
+  std::vector<PendingEvent> pending_;
+  bool delivering_ = false;
+  bool stepping_ = false;
+  int64_t syncedFrame_ = -1;  // frame of the last sync
+
+  struct StepCallback {
+    int id;
+    std::function<void()> run;
+  };
+  std::vector<StepCallback> stepCallbacks_;
+  int nextCallbackId_ = 1;
+};
+
+}  // namespace eng

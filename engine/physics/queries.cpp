@@ -1,0 +1,210 @@
+// The physics world's queries: line, ray and circle casts and overlap tests.
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/physics/b2_convert.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+GameObject* RaycastHit::gameObject() const {
+  return collider ? collider->gameObject() : nullptr;
+}
+
+namespace {
+
+Collider* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
+// Keeps the nearest hit of each collider (a chain reports one per segment), sorted by distance.
+std::vector<RaycastHit> NearestPerCollider(std::vector<RaycastHit> hits) {
+  std::sort(hits.begin(), hits.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.fraction < b.fraction; });
+  std::vector<RaycastHit> out;
+  for (const RaycastHit& h : hits) {
+    bool seen = std::any_of(out.begin(), out.end(),
+                            [&](const RaycastHit& o) { return o.collider == h.collider; });
+    if (!seen) out.push_back(h);
+  }
+  return out;
+}
+
+class FixtureCollector : public b2QueryCallback {
+ public:
+  bool ReportFixture(b2Fixture* fixture) override {
+    fixtures.push_back(fixture);
+    return true;
+  }
+  std::vector<b2Fixture*> fixtures;
+};
+
+}  // namespace
+
+bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
+  if (!c.fixture()) return false;
+  if (c.isTrigger() && !filter.hitTriggers) return false;
+  return MaskHasLayer(filter.layerMask, c.gameObject()->layer());
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
+                                                 QueryFilter filter) {
+  Vec2 dir = direction.Normalized();
+  if (!(distance > 0) || dir.LengthSquared() == 0) return {};
+  SyncForQuery();
+  class Callback : public b2RayCastCallback {
+   public:
+    Callback(const PhysicsWorld& w, const QueryFilter& f, float length)
+        : world_(w), filter_(f), length_(length) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+      Collider* c = ColliderOf(fixture);
+      if (!c || !world_.Accepts(*c, filter_)) return -1;  // not seen: go on as if absent
+      hits.push_back({FromB2(point), FromB2(normal), fraction * length_, fraction, c});
+      return 1;
+    }
+    std::vector<RaycastHit> hits;
+
+   private:
+    const PhysicsWorld& world_;
+    const QueryFilter& filter_;
+    float length_;
+  } callback(*this, filter, distance);
+  world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
+  return NearestPerCollider(std::move(callback.hits));
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
+                                                QueryFilter filter) {
+  std::vector<RaycastHit> hits = RaycastAll(origin, direction, distance, filter);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+std::vector<RaycastHit> PhysicsWorld::LinecastAll(Vec2 from, Vec2 to, QueryFilter filter) {
+  return RaycastAll(from, to - from, Distance(from, to), filter);
+}
+
+std::optional<RaycastHit> PhysicsWorld::Linecast(Vec2 from, Vec2 to, QueryFilter filter) {
+  return Raycast(from, to - from, Distance(from, to), filter);
+}
+
+std::vector<RaycastHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction,
+                                                    float distance, QueryFilter filter) {
+  Vec2 dir = direction.Normalized();
+  if (!(radius > 0) || distance < 0) return {};
+  SyncForQuery();
+  Vec2 end = origin + dir * distance;
+  b2AABB box;
+  box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
+  box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
+  FixtureCollector found;
+  world_->QueryAABB(&found, box);
+
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  b2Transform start(ToB2(origin), b2Rot(0));
+  std::vector<RaycastHit> hits;
+  for (b2Fixture* f : found.fixtures) {
+    Collider* c = ColliderOf(f);
+    if (!c || !Accepts(*c, filter)) continue;
+    const b2Transform& xf = f->GetBody()->GetTransform();
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      if (b2TestOverlap(f->GetShape(), child, &circle, 0, xf, start)) {
+        hits.push_back({origin, -dir, 0, 0, c});
+        continue;
+      }
+      if (distance <= 0) continue;
+      b2ShapeCastInput in;
+      in.proxyA.Set(f->GetShape(), child);
+      in.proxyB.Set(&circle, 0);
+      in.transformA = xf;
+      in.transformB = start;
+      in.translationB = ToB2(dir * distance);
+      b2ShapeCastOutput out;
+      if (!b2ShapeCast(&out, &in)) continue;
+      hits.push_back({FromB2(out.point), FromB2(out.normal), out.lambda * distance, out.lambda, c});
+    }
+  }
+  return NearestPerCollider(std::move(hits));
+}
+
+std::optional<RaycastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
+                                                   float distance, QueryFilter filter) {
+  std::vector<RaycastHit> hits = CircleCastAll(origin, radius, direction, distance, filter);
+  if (hits.empty()) return std::nullopt;
+  return hits.front();
+}
+
+Collider* PhysicsWorld::OverlapPoint(Vec2 point, QueryFilter filter) {
+  SyncForQuery();
+  b2AABB box;
+  box.lowerBound = ToB2(point - Vec2{0.001f, 0.001f});
+  box.upperBound = ToB2(point + Vec2{0.001f, 0.001f});
+  FixtureCollector found;
+  world_->QueryAABB(&found, box);
+  for (b2Fixture* f : found.fixtures) {
+    Collider* c = ColliderOf(f);
+    if (c && Accepts(*c, filter) && f->TestPoint(ToB2(point))) return c;
+  }
+  return nullptr;
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
+                                                      QueryFilter filter) {
+  b2CircleShape circle;
+  circle.m_radius = radius;
+  return OverlapShape(circle, b2Transform(ToB2(center), b2Rot(0)), filter);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angle,
+                                                   QueryFilter filter) {
+  b2PolygonShape box;
+  box.SetAsBox(std::max(size.x * 0.5f, b2_linearSlop), std::max(size.y * 0.5f, b2_linearSlop));
+  return OverlapShape(box, b2Transform(ToB2(center), b2Rot(angle * kDeg2Rad)), filter);
+}
+
+std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2Transform& xf,
+                                                  const QueryFilter& filter) {
+  SyncForQuery();
+  b2AABB box;
+  shape.ComputeAABB(&box, xf, 0);
+  FixtureCollector found;
+  world_->QueryAABB(&found, box);
+  std::vector<Collider*> out;
+  for (b2Fixture* f : found.fixtures) {
+    Collider* c = ColliderOf(f);
+    if (!c || !Accepts(*c, filter)) continue;
+    if (std::find(out.begin(), out.end(), c) != out.end()) continue;
+    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+      if (b2TestOverlap(f->GetShape(), child, &shape, 0, f->GetBody()->GetTransform(), xf)) {
+        out.push_back(c);
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::vector<Collider*> PhysicsWorld::CollidersInBox(Vec2 min, Vec2 max) {
+  b2AABB box;
+  box.lowerBound = ToB2(min);
+  box.upperBound = ToB2(max);
+  FixtureCollector found;
+  world_->QueryAABB(&found, box);
+  std::vector<Collider*> out;
+  for (b2Fixture* f : found.fixtures) {
+    Collider* c = ColliderOf(f);
+    if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  return out;
+}
+
+}  // namespace eng

@@ -65,6 +65,7 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool isTransform_ = false;
   size_t updateSlot_ = static_cast<size_t>(-1);
+  size_t startSlot_ = static_cast<size_t>(-1);
 };
 
 }  // namespace eng

@@ -145,8 +145,10 @@ void Scene::Unregister(Component* c) {
     ++nullSlots_;
   }
   c->updateSlot_ = static_cast<size_t>(-1);
-  auto it = std::find(startQueue_.begin(), startQueue_.end(), c);
-  if (it != startQueue_.end()) *it = nullptr;
+  if (c->startQueued_ && c->startSlot_ < startQueue_.size() && startQueue_[c->startSlot_] == c) {
+    startQueue_[c->startSlot_] = nullptr;
+  }
+  c->startQueued_ = false;
 }
 
 void Scene::Activate(Component* c) {
@@ -162,6 +164,7 @@ void Scene::Activate(Component* c) {
     c->OnEnable();
     if (!c->started_ && !c->startQueued_) {
       c->startQueued_ = true;
+      c->startSlot_ = startQueue_.size();
       startQueue_.push_back(c);
     }
   }
@@ -193,18 +196,18 @@ void Scene::RunSystems(FramePhase phase) {
 }
 
 void Scene::RunStarts() {
-  // Components enabled by a Start start in the same frame.
-  while (!startQueue_.empty()) {
-    std::vector<Component*> batch;
-    batch.swap(startQueue_);
-    for (Component* c : batch) {
-      if (!c) continue;
-      c->startQueued_ = false;
-      if (c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
-      c->started_ = true;
-      c->Start();
-    }
+  // By index over one queue: a Start may queue more (they start this frame too), and a
+  // component destroyed meanwhile nulls its own slot.
+  for (size_t i = 0; i < startQueue_.size(); ++i) {
+    Component* c = startQueue_[i];
+    if (!c) continue;
+    startQueue_[i] = nullptr;
+    c->startQueued_ = false;
+    if (c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
+    c->started_ = true;
+    c->Start();
   }
+  startQueue_.clear();
 }
 
 void Scene::RunUpdates(bool late) {

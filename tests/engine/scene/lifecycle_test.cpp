@@ -191,3 +191,31 @@ TEST(Lifecycle, FixedStepsFollowTheScaledClock) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A Start that destroys the next object in the queue before its turn.
+class DestroyOther : public Component {
+ public:
+  Ref<GameObject> other;
+  void Start() override { scene().DestroyImmediate(other.get()); }
+};
+
+TEST(Lifecycle, ComponentsDestroyedBeforeTheirStartNeverStart) {
+  Journal j;
+  Scene scene;
+  GameObject* first = scene.CreateObject("First");
+  GameObject* second = scene.CreateObject("Second");
+  first->AddComponent<DestroyOther>()->other = second;  // queued first, starts first
+  second->AddComponent<Probe>(&j, "s");
+  GameObject* third = scene.CreateObject("Third");
+  third->AddComponent<Probe>(&j, "t");
+  scene.DestroyImmediate(third);
+  j.clear();
+  scene.Frame(0.1f);
+  EXPECT_EQ(j, (Journal{"s:OnDisable", "s:OnDestroy"}));
+}
+
+}  // namespace
+}  // namespace eng

@@ -1,6 +1,7 @@
 #pragma once
 // Asset<T>: a field that refers to a resource by path ("Level/lv12", "art/hand_open"). Each
-// resource type's module registers how to load it; loaders cache as they see fit.
+// resource type's module registers how to load it; loaders cache as they see fit, and may
+// register an unloader that drops what nothing uses any more (after a level is destroyed).
 
 #include <functional>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <string>
 #include <typeindex>
 #include <unordered_map>
+#include <vector>
 
 namespace eng {
 
@@ -48,7 +50,31 @@ class AssetLoaders {
     return (*static_cast<Loader<T>*>(entry.get()))(path, error);
   }
 
+  /// A cache's way to drop the resources nothing else holds; returns how many it dropped.
+  /// One per resource type: registering again replaces it.
+  template <class T>
+  static void RegisterUnloader(std::function<size_t()> unloader) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    Unloaders()[std::type_index(typeid(T))] = std::move(unloader);
+  }
+
+  /// Asks every cache to drop what nothing uses any more; returns how many resources went.
+  static size_t UnloadUnused() {
+    std::vector<std::function<size_t()>> unloaders;
+    {
+      std::lock_guard<std::mutex> lock(Mutex());
+      for (auto& [type, u] : Unloaders()) unloaders.push_back(u);
+    }
+    size_t dropped = 0;
+    for (auto& u : unloaders) dropped += u();
+    return dropped;
+  }
+
  private:
+  static std::unordered_map<std::type_index, std::function<size_t()>>& Unloaders() {
+    static std::unordered_map<std::type_index, std::function<size_t()>> unloaders;
+    return unloaders;
+  }
   static std::unordered_map<std::type_index, std::shared_ptr<void>>& Table() {
     static std::unordered_map<std::type_index, std::shared_ptr<void>> table;
     return table;

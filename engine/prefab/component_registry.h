@@ -110,9 +110,9 @@ class Fields {
                                    }
                                  }
                                }
-                               std::string names;
-                               for (auto& [n, v] : table) names += (names.empty() ? "" : ", ") + n;
-                               return ctx.Fail("expected one of " + names);
+                               std::string known;
+                               for (auto& [n, v] : table) known += (known.empty() ? "" : ", ") + n;
+                               return ctx.Fail("expected one of " + known);
                              },
                              [m, table](const Component& c, const WriteContext&) {
                                E v = static_cast<const T&>(c).*m;
@@ -157,6 +157,9 @@ struct ComponentType {
 
 class ComponentRegistry {
  public:
+  /// Every registry knows the plain Transform: it is part of every object.
+  ComponentRegistry() { Register<Transform>("Transform"); }
+
   /// The registry the game's executables and tests fill at start.
   static ComponentRegistry& Global() {
     static ComponentRegistry registry;

@@ -10,6 +10,9 @@
 //                               null; a component reference takes that object's first C
 //   Asset<T>                    a resource path string, loaded through AssetLoaders
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
@@ -27,6 +30,33 @@ using Json = nlohmann::json;
 template <class T, class Enable = void>
 struct FieldCodec;  // unspecialised: a compile error names the type that lacks a codec
 
+namespace detail {
+/// The shortest decimal that reads back as the same float, as a double, so that written
+/// content shows 0.1 rather than 0.10000000149011612.
+inline double ShortestDouble(float v) {
+  if (!std::isfinite(v)) return static_cast<double>(v);
+  char text[32];
+  for (int precision = 6; precision < 9; ++precision) {
+    std::snprintf(text, sizeof text, "%.*g", precision, static_cast<double>(v));
+    if (std::strtof(text, nullptr) == v) return std::strtod(text, nullptr);
+  }
+  return static_cast<double>(v);
+}
+
+/// Euler degrees as content shows them: rounded to 1e-4 degrees (the float round trip through
+/// a quaternion leaves noise below that), each in [0, 360).
+inline Json EulerJson(const Quat& q) {
+  Vec3 e = q.ToEuler();
+  auto clean = [](float degrees) {
+    float r = std::round(degrees * 1e4f) / 1e4f;
+    if (r >= 360.0f) r -= 360.0f;
+    if (r == 0.0f) r = 0.0f;  // no "-0" in content
+    return ShortestDouble(r);
+  };
+  return Json::array({clean(e.x), clean(e.y), clean(e.z)});
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& out, ReadContext& ctx) {
@@ -42,7 +72,13 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
     out = j.get<T>();
     return true;
   }
-  static Json Write(const T& v, const WriteContext&) { return v; }
+  static Json Write(const T& v, const WriteContext&) {
+    if constexpr (std::is_same_v<T, float>) {
+      return detail::ShortestDouble(v);
+    } else {
+      return v;
+    }
+  }
   static void Copy(const T& from, T& to, CloneContext&) { to = from; }
 };
 
@@ -90,7 +126,9 @@ struct FieldCodec<Vec2> {
     out = {v[0], v[1]};
     return true;
   }
-  static Json Write(const Vec2& v, const WriteContext&) { return Json::array({v.x, v.y}); }
+  static Json Write(const Vec2& v, const WriteContext&) {
+    return Json::array({detail::ShortestDouble(v.x), detail::ShortestDouble(v.y)});
+  }
   static void Copy(const Vec2& from, Vec2& to, CloneContext&) { to = from; }
 };
 
@@ -102,7 +140,10 @@ struct FieldCodec<Vec3> {
     out = {v[0], v[1], v[2]};
     return true;
   }
-  static Json Write(const Vec3& v, const WriteContext&) { return Json::array({v.x, v.y, v.z}); }
+  static Json Write(const Vec3& v, const WriteContext&) {
+    return Json::array(
+        {detail::ShortestDouble(v.x), detail::ShortestDouble(v.y), detail::ShortestDouble(v.z)});
+  }
   static void Copy(const Vec3& from, Vec3& to, CloneContext&) { to = from; }
 };
 
@@ -132,7 +173,8 @@ struct FieldCodec<Color> {
     return true;
   }
   static Json Write(const Color& c, const WriteContext&) {
-    return Json::array({c.r, c.g, c.b, c.a});
+    return Json::array({detail::ShortestDouble(c.r), detail::ShortestDouble(c.g),
+                        detail::ShortestDouble(c.b), detail::ShortestDouble(c.a)});
   }
   static void Copy(const Color& from, Color& to, CloneContext&) { to = from; }
 };
@@ -145,10 +187,7 @@ struct FieldCodec<Quat> {
     out = Quat::FromEuler({v[0], v[1], v[2]});
     return true;
   }
-  static Json Write(const Quat& q, const WriteContext&) {
-    Vec3 e = q.ToEuler();
-    return Json::array({e.x, e.y, e.z});
-  }
+  static Json Write(const Quat& q, const WriteContext&) { return detail::EulerJson(q); }
   static void Copy(const Quat& from, Quat& to, CloneContext&) { to = from; }
 };
 

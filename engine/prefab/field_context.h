@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/scene/game_object.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 
@@ -22,12 +22,16 @@ class ReadContext {
   std::string component;   ///< type name of the component being read
   std::string field;       ///< field being read
   GameObject* root = nullptr;
+  /// Where "/Root/Child" paths (and, without a root, every path) are looked up.
+  Scene* scene = nullptr;
 
   /// Records the first error; returns false so codecs can `return ctx.Fail("...")`.
+  /// Without a component the line names only the file and the object.
   bool Fail(const std::string& message) {
     if (error_.empty()) {
+      std::string where = component + (field.empty() ? "" : "." + field);
       error_ = file + ": " + (objectPath.empty() ? std::string(".") : objectPath) + ": " +
-               component + (field.empty() ? "" : "." + field) + ": " + message;
+               (where.empty() ? "" : where + ": ") + message;
     }
     return false;
   }
@@ -51,8 +55,11 @@ class ReadContext {
   }
 
   /// An object of the tree by path from its root: "" or "." is the root, "A/B" a descendant.
+  /// "/Root/Child" is a path from the scene's roots; so is every path when there is no root
+  /// (a scene file, whose objects are all roots or below them).
   GameObject* Resolve(const std::string& path) const {
-    if (!root) return nullptr;
+    if (!path.empty() && path[0] == '/') return FindInScene(path.substr(1));
+    if (!root) return FindInScene(path);
     if (path.empty() || path == ".") return root;
     return root->FindChild(path);
   }
@@ -62,6 +69,19 @@ class ReadContext {
     std::string objectPath, component, field;
     std::function<bool(ReadContext&)> run;
   };
+  GameObject* FindInScene(const std::string& path) const {
+    Scene* s = scene ? scene : (root ? &root->scene() : nullptr);
+    if (!s || path.empty()) return nullptr;
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    for (auto& r : s->roots()) {
+      if (r->name() != first || r->destroyed()) continue;
+      if (slash == std::string::npos) return r.get();
+      if (GameObject* found = r->FindChild(path.substr(slash + 1))) return found;
+    }
+    return nullptr;
+  }
+
   std::string error_;
   std::vector<Fixup> fixups_;
 };
@@ -86,14 +106,18 @@ class WriteContext {
 class CloneContext {
  public:
   std::unordered_map<const GameObject*, GameObject*> objects;  ///< source object -> copy
+  /// source component -> copy; null for a component that was left out of the copy
+  std::unordered_map<const Component*, Component*> components;
 
   GameObject* Map(GameObject* source) const {
     auto it = objects.find(source);
     return it == objects.end() ? source : it->second;
   }
-  /// The copy of a component: same position among the copied object's components.
+  /// The copy of a component: as recorded in components, otherwise the one at the same
+  /// position among the copied object's components.
   Component* Map(Component* source) const {
     if (!source) return nullptr;
+    if (auto c = components.find(source); c != components.end()) return c->second;
     auto it = objects.find(source->gameObject());
     if (it == objects.end()) return source;
     auto& from = source->gameObject()->components();

@@ -1,0 +1,69 @@
+#pragma once
+// Template: a tree of objects parsed from a template file (a level, a special level) once,
+// ready to be instantiated any number of times. The structure (names, tags, layers, active
+// flags, placement, component entries) is checked when the text is parsed; component fields
+// are read at instantiation, when references into the new tree can be resolved.
+//
+// The format is described in docs/level-format.md.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/math.h"
+#include "engine/prefab/field_codec.h"
+
+namespace eng {
+
+/// One component entry of a template object; its fields stay JSON until instantiation.
+struct TemplateComponent {
+  std::string type;     ///< registry name ("TrapGameEffect", "RectTransform")
+  bool enabled = true;  ///< false: created disabled
+  Json fields;          ///< field name -> value, every key of the entry but "type" and "enabled"
+};
+
+/// One object of a template, with its subtree.
+struct TemplateObject {
+  std::string name;
+  std::string path;  ///< from the template root ("" for the root itself), as errors show it
+  std::string tag = "Untagged";
+  int layer = 0;        ///< 0 to 31
+  bool active = true;   ///< active self
+  Vec3 position{};      ///< local, world units
+  Quat rotation{};      ///< local
+  Vec3 scale{1, 1, 1};  ///< local
+  std::vector<TemplateComponent> components;
+  std::vector<TemplateObject> children;
+};
+
+class Template {
+ public:
+  /// Parses template text. file is how errors name it ("content/Level/lv12.json"); a root
+  /// without a name gets defaultName. On bad text returns null and sets error to one line.
+  static std::shared_ptr<Template> Parse(const std::string& text, const std::string& file,
+                                         const std::string& defaultName, std::string& error);
+  /// Reads and parses a file; shownAs is how errors name it (the file itself when empty). The
+  /// root's default name is the file's name without folder and extension.
+  static std::shared_ptr<Template> ReadFile(const std::string& file, std::string& error,
+                                            const std::string& shownAs = "");
+
+  const std::string& file() const { return file_; }
+  const TemplateObject& root() const { return root_; }
+
+ private:
+  std::string file_;
+  TemplateObject root_;
+};
+
+/// A scene file: the same objects as a template, as a list of roots ({"roots": [...]}). Paths
+/// of its objects start at a root's name ("Canvas/Home").
+struct SceneDocument {
+  std::string file;  ///< as errors show it
+  std::vector<TemplateObject> roots;
+
+  /// Parses scene text; on bad text returns false and sets error to one line.
+  static bool Parse(const std::string& text, const std::string& file, SceneDocument& out,
+                    std::string& error);
+};
+
+}  // namespace eng

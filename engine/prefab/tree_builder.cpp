@@ -1,0 +1,62 @@
+#include "engine/prefab/tree_builder.h"
+
+#include <typeindex>
+
+namespace eng {
+namespace {
+
+Component* CreateComponent(const ComponentType& type, GameObject& object, bool& transformSeen,
+                           ReadContext& ctx) {
+  if (!type.isTransform) return type.addTo(object);
+  if (transformSeen) {
+    ctx.Fail("an object has one transform; this is a second one");
+    return nullptr;
+  }
+  transformSeen = true;
+  // The plain Transform is already there; only a derived type replaces it.
+  if (std::type_index(typeid(*object.transform())) == type.type) return object.transform();
+  return type.addTo(object);
+}
+
+bool ReadComponent(const TemplateComponent& entry, GameObject& object, bool& transformSeen,
+                   const ComponentRegistry& registry, ReadContext& ctx) {
+  ctx.component = entry.type;
+  ctx.field.clear();
+  const ComponentType* type = registry.Find(entry.type);
+  if (!type) return ctx.Fail("unknown component type");
+  Component* c = CreateComponent(*type, object, transformSeen, ctx);
+  if (!c) return false;
+  if (!entry.enabled) c->SetEnabled(false);
+  for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
+    ctx.field = it.key();
+    const FieldInfo* field = type->FindField(it.key());
+    if (!field) return ctx.Fail("unknown field");
+    if (!field->read(*c, *it, ctx)) return false;
+  }
+  ctx.field.clear();
+  return true;
+}
+
+}  // namespace
+
+bool BuildTemplateObject(const TemplateObject& t, GameObject& object,
+                         const ComponentRegistry& registry, ReadContext& ctx) {
+  ctx.objectPath = t.path;
+  object.SetTag(t.tag);
+  object.SetLayer(t.layer);
+  Transform* tr = object.transform();
+  tr->SetLocalPosition(t.position);
+  tr->SetLocalRotation(t.rotation);
+  tr->SetLocalScale(t.scale);
+  bool transformSeen = false;
+  for (const TemplateComponent& entry : t.components) {
+    if (!ReadComponent(entry, object, transformSeen, registry, ctx)) return false;
+  }
+  for (const TemplateObject& child : t.children) {
+    GameObject* c = object.scene().CreateObject(child.name, &object, child.active);
+    if (!BuildTemplateObject(child, *c, registry, ctx)) return false;
+  }
+  return true;
+}
+
+}  // namespace eng

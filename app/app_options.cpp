@@ -48,6 +48,11 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
       ->type_name("N")
       ->check(WholeNumber(std::numeric_limits<uint64_t>::max()));
 
+  cli.add_option("--scene", options.scene,
+                 "Load the scene in PATH and run it: a .json file, or a resource path such as "
+                 "Main for content/Main.json")
+      ->type_name("PATH");
+
   ParsedAppOptions result;
   try {
     cli.parse(argc, argv);

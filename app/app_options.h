@@ -17,6 +17,8 @@ struct AppOptions {
   std::string dataDir;
   /// The random seed; none: taken from the clock (and logged, so the run can be replayed).
   std::optional<uint64_t> seed;
+  /// The scene to load and run: a .json file, or a resource path ("Main"); empty: none.
+  std::string scene;
 };
 
 struct ParsedAppOptions {

@@ -4,10 +4,13 @@
 #include <chrono>
 #include <cstdio>
 
+#include "app/modules.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
+#include "engine/io/resources.h"
+#include "engine/prefab/scene_loader.h"
 
 namespace app {
 namespace {
@@ -39,6 +42,7 @@ GameApp::GameApp(AppOptions options) : options_(std::move(options)) {
     std::printf("tinderloft: no desktop window yet, running headless\n");
     std::fflush(stdout);
   }
+  RegisterModules();
   scene_ = std::make_unique<eng::Scene>();
 }
 
@@ -48,7 +52,28 @@ GameApp::~GameApp() {
   logFile_.reset();
 }
 
+bool GameApp::LoadStartScene() {
+  const std::string& path = options_.scene;
+  if (path.empty()) return true;
+  bool isFile = path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
+  if (!isFile) return eng::LoadScene(path, *scene_).has_value();
+  std::optional<std::string> text = eng::Resources::ReadFile(path);
+  if (!text) {
+    eng::Log::Error(path + ": cannot read the file");
+    return false;
+  }
+  eng::SceneDocument document;
+  std::string error;
+  if (!eng::SceneDocument::Parse(*text, path, document, error)) {
+    eng::Log::Error(error);
+    return false;
+  }
+  return eng::BuildScene(document, *scene_).has_value();
+}
+
 int GameApp::Run() {
+  if (!LoadStartScene()) return 1;
+  if (!options_.scene.empty()) eng::Log::Info("scene " + options_.scene + " loaded");
   while (!stopRequested && (!options_.frames || frames_ < *options_.frames)) {
     scene_->Frame(kHeadlessFrameTime);
     ++frames_;

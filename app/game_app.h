@@ -22,7 +22,9 @@ class GameApp {
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  /// Runs frames until the frame count is reached or a stop is requested; returns the exit code.
+  /// Loads the scene asked for, then runs frames until the frame count is reached or a stop is
+  /// requested. Returns the exit code: 1 when the scene could not be loaded (one error line
+  /// says why), 0 otherwise.
   int Run();
   /// Ends the loop after the current frame; safe from a signal handler.
   static void RequestStop();
@@ -32,6 +34,8 @@ class GameApp {
   int64_t frames() const { return frames_; }
 
  private:
+  bool LoadStartScene();
+
   AppOptions options_;
   std::unique_ptr<eng::LogFile> logFile_;
   std::unique_ptr<eng::Scene> scene_;

@@ -22,6 +22,7 @@ struct ValidCase {
   std::optional<int64_t> frames;
   std::string dataDir;
   std::optional<uint64_t> seed;
+  std::string scene;
 };
 
 class ValidOptionsTest : public ::testing::TestWithParam<ValidCase> {};
@@ -34,24 +35,27 @@ TEST_P(ValidOptionsTest, Parses) {
   EXPECT_EQ(parsed.options->frames, c.frames);
   EXPECT_EQ(parsed.options->dataDir, c.dataDir);
   EXPECT_EQ(parsed.options->seed, c.seed);
+  EXPECT_EQ(parsed.options->scene, c.scene);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidOptionsTest,
-    ::testing::Values(ValidCase{"Nothing", {}, false, std::nullopt, "", std::nullopt},
-                      ValidCase{
-                          "Everything",
-                          {"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--seed", "42"},
-                          true,
-                          120,
-                          "/tmp/x",
-                          42},
+    ::testing::Values(ValidCase{"Nothing", {}, false, std::nullopt, "", std::nullopt, ""},
+                      ValidCase{"Everything",
+                                {"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--seed",
+                                 "42", "--scene", "Main"},
+                                true,
+                                120,
+                                "/tmp/x",
+                                42,
+                                "Main"},
                       ValidCase{"EqualsForm",
                                 {"--frames=0", "--seed=18446744073709551615"},
                                 false,
                                 0,
                                 "",
-                                18446744073709551615ull}),
+                                18446744073709551615ull,
+                                ""}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct InvalidCase {
@@ -87,7 +91,7 @@ TEST(HelpTest, DescribesEveryOption) {
   ParsedAppOptions parsed = Parse({"--help"});
   EXPECT_FALSE(parsed.options);
   EXPECT_EQ(parsed.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--data-dir", "--seed"}) {
+  for (const char* option : {"--headless", "--frames", "--data-dir", "--seed", "--scene"}) {
     EXPECT_THAT(parsed.output, HasSubstr(option));
   }
 }

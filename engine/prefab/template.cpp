@@ -1,5 +1,7 @@
 #include "engine/prefab/template.h"
 
+#include <optional>
+
 #include "engine/io/resources.h"
 #include "engine/prefab/json_text.h"
 
@@ -171,9 +173,10 @@ bool SceneDocument::Parse(const std::string& text, const std::string& file, Scen
     error = file + ": expected {\"roots\": [objects]}";
     return false;
   }
-  out.roots.resize(roots->size());
-  for (size_t i = 0; i < roots->size(); ++i) {
-    const Json& r = (*roots)[i];
+  const Json& list = *roots;
+  out.roots.resize(list.size());
+  for (size_t i = 0; i < list.size(); ++i) {
+    const Json& r = list[i];
     auto n = r.is_object() ? r.find("name") : r.end();
     if (n == r.end() || !n->is_string() || n->get<std::string>().empty()) {
       error = file + ": roots[" + std::to_string(i) + "]: a root object needs a name";

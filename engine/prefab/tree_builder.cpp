@@ -14,7 +14,8 @@ Component* CreateComponent(const ComponentType& type, GameObject& object, bool& 
   }
   transformSeen = true;
   // The plain Transform is already there; only a derived type replaces it.
-  if (std::type_index(typeid(*object.transform())) == type.type) return object.transform();
+  Transform& current = *object.transform();
+  if (std::type_index(typeid(current)) == type.type) return &current;
   return type.addTo(object);
 }
 

@@ -38,11 +38,11 @@ class CloneTest : public PrefabTest {
 TEST_F(CloneTest, CopiesTheTreeAsItIsNow) {
   ASSERT_TRUE(live);
   // The live level has moved on from its template.
-  live->FindChild("Trap")->transform()->SetLocalPosition({4, 5, 0});
-  live->FindChild("Trap/Saw")->SetActive(false);
-  live->FindChild("Trap")->SetTag("Player2");
-  live->FindChild("Trap")->GetComponent<Everything>()->SetEnabled(false);
-  live->GetComponent<Everything>()->count = 9;
+  Must(live->FindChild("Trap")).transform()->SetLocalPosition({4, 5, 0});
+  Must(live->FindChild("Trap/Saw")).SetActive(false);
+  Must(live->FindChild("Trap")).SetTag("Player2");
+  Must(Must(live->FindChild("Trap")).GetComponent<Everything>()).SetEnabled(false);
+  Must(live->GetComponent<Everything>()).count = 9;
 
   GameObject* copy = Clone(live, captureParent, registry);
   ASSERT_TRUE(copy);
@@ -50,15 +50,15 @@ TEST_F(CloneTest, CopiesTheTreeAsItIsNow) {
   EXPECT_EQ(copy->parent(), captureParent);
   // Same content, written the same way: every field, flag, tag and placement came along.
   EXPECT_EQ(WriteTemplate(*copy, registry), WriteTemplate(*live, registry));
-  EXPECT_EQ(copy->FindChild("Trap")->transform()->position(), (Vec3{104, 5, 0}));
-  EXPECT_FALSE(copy->FindChild("Trap/Saw")->activeSelf());
-  EXPECT_TRUE(dynamic_cast<TestRect*>(copy->FindChild("Panel")->transform()));
+  EXPECT_EQ(Must(copy->FindChild("Trap")).transform()->position(), (Vec3{104, 5, 0}));
+  EXPECT_FALSE(Must(copy->FindChild("Trap/Saw")).activeSelf());
+  EXPECT_TRUE(dynamic_cast<TestRect*>(Must(copy->FindChild("Panel")).transform()));
 }
 
 TEST_F(CloneTest, RemapsReferencesInsideAndKeepsThoseOutside) {
   ASSERT_TRUE(live);
   GameObject* outside = scene.CreateObject("Outside");
-  live->FindChild("Trap/Saw")->GetComponent<SawEffect>()->target = outside;
+  Must(Must(live->FindChild("Trap/Saw")).GetComponent<SawEffect>()).target = outside;
 
   GameObject* copy = Clone(live, captureParent, registry);
   ASSERT_TRUE(copy);
@@ -73,24 +73,25 @@ TEST_F(CloneTest, RemapsReferencesInsideAndKeepsThoseOutside) {
   ASSERT_EQ(e->peers.size(), 2u);
   EXPECT_EQ(e->peers[0].get(), trap->GetComponent<Everything>());
   EXPECT_FALSE(e->peers[1]);
-  EXPECT_EQ(copy->FindChild("Trap/Saw")->GetComponent<SawEffect>()->target.get(), outside);
+  EXPECT_EQ(Must(Must(copy->FindChild("Trap/Saw")).GetComponent<SawEffect>()).target.get(),
+            outside);
 }
 
 TEST_F(CloneTest, CopyAndSourceAreIndependent) {
   ASSERT_TRUE(live);
   GameObject* copy = Clone(live, captureParent, registry);
   ASSERT_TRUE(copy);
-  live->GetComponent<Everything>()->steps.push_back(1);
-  live->FindChild("Trap")->transform()->SetLocalPosition({1, 1, 0});
-  copy->GetComponent<Everything>()->label = "copy";
-  copy->FindChild("Trap")->SetActive(false);
-  EXPECT_TRUE(copy->GetComponent<Everything>()->steps.empty());
-  EXPECT_EQ(copy->FindChild("Trap")->transform()->localPosition(), (Vec3{}));
-  EXPECT_EQ(live->GetComponent<Everything>()->label, "");
-  EXPECT_TRUE(live->FindChild("Trap")->activeSelf());
+  Must(live->GetComponent<Everything>()).steps.push_back(1);
+  Must(live->FindChild("Trap")).transform()->SetLocalPosition({1, 1, 0});
+  Must(copy->GetComponent<Everything>()).label = "copy";
+  Must(copy->FindChild("Trap")).SetActive(false);
+  EXPECT_TRUE(Must(copy->GetComponent<Everything>()).steps.empty());
+  EXPECT_EQ(Must(copy->FindChild("Trap")).transform()->localPosition(), (Vec3{}));
+  EXPECT_EQ(Must(live->GetComponent<Everything>()).label, "");
+  EXPECT_TRUE(Must(live->FindChild("Trap")).activeSelf());
   // The copy's references do not lead back into the source: destroying it leaves them whole.
   scene.DestroyImmediate(live);
-  EXPECT_EQ(copy->GetComponent<Everything>()->buddy.get(), copy->FindChild("Trap/Saw"));
+  EXPECT_EQ(Must(copy->GetComponent<Everything>()).buddy.get(), copy->FindChild("Trap/Saw"));
 }
 
 TEST_F(CloneTest, CopyWakesOnlyAfterItsFieldsAreSet) {
@@ -106,20 +107,20 @@ TEST_F(CloneTest, CopyWakesOnlyAfterItsFieldsAreSet) {
   GameObject* copy = Clone(source, nullptr, registry);
   ASSERT_TRUE(copy);
   EXPECT_THAT(WakeProbe::Journal(), ElementsAre("source:Awake target=Target", "source:OnEnable"));
-  EXPECT_EQ(copy->GetComponent<WakeProbe>()->target.get(), copy->FindChild("Target"));
+  EXPECT_EQ(Must(copy->GetComponent<WakeProbe>()).target.get(), copy->FindChild("Target"));
 }
 
 TEST_F(CloneTest, LeavesOutComponentsNotInTheRegistry) {
   ASSERT_TRUE(live);
-  live->FindChild("Trap")->AddComponent<Unlisted>();
+  Must(live->FindChild("Trap")).AddComponent<Unlisted>();
   GameObject* copy = Clone(live, captureParent, registry);
   ASSERT_TRUE(copy);
   EXPECT_THAT(errors, ElementsAre("LevelParent/Level/Trap: eng::test::Unlisted: not in the "
                                   "component registry, left out of the copy"));
-  EXPECT_FALSE(copy->FindChild("Trap")->GetComponent<Unlisted>());
+  EXPECT_FALSE(Must(copy->FindChild("Trap")).GetComponent<Unlisted>());
   // The components after it are still matched to their own copies.
-  EXPECT_EQ(copy->GetComponent<Everything>()->peer.get(),
-            copy->FindChild("Trap")->GetComponent<Everything>());
+  EXPECT_EQ(Must(copy->GetComponent<Everything>()).peer.get(),
+            Must(copy->FindChild("Trap")).GetComponent<Everything>());
 }
 
 TEST_F(CloneTest, RefusesToCopyATreeIntoItself) {

@@ -68,11 +68,11 @@ TEST_F(PrefabTest, ReferencesResolveInsideTheNewTree) {
   ASSERT_TRUE(e->next);
   EXPECT_EQ(e->next->root().name, "lv2");
   EXPECT_EQ(e->kind, SawKind::Slide);
-  EXPECT_FALSE(trap->GetComponent<Everything>()->enabled());
+  EXPECT_FALSE(Must(trap->GetComponent<Everything>()).enabled());
   EXPECT_FALSE(saw->activeSelf());
   EXPECT_EQ(level->layer(), 5);
   EXPECT_EQ(trap->tag(), "Player");
-  auto* rect = dynamic_cast<TestRect*>(level->FindChild("Panel")->transform());
+  auto* rect = dynamic_cast<TestRect*>(Must(level->FindChild("Panel")).transform());
   ASSERT_TRUE(rect);
   EXPECT_EQ(rect->size, (Vec2{300, 120}));
 }
@@ -88,7 +88,7 @@ TEST_F(PrefabTest, PlacementIsLocalToTheParent) {
   EXPECT_EQ(level->parent(), parent);
   EXPECT_EQ(level->transform()->localPosition(), (Vec3{1, 2, 0}));
   EXPECT_EQ(level->transform()->position(), (Vec3{12, 4, 0}));
-  EXPECT_EQ(level->FindChild("C")->transform()->position(), (Vec3{12, 6, 0}));
+  EXPECT_EQ(Must(level->FindChild("C")).transform()->position(), (Vec3{12, 6, 0}));
 }
 
 TEST_F(PrefabTest, AwakeSeesReferencesAndInactiveChildrenSleep) {
@@ -104,7 +104,7 @@ TEST_F(PrefabTest, AwakeSeesReferencesAndInactiveChildrenSleep) {
   ASSERT_TRUE(level);
   EXPECT_THAT(WakeProbe::Journal(), ElementsAre("root:Awake target=Later", "root:OnEnable"));
   WakeProbe::Journal().clear();
-  level->FindChild("Hidden")->SetActive(true);
+  Must(level->FindChild("Hidden")).SetActive(true);
   EXPECT_THAT(WakeProbe::Journal(), ElementsAre("hidden:Awake target=L", "hidden:OnEnable"));
 }
 
@@ -128,7 +128,7 @@ TEST_F(PrefabTest, TemplatesAreCachedUntilNothingUsesThem) {
 
   GameObject* level = Instantiate(*lv1, scene, nullptr, registry);
   ASSERT_TRUE(level);
-  std::weak_ptr<Template> lv2 = level->GetComponent<Everything>()->next.value;
+  std::weak_ptr<Template> lv2 = Must(level->GetComponent<Everything>()).next.value;
   lv1.reset();
   // lv1 is held by nothing but the cache; lv2 by the live level's field.
   EXPECT_EQ(AssetLoaders::UnloadUnused(), 1u);

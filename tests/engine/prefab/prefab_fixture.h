@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -143,6 +144,13 @@ class PrefabTest : public ::testing::Test {
     auto t = Template::Parse(text, file, "test", error);
     EXPECT_TRUE(t) << error;
     return t;
+  }
+
+  /// The object or component, or a failed test when it is missing (thrown, so the test stops).
+  template <class T>
+  static T& Must(T* p) {
+    if (!p) throw std::runtime_error("missing object or component");
+    return *p;
   }
 
   /// Every object of the scene, depth first, as paths.

@@ -26,7 +26,7 @@ TEST_F(PrefabTest, SceneFileBecomesRootsWithReferencesAcrossThem) {
   EXPECT_THAT(ScenePaths(), ElementsAre("Controller", "Canvas", "Canvas/Home", "Canvas/Popup"));
   GameObject* controller = (*roots)[0];
   GameObject* home = scene.FindIncludingInactive("Canvas/Home");
-  EXPECT_EQ(home->GetComponent<SawEffect>()->target.get(), controller);
+  EXPECT_EQ(Must(home->GetComponent<SawEffect>()).target.get(), controller);
   EXPECT_THAT(WakeProbe::Journal(),
               ElementsAre("controller:Awake target=Home", "controller:OnEnable"));
   // Written back, the scene reads as the same file; references come out as scene paths.

@@ -10,9 +10,12 @@ namespace {
 
 using ::testing::HasSubstr;
 
-ParsedAppOptions Parse(std::vector<const char*> args) {
-  args.insert(args.begin(), "tinderloft");
-  return ParseAppOptions(static_cast<int>(args.size()), args.data());
+ParsedAppOptions Parse(const std::vector<const char*>& args) {
+  std::vector<const char*> argv;
+  argv.reserve(args.size() + 1);
+  argv.push_back("tinderloft");
+  for (const char* arg : args) argv.push_back(arg);
+  return ParseAppOptions(static_cast<int>(argv.size()), argv.data());
 }
 
 struct ValidCase {

@@ -19,8 +19,7 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 std::string ReadAll(const std::string& file) {
-  std::ifstream in(file);
-  return std::string(std::istreambuf_iterator<char>(in), {});
+  return eng::Resources::ReadFile(file).value_or("");
 }
 
 class GameAppTest : public ::testing::Test {

@@ -20,7 +20,9 @@ namespace eng {
 namespace {
 
 std::string ValueKey(int value) {
-  return "v" + std::to_string(value);
+  std::string key = "v";
+  key += std::to_string(value);  // not "v" + ...: GCC 12 -O3 warns falsely (-Wrestrict) on it
+  return key;
 }
 
 // The child: continue from the stored counter; after each returned write, tell the parent

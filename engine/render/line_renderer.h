@@ -28,6 +28,20 @@ class LineRenderer : public Renderer {
   }
 
   void SetColor(Color c) { startColor = endColor = c; }
+
+  // Point access by index, for code that edits the line one point at a time.
+  int positionCount() const { return static_cast<int>(positions.size()); }
+  /// Grows with points at the origin, or drops the last points.
+  void SetPositionCount(int count) { positions.resize(static_cast<size_t>(count < 0 ? 0 : count)); }
+  /// An index outside the line reads the origin.
+  Vec3 GetPosition(int index) const {
+    return index < 0 || index >= positionCount() ? Vec3{} : positions[static_cast<size_t>(index)];
+  }
+  /// An index outside the line is ignored.
+  void SetPosition(int index, Vec3 point) {
+    if (index >= 0 && index < positionCount()) positions[static_cast<size_t>(index)] = point;
+  }
+  void SetPositions(std::vector<Vec3> points) { positions = std::move(points); }
   void Draw(DrawContext& context) override;
   /// The band as a world-space mesh: two vertices per point, mitred joins.
   void BuildMesh(MeshData& out) const;

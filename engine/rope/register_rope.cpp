@@ -1,13 +1,11 @@
 #include "engine/rope/register_rope.h"
 
-#include "engine/rope/polyline.h"
 #include "engine/rope/wrapping_rope.h"
 
 namespace eng {
 
 void RegisterRopeComponents(ComponentRegistry& registry) {
   registry.Register<WrappingRope>("WrappingRope");
-  registry.Register<Polyline>("Polyline");
 }
 
 }  // namespace eng

@@ -7,6 +7,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/rope/band_mesh.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -298,6 +299,9 @@ bool WrappingRope::FindCorner(Vec2 pivot, Vec2 from, Vec2 to, Corner& best) {
 
 void WrappingRope::Draw() {
   BuildBandMesh(points(), width_, mesh_);
+  // A mesh renderer beside the rope shows the band; its own colour stays the arm's material
+  // colour, which the game sets and tints.
+  if (auto* renderer = GetComponent<MeshRenderer>()) renderer->mesh = mesh_;
 }
 
 }  // namespace eng

@@ -24,7 +24,7 @@ void RopeDJ::Start() {
   joints.clear();
   Vec3 p = transform()->position();
   CreateHook({p.x, p.y});
-  lineRenderer = GetComponent<eng::Polyline>();
+  lineRenderer = GetComponent<eng::LineRenderer>();
 }
 
 void RopeDJ::OnEnable() {
@@ -146,8 +146,8 @@ void RopeDJ::Update() {
 }
 
 void RopeDJ::Draw() {
-  if (!lineRenderer) lineRenderer = GetComponent<eng::Polyline>();
-  eng::Polyline* line = lineRenderer.get();
+  if (!lineRenderer) lineRenderer = GetComponent<eng::LineRenderer>();
+  eng::LineRenderer* line = lineRenderer.get();
   if (!line) return;
   Vec3 self = transform()->position();
   if (!joints.empty()) {

@@ -10,7 +10,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/prefab/component_registry.h"
-#include "engine/rope/polyline.h"
+#include "engine/render/line_renderer.h"
 #include "engine/scene/component.h"
 
 class RopeDJ : public eng::Component {
@@ -26,7 +26,7 @@ class RopeDJ : public eng::Component {
   float collisionTolerance = 1;  ///< world units kept clear at both ends of every test
   float thickness = 0;           ///< world units, rope radius for the tests; 0 or less: a ray
   std::vector<Joint> joints;     ///< first = the rope's own anchor, last = the body's hook
-  eng::Ref<eng::Polyline> lineRenderer;  ///< the drawn rope, on the same object
+  eng::Ref<eng::LineRenderer> lineRenderer;  ///< the drawn rope, on the same object
 
   static void Reflect(eng::Fields<RopeDJ>& f);
 

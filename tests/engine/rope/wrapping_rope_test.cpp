@@ -3,6 +3,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/rope/wrapping_rope.h"
 #include "engine/scene/scene.h"
 
@@ -151,6 +152,18 @@ TEST_F(Rope, BendFollowsTheColliderItIsAttachedTo) {
   box->transform()->SetPosition({1, 2, 0});
   Vec3 after = rope->pieces()[1]->shoulderPoint().position();
   EXPECT_NEAR(after.y, before.y - 0.5f, 1e-4);
+}
+
+TEST_F(Rope, MeshRendererBesideTheRopeShowsTheBandAndKeepsItsColour) {
+  auto* renderer = rope->gameObject()->AddComponent<MeshRenderer>();
+  renderer->color = {0, 1, 1, 1};
+  Wall("Box", {1, 2.5f}, {1, 1});
+  Go({3, 5}, 10);
+  ASSERT_EQ(rope->pieceCount(), 2);
+  EXPECT_FALSE(renderer->mesh.vertices.empty());
+  EXPECT_EQ(renderer->mesh.vertices.size(), rope->mesh().vertices.size());
+  EXPECT_EQ(renderer->mesh.indices, rope->mesh().indices);
+  EXPECT_EQ(renderer->color, (Color{0, 1, 1, 1}));
 }
 
 }  // namespace

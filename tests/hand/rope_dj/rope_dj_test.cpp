@@ -32,7 +32,7 @@ class RopeDJTest : public ::testing::Test {
     ballBody = ball->AddComponent<eng::RigidBody>();
     ballBody->SetBodyType(eng::BodyType::Kinematic);  // the test steers it
     anchor = scene.CreateObject("Rope");
-    line = anchor->AddComponent<eng::Polyline>();
+    line = anchor->AddComponent<eng::LineRenderer>();
   }
   RopeDJ* MakeRope() {
     auto* r = anchor->AddComponent<RopeDJ>();
@@ -49,7 +49,7 @@ class RopeDJTest : public ::testing::Test {
   eng::GameObject* ball;
   eng::RigidBody* ballBody;
   eng::GameObject* anchor;
-  eng::Polyline* line;
+  eng::LineRenderer* line;
 };
 
 TEST_F(RopeDJTest, StartsWithOneHookTiedToTheBodyAndDrawsTwoPoints) {

@@ -1,37 +1,24 @@
 #include "engine/platform/headless_renderer.h"
 
-#include <SDL.h>
-
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sdl/png_file.h"
-#include "engine/render/sdl/sdl_render_backend.h"
+#include "engine/render/software/software_render_backend.h"
 
 namespace eng {
 
 HeadlessRenderer::HeadlessRenderer(int width, int height) : width_(width), height_(height) {
   Screen::SetSize(width, height);
-  // The software renderer on a surface needs no video subsystem and no display.
-  surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-  if (!surface_) {
+  if (width <= 0 || height <= 0) {
     error_ = std::string("cannot make a ") + std::to_string(width) + "x" + std::to_string(height) +
-             " headless screen: " + SDL_GetError();
+             " headless screen";
     return;
   }
-  renderer_ = SDL_CreateSoftwareRenderer(surface_);
-  if (!renderer_) {
-    error_ = std::string("cannot make the software renderer: ") + SDL_GetError();
-    return;
-  }
-  backend_ = std::make_unique<SdlRenderBackend>(renderer_);
+  backend_ = std::make_unique<SoftwareRenderBackend>(width, height);
 }
 
-HeadlessRenderer::~HeadlessRenderer() {
-  backend_.reset();
-  if (renderer_) SDL_DestroyRenderer(renderer_);
-  if (surface_) SDL_FreeSurface(surface_);
-}
+HeadlessRenderer::~HeadlessRenderer() = default;
 
 RenderBackend* HeadlessRenderer::backend() const {
   return backend_.get();
@@ -51,12 +38,7 @@ void HeadlessRenderer::Run(Scene& scene, int frames, const std::function<void(in
 }
 
 Image HeadlessRenderer::ReadScreen() const {
-  Image out;
-  if (backend_) {
-    backend_->SetTarget(nullptr);
-    backend_->ReadPixels({0, 0, static_cast<float>(width_), static_cast<float>(height_)}, out);
-  }
-  return out;
+  return backend_ ? backend_->screen() : Image();
 }
 
 bool HeadlessRenderer::WriteScreen(const std::string& file, std::string& error) const {

@@ -1,6 +1,6 @@
 #pragma once
-// HeadlessRenderer: draws a scene without a window or a display, with SDL2's software
-// renderer into an image in memory. Frames advance by a fixed frame time, so a run with the
+// HeadlessRenderer: draws a scene without a window or a display, with our software
+// rasterizer into an image in memory. Frames advance by a fixed frame time, so a run with the
 // same content, input script and seed gives the same pixels every time. Input is scripted by
 // the caller through eng::Input's setters between frames.
 
@@ -12,12 +12,9 @@
 #include "engine/render/render_backend.h"
 #include "engine/scene/scene.h"
 
-struct SDL_Surface;
-struct SDL_Renderer;
-
 namespace eng {
 
-class SdlRenderBackend;
+class SoftwareRenderBackend;
 
 /// The fixed frame time of headless runs: 60 frames a second.
 constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
@@ -30,7 +27,7 @@ class HeadlessRenderer {
   HeadlessRenderer(const HeadlessRenderer&) = delete;
   HeadlessRenderer& operator=(const HeadlessRenderer&) = delete;
 
-  /// False when the software renderer could not be made; error() says why.
+  /// False when the screen could not be made (a size that is not positive); error() says why.
   bool ok() const { return backend_ != nullptr; }
   const std::string& error() const { return error_; }
   int width() const { return width_; }
@@ -52,9 +49,7 @@ class HeadlessRenderer {
   int width_;
   int height_;
   std::string error_;
-  SDL_Surface* surface_ = nullptr;
-  SDL_Renderer* renderer_ = nullptr;
-  std::unique_ptr<SdlRenderBackend> backend_;
+  std::unique_ptr<SoftwareRenderBackend> backend_;
 };
 
 /// What `--screenshot FILE --frames N` does: renders scene headless at width by height for

@@ -1,6 +1,6 @@
 #pragma once
-// RenderBackend on an SDL_Renderer: the accelerated renderer of the desktop window, or the
-// software renderer on a surface for headless runs.
+// RenderBackend on an SDL_Renderer: the accelerated renderer of the desktop window. Headless
+// runs draw with our own rasterizer (engine/render/software) instead.
 
 #include <memory>
 #include <vector>

@@ -83,7 +83,10 @@ class SoundManagerTest : public ::testing::Test {
     }
     return out;
   }
-  float musicVolume() const { return manager_->backgroundSound->volume(); }
+  float musicVolume() const {
+    eng::AudioSource* music = manager_->backgroundSound.get();
+    return music ? music->volume() : -1;
+  }
 
   eng::TempFolder folder_;
   eng::Scene scene_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -33,7 +34,8 @@ class SpineAnimUtilTest : public ::testing::Test {
     arm = scene.CreateObject("Arm", hero);
     skeleton = hero->AddComponent<eng::SkeletonAnimation>();
     std::string error;
-    skeleton->skeletonData = {"anim/hero", eng::ParseSkeletonData(kSkeleton, error)};
+    data = eng::ParseSkeletonData(kSkeleton, error);
+    skeleton->skeletonData = {"anim/hero", data};
     ASSERT_TRUE(skeleton->valid()) << error;
     util = scene.CreateObject("Preview")->AddComponent<SpineAnimUtil>();
     util->skeletonAnimation = skeleton;
@@ -59,6 +61,8 @@ class SpineAnimUtilTest : public ::testing::Test {
     return entry ? entry->animationName() : "";
   }
 
+  // Held here too: a playing track entry points into the data it came from.
+  std::shared_ptr<eng::SkeletonData> data;
   eng::Scene scene;
   eng::GameObject* arm = nullptr;
   eng::SkeletonAnimation* skeleton = nullptr;

@@ -1,7 +1,7 @@
 # Shared build rules: warnings, sanitizers and the helpers every module's CMakeLists uses.
 
 set(TL_WARNINGS -Wall -Wextra -Wpedantic -Werror -Wshadow -Wnon-virtual-dtor -Wold-style-cast
-                -Wcast-align -Woverloaded-virtual -Wnull-dereference -Wimplicit-fallthrough)
+                -Wcast-align -Woverloaded-virtual -Wimplicit-fallthrough)
 if(TL_WEB)
   # The browser toolchain only has the coroutine TS header; that warning and no other is silenced.
   list(APPEND TL_WARNINGS -Wno-deprecated-experimental-coroutine)

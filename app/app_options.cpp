@@ -1,0 +1,71 @@
+#include "app/app_options.h"
+
+#include <CLI/CLI.hpp>
+#include <cerrno>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+namespace app {
+namespace {
+
+// Digits only, and no more than max: CLI11's own conversion would wrap "-3" around and
+// saturate a seed too large for 64 bits instead of refusing them.
+CLI::Validator WholeNumber(uint64_t max) {
+  return CLI::Validator(
+      [max](std::string& text) {
+        bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        if (!digits) return "expected a whole number of 0 or more, got \"" + text + "\"";
+        errno = 0;
+        unsigned long long value = std::strtoull(text.c_str(), nullptr, 10);
+        if (errno == ERANGE || value > max) {
+          return "\"" + text + "\" is larger than " + std::to_string(max);
+        }
+        return std::string();
+      },
+      "");
+}
+
+}  // namespace
+
+ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
+  CLI::App cli{"Tinderloft: drag the hand, grab the target, bring it home.", "tinderloft"};
+  AppOptions options;
+  int64_t frames = 0;
+  uint64_t seed = 0;
+  cli.add_flag("--headless", options.headless,
+               "Run without a window, with a fixed frame time of 1/60 s");
+  cli.add_option("--frames", frames, "Stop after N frames (default: run until stopped)")
+      ->type_name("N")
+      ->check(WholeNumber(std::numeric_limits<int64_t>::max()));
+  cli.add_option("--data-dir", options.dataDir,
+                 "Keep settings and the log in DIR, and temporary files in DIR/temp "
+                 "(default: the XDG data and cache folders)")
+      ->type_name("DIR");
+  cli.add_option("--seed", seed,
+                 "Seed the random source with N to replay a run (default: from the clock; "
+                 "the seed used is logged)")
+      ->type_name("N")
+      ->check(WholeNumber(std::numeric_limits<uint64_t>::max()));
+
+  cli.add_option("--scene", options.scene,
+                 "Load the scene in PATH and run it: a .json file, or a resource path such as "
+                 "Main for content/Main.json")
+      ->type_name("PATH");
+
+  ParsedAppOptions result;
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& error) {
+    std::ostringstream out;
+    result.exitCode = cli.exit(error, out, out);
+    result.output = out.str();
+    return result;
+  }
+  if (cli.count("--frames")) options.frames = frames;
+  if (cli.count("--seed")) options.seed = seed;
+  result.options = options;
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,34 @@
+#pragma once
+// The command line of the tinderloft executable, parsed into one struct so that the run loop
+// and the tests see the same thing.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct AppOptions {
+  /// No window: frames run back to back with a fixed frame time.
+  bool headless = false;
+  /// Stop after this many frames; none: run until stopped.
+  std::optional<int64_t> frames;
+  /// The persistent folder (the temporary one inside it); empty: the XDG folders.
+  std::string dataDir;
+  /// The random seed; none: taken from the clock (and logged, so the run can be replayed).
+  std::optional<uint64_t> seed;
+  /// The scene to load and run: a .json file, or a resource path ("Main"); empty: none.
+  std::string scene;
+};
+
+struct ParsedAppOptions {
+  /// Set when the program should run; otherwise exit with exitCode after printing output.
+  std::optional<AppOptions> options;
+  int exitCode = 0;
+  /// The help text (exitCode 0) or the error message.
+  std::string output;
+};
+
+ParsedAppOptions ParseAppOptions(int argc, const char* const* argv);
+
+}  // namespace app

@@ -1,0 +1,31 @@
+#pragma once
+// Collects the log lines written while it exists, and keeps them off stderr.
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/core/log.h"
+
+class LogCapture {
+ public:
+  LogCapture() {
+    eng::Log::SetStderr(false);
+    id_ = eng::Log::AddSink(
+        [this](eng::LogLevel level, const std::string& line) { lines_.emplace_back(level, line); });
+  }
+  ~LogCapture() {
+    eng::Log::RemoveSink(id_);
+    eng::Log::SetStderr(true);
+  }
+  std::vector<std::string> Errors() const {
+    std::vector<std::string> out;
+    for (auto& [level, line] : lines_)
+      if (level == eng::LogLevel::Error) out.push_back(line);
+    return out;
+  }
+
+ private:
+  int id_;
+  std::vector<std::pair<eng::LogLevel, std::string>> lines_;
+};

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr float kSteeringGain = 500;    // velocity = offset × this × frame time
-constexpr float kHeadingGain = 13;      // rotation blend per second
+constexpr float kSteeringGain = 500;      // velocity = offset × this × frame time
+constexpr float kHeadingGain = 13;        // rotation blend per second
 constexpr float kHeadingDeadZone = 0.2f;  // pixels between hand and target on screen
-constexpr float kMovingSpeed = 0.2f;    // units per second
-constexpr float kStartDelay = 0.1f;     // seconds after the level starts
+constexpr float kMovingSpeed = 0.2f;      // units per second
+constexpr float kStartDelay = 0.1f;       // seconds after the level starts
 
 }  // namespace
 

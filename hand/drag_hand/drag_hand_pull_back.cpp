@@ -27,7 +27,8 @@ void DragHand::MoveAgaint() {
   if (!line || !hand) return;
   line->positions.clear();
   std::vector<eng::RopePiece*> pieces = hand->pieces();
-  for (eng::RopePiece* piece : pieces) line->positions.push_back(Flat(piece->shoulderPoint().position()));
+  for (eng::RopePiece* piece : pieces)
+    line->positions.push_back(Flat(piece->shoulderPoint().position()));
   line->positions.push_back(Flat(WristPosition()));
 
   if (line->positions.size() < 3) {

@@ -1,0 +1,1 @@
+#include "tests/hand/drag_hand/hand_level.h"

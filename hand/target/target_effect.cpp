@@ -59,6 +59,11 @@ void TargetEffect::OnTriggerEnter(eng::Collider& other) {
   if (target != TARGET_ALL::TARGET47 || !ContacDemTarget) return;
   eng::GameObject* entering = other.gameObject();
   if (entering->name() != "target") return;
+  // A target being swallowed moves, and a moved collider may be met again: count it once.
+  for (auto& c : collecting_) {
+    if (c.get() == entering) return;
+  }
+  collecting_.emplace_back(entering);
   demtarget += 1;
   eng::Tweens::Of(scene()).Move(entering->transform(), transform()->position(), kSwallowTime);
   eng::Ref<eng::GameObject> collected(entering);

@@ -48,4 +48,6 @@ class TargetEffect : public TrapGame, public eng::TriggerHandler {
 
  private:
   void ShowAndRemove();
+
+  std::vector<eng::Ref<eng::GameObject>> collecting_;  // counted, not yet destroyed
 };

@@ -44,17 +44,17 @@ void DragHand::Awake() {
   auto& children = gameObject()->children();
   if (children.size() > 0) sprMe = children[0]->GetComponent<eng::SpriteRenderer>();
   if (children.size() > 1) posCotay = children[1]->transform();
-  if (hand) {
-    meshHand = hand->GetComponent<eng::MeshRenderer>();
-    auto& pieces = hand->gameObject()->children();
+  if (eng::WrappingRope* rope = hand.get()) {
+    meshHand = rope->GetComponent<eng::MeshRenderer>();
+    auto& pieces = rope->gameObject()->children();
     if (!pieces.empty()) burnHand = pieces[0]->GetComponent<eng::RopePiece>();
   }
 }
 
 void DragHand::Start() {
   // The rope may make its first piece after this hand woke.
-  if (!burnHand && hand) {
-    auto& pieces = hand->gameObject()->children();
+  if (eng::WrappingRope* rope = hand.get(); rope && !burnHand) {
+    auto& pieces = rope->gameObject()->children();
     if (!pieces.empty()) burnHand = pieces[0]->GetComponent<eng::RopePiece>();
   }
   const eng::GameObject* parent = gameObject()->parent();
@@ -205,5 +205,6 @@ void DragHand::DrawArm() {
 }
 
 bool DragHand::LevelBlocked() const {
-  return Lvme && Lvme->BlockLv;
+  const LevelContent* level = Lvme.get();
+  return level && level->BlockLv;
 }

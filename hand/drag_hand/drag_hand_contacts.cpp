@@ -52,7 +52,8 @@ void DragHand::OnTriggerEnter(eng::Collider& other) {
       SetArmColor(kHighlight);
       // A decoy (a TrapGame that is no true target) leaves the hint up.
       TrapGame* reaction = touched.GetComponent<TrapGame>();
-      if ((!reaction || reaction->targetTrue) && Lvme) Lvme->Hint(false);
+      LevelContent* level = Lvme.get();
+      if ((!reaction || reaction->targetTrue) && level) level->Hint(false);
     } else {
       Grab(touched);
     }
@@ -74,7 +75,7 @@ void DragHand::OnCollisionEnter(const eng::Collision& collision) {
 void DragHand::Grab(eng::GameObject& touched) {
   if (SoundManager::instance) SoundManager::instance->PlayRollBack();
   SetScreenStateNone();
-  if (Lvme) Lvme->Hint(false);
+  if (LevelContent* level = Lvme.get()) level->Hint(false);
   SetShown(sttTarget.get(), false);
   SetShown(Tutorial.get(), false);
   ChekTarget = false;  // one grab only
@@ -103,7 +104,8 @@ void DragHand::Grab(eng::GameObject& touched) {
 }
 
 void DragHand::TrapContact(eng::GameObject& trap, eng::Collider* trapCollider, eng::Vec2 at) {
-  if (trap.CompareTag("Player2") && Lvme) Lvme->modelClose = true;
+  LevelContent* level = Lvme.get();
+  if (trap.CompareTag("Player2") && level) level->modelClose = true;
   if (trapCollider) {
     trapCollider->SetEnabled(false);
   } else {
@@ -132,9 +134,9 @@ void DragHand::Thua() {
   SetScreenStateNone();
   SetShown(sttTarget.get(), false);
   SetShown(Tutorial.get(), false);
-  if (Lvme) {
-    Lvme->BlockLv = true;
-    Lvme->Hint(false);
+  if (LevelContent* level = Lvme.get()) {
+    level->BlockLv = true;
+    level->Hint(false);
   }
   if (gameObject()->activeInHierarchy()) {
     eng::Tweens& tweens = eng::Tweens::Of(scene());
@@ -175,7 +177,7 @@ void DragHand::DropHeldTarget() {
 
 void DragHand::ArrivedHome() {
   if (!target) return;
-  if (Lvme) Lvme->BlockLv = true;
+  if (LevelContent* level = Lvme.get()) level->BlockLv = true;
   eng::Ref<DragHand> self(this);
   bool lost = GameOver;
   Utility::Delay(
@@ -191,8 +193,9 @@ void DragHand::ArrivedHome() {
 void DragHand::ManagerStt(bool model) {
   eng::StopRoutine(demgiay);
   demgiay = {};
-  if (!sttTarget) return;
-  float shown = sttTarget->transform()->localScale().x;
+  eng::GameObject* stt = sttTarget.get();
+  if (!stt) return;
+  float shown = stt->transform()->localScale().x;
   if (model && shown == 1) {
     demgiay = eng::StartRoutine(this, DemGiay(kHoldHides));
     contacStt = false;
@@ -211,7 +214,8 @@ eng::Routine DragHand::DemGiay(float Giay) {
 void DragHand::ShowOff() {
   eng::StopRoutine(demgiay);
   demgiay = {};
-  if (!sttTarget) return;
+  eng::GameObject* stt = sttTarget.get();
+  if (!stt) return;
   eng::Vec3 to = contacStt ? eng::Vec3{1, 1, 0} : eng::Vec3{0, 0, 0};
-  eng::Tweens::Of(scene()).Scale(sttTarget->transform(), to, kIndicatorTween);
+  eng::Tweens::Of(scene()).Scale(stt->transform(), to, kIndicatorTween);
 }

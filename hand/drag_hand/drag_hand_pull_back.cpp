@@ -101,7 +101,8 @@ void DragHand::CheckMove() {
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     auto hit = world.Linecast(points[i].xy(), points[i + 1].xy(), eng::QueryFilter{layerTrap});
     if (!hit) continue;
-    if (hit->collider->gameObject()->CompareTag("Player2") && Lvme) Lvme->modelClose = true;
+    LevelContent* level = Lvme.get();
+    if (hit->collider->gameObject()->CompareTag("Player2") && level) level->modelClose = true;
     move = false;
     Thua();
     ShowImpactAt(hit->point);

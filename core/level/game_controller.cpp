@@ -88,7 +88,7 @@ void GameController::LoadLevel(int id) {
   UIController* ui = UIController::instance;
   if (ui) {
     if (GamePlay* play = ui->gamePlay.get()) {
-      if (play->levelName) play->levelName->text = "LEVEL " + std::to_string(id);
+      if (eng::Text* name = play->levelName.get()) name->text = "LEVEL " + std::to_string(id);
       for (auto* button : {play->btnBack.get(), play->btnHint.get(), play->btnSkip.get()}) {
         if (button) button->SetEnabled(true);
       }

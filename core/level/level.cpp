@@ -26,13 +26,13 @@ void Level::HideHint() {
 }
 
 void Level::ShowAfter() {
-  if (canvasGroupBefore) {
-    canvasGroupBefore->SetAlpha(0);
-    canvasGroupBefore->gameObject()->SetActive(false);
+  if (eng::CanvasGroup* before = canvasGroupBefore.get()) {
+    before->SetAlpha(0);
+    before->gameObject()->SetActive(false);
   }
-  if (canvasGroupAfter) {
-    canvasGroupAfter->gameObject()->SetActive(true);
-    canvasGroupAfter->SetAlpha(1);
+  if (eng::CanvasGroup* after = canvasGroupAfter.get()) {
+    after->gameObject()->SetActive(true);
+    after->SetAlpha(1);
   }
 }
 
@@ -46,9 +46,13 @@ void Level::Win(Callback callback) {
   if (eng::CanvasGroup* group = canvasGroupWinObj.get()) {
     eng::Ref<eng::CanvasGroup> ref = group;
     eng::Tweens::Of(scene()).To<float>(
-        group, [ref] { return ref ? ref->alpha() : 1.0f; },
+        group,
+        [ref] {
+          eng::CanvasGroup* g = ref.get();
+          return g ? g->alpha() : 1.0f;
+        },
         [ref](float a) {
-          if (ref) ref->SetAlpha(a);
+          if (eng::CanvasGroup* g = ref.get()) g->SetAlpha(a);
         },
         1.0f, kWinObjFade);
   }

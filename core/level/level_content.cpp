@@ -106,9 +106,13 @@ void LevelContent::StartEndingWinFade() {
   sprite->gameObject()->SetActive(true);
   eng::Ref<eng::SpriteRenderer> ref = sprite;
   eng::Tweens::Of(scene()).To<float>(
-      sprite, [ref] { return ref ? ref->color.a : 1.0f; },
+      sprite,
+      [ref] {
+        eng::SpriteRenderer* s = ref.get();
+        return s ? s->color.a : 1.0f;
+      },
       [ref](float a) {
-        if (ref) ref->color.a = a;
+        if (eng::SpriteRenderer* s = ref.get()) s->color.a = a;
       },
       1.0f, kEndingWinFade);
 }

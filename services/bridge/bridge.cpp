@@ -27,20 +27,22 @@ void Bridge::OnDestroy() {
 }
 
 std::string Bridge::LevelText(int lv) {
-  return (lv < 10 ? "0" : "") + std::to_string(lv);
+  std::string text = std::to_string(lv);
+  if (lv < 10) text.insert(0, 1, '0');
+  return text;
 }
 
 void Bridge::SendEventLoadLevel(int lv) {
   // No analytics client is linked yet: the event it would get is written to the log.
-  eng::Log::Info("LevelLoaded_" + LevelText(lv));
+  eng::Log::Info(eng::LogLine("LevelLoaded_", LevelText(lv)));
 }
 
 void Bridge::SendEventCompleteLevel(int lv) {
-  eng::Log::Info("Complete " + LevelText(lv));
+  eng::Log::Info(eng::LogLine("Complete ", LevelText(lv)));
 }
 
 void Bridge::SendEventFailLevel(int lv) {
-  eng::Log::Info("Fail " + LevelText(lv));
+  eng::Log::Info(eng::LogLine("Fail ", LevelText(lv)));
 }
 
 void Bridge::ShowInterstitial(InterstitialPosition showAtPosition) {

@@ -111,15 +111,16 @@ void BM_FrameOfThePullBackAlongA100PointLine(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     // Start every measured frame at the beginning of a fresh pull-back.
-    if (!level.hand->move) {
-      level.hand->handShow->gameObject()->SetActive(false);
+    eng::LineRenderer* line = level.hand->handShow.get();
+    if (!level.hand->move && line) {
+      line->gameObject()->SetActive(false);
       level.hand->MoveAgaint();
-      std::vector<Vec3> full(static_cast<size_t>(pieces) + 1);
-      for (size_t k = 0; k < full.size(); ++k) {
-        full[k] = {-4.95f + 0.098f * static_cast<float>(k), -4.95f, 0};
+      // A line of 101 points among the posts, every segment cast each frame.
+      line->positions.clear();
+      for (int k = 0; k <= pieces; ++k) {
+        line->positions.push_back({-4.95f + 0.098f * static_cast<float>(k), -4.95f, 0});
       }
-      level.hand->handShow->positions = full;  // a line of 101 points among the posts
-      level.hand->posmoveve = full[full.size() - 2].xy();
+      level.hand->posmoveve = line->positions[line->positions.size() - 2].xy();
     }
     state.ResumeTiming();
     level.Frame(false, {540, 960});

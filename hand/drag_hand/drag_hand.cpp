@@ -6,9 +6,9 @@
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
-#include "hand/drag_hand/level_scale.h"
 #include "hand/drag_hand/steering_math.h"
 #include "hand/hint/hand_hint.h"
+#include "ui/widgets/scale_level_play.h"
 
 namespace {
 
@@ -58,7 +58,10 @@ void DragHand::Start() {
     if (!pieces.empty()) burnHand = pieces[0]->GetComponent<eng::RopePiece>();
   }
   const eng::GameObject* parent = gameObject()->parent();
-  scaleheightFather = LevelScaleOf(parent ? parent->parent() : nullptr);
+  const eng::GameObject* levelObject = parent ? parent->parent() : nullptr;
+  const ScaleLevelPlay* levelScale =
+      levelObject ? levelObject->GetComponent<ScaleLevelPlay>() : nullptr;
+  scaleheightFather = levelScale ? levelScale->scaleheight : 1;
   if (scaleheightFather < 1 && hand) hand->SetWidth(hand->width() * scaleheightFather);
   SetArmColor(mautay);
 
@@ -96,10 +99,6 @@ void DragHand::Update() {
   if (eng::Input::GetMouseButtonUp(0) && Block) FingerUp();
   // Steered by touch only: without a finger on the screen the hand stands still.
   if (eng::Input::touchCount() == 0 && rdMe) SetVelocity({});
-}
-
-void DragHand::LateUpdate() {
-  DrawArm();
 }
 
 void DragHand::TurnShoulder() {
@@ -194,14 +193,6 @@ void DragHand::SetVelocity(eng::Vec2 v) {
 
 void DragHand::SetShown(eng::GameObject* object, bool shown) {
   if (object) object->SetActive(shown);
-}
-
-void DragHand::DrawArm() {
-  if (!hand || !meshHand || !hand->isActiveAndEnabled()) return;
-  // The rope redraws in its own LateUpdate, which may come after this one: refresh it first
-  // so the arm drawn this frame is this frame's.
-  hand->Refresh();
-  meshHand->mesh = hand->mesh();
 }
 
 bool DragHand::LevelBlocked() const {

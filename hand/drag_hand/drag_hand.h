@@ -143,7 +143,6 @@ class DragHand : public eng::Component, public eng::TriggerHandler, public eng::
   void Awake() override;
   void Start() override;
   void Update() override;
-  void LateUpdate() override;
 
  private:
   void TurnShoulder();
@@ -159,8 +158,6 @@ class DragHand : public eng::Component, public eng::TriggerHandler, public eng::
   void SetArmColor(eng::Color c);
   void SetVelocity(eng::Vec2 v);
   void SetShown(eng::GameObject* object, bool shown);
-  /// The rope's band goes to the arm's renderer.
-  void DrawArm();
 
   void Grab(eng::GameObject& touched);
   void TrapContact(eng::GameObject& trap, eng::Collider* trapCollider, eng::Vec2 at);

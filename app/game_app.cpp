@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <iostream>
 #include <thread>
 
@@ -25,6 +26,17 @@ namespace {
 std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "RequestStop runs in signal handlers");
 static_assert(kFrameStep == eng::kHeadlessFrameTime, "one game step in the window and headless");
+
+// SDL falls back to its invisible offscreen driver when there is no display, and a window
+// nobody sees is no use: without a display (or a driver the user picked) the window path
+// refuses to start.
+bool HasDisplay() {
+  for (const char* name : {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) return true;
+  }
+  return false;
+}
 
 uint64_t SeedFromClock() {
   auto now = std::chrono::system_clock::now().time_since_epoch();
@@ -99,10 +111,18 @@ int GameApp::Run() {
              : options_.windowed()    ? RunWindow()
                                       : RunHeadless();
   eng::Log::Info(eng::LogLine("stopped after ", frames_, " frames"));
+  // Last, so that everything after "snapshot:" is the JSON.
+  if (!options_.script.empty() && script_) out_ << "snapshot:\n" << snapshot_.dump(2) << '\n';
   return code;
 }
 
 int GameApp::RunWindow() {
+  if (!HasDisplay()) {
+    eng::Log::Error(
+        "no display to open a window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+        "run with --headless");
+    return 1;
+  }
   std::string error;
   std::unique_ptr<eng::DesktopWindow> window = eng::DesktopWindow::Open({}, error);
   if (!window) {
@@ -208,7 +228,7 @@ int GameApp::RunScript() {
       code = 1;
     }
   }
-  out_ << "snapshot:\n" << runner.snapshot().dump(2) << '\n';
+  snapshot_ = runner.snapshot();
   if (code != 0) {
     failures_ << options_.script << ": " << runner.failures().size() << " failure(s)\n";
   }

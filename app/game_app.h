@@ -20,6 +20,7 @@
 #include "app/scenario_script.h"
 #include "engine/io/log_file.h"
 #include "engine/io/temp_folder.h"
+#include "engine/prefab/field_codec.h"
 #include "engine/scene/scene.h"
 
 namespace app {
@@ -68,6 +69,7 @@ class GameApp {
   uint64_t seed_ = 0;
   std::unique_ptr<eng::LogFile> logFile_;
   std::unique_ptr<eng::Scene> scene_;
+  eng::Json snapshot_;  // the script's final snapshot
   int printSink_ = 0;
   const ScenarioRunner* runner_ = nullptr;  // the script being played, for the frame numbers
   int64_t frames_ = 0;

@@ -32,8 +32,13 @@ void InputRecorder::Observe(int64_t frame) {
 eng::Json InputRecorder::Script(int64_t frames) const {
   eng::Json steps = steps_;
   steps.push_back({{"untilFrame", frames}});
-  return {{"note", "recorded desktop session"},  {"scene", def_.scene},       {"seed", def_.seed},
-          {"screen", {def_.width, def_.height}}, {"data", {{"fresh", true}}}, {"steps", steps}};
+  eng::Json script = {{"note", "recorded desktop session"},
+                      {"seed", def_.seed},
+                      {"screen", {def_.width, def_.height}},
+                      {"data", {{"fresh", true}}},
+                      {"steps", steps}};
+  if (!def_.scene.empty()) script["scene"] = def_.scene;
+  return script;
 }
 
 std::string InputRecorder::ScriptText(int64_t frames) const {

@@ -70,7 +70,7 @@ eng::Json TakeSnapshot(eng::Scene& scene, const SnapshotRequest& request) {
   eng::Json objects = eng::Json::object();
   for (const std::string& path : request.objects) objects[path] = ObjectState(scene, path);
   out["objects"] = std::move(objects);
-  for (auto& [name, content] : SnapshotSections::Take(scene).items()) out[name] = content;
+  out.update(SnapshotSections::Take(scene));
   return out;
 }
 

@@ -56,7 +56,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
     // The run prints its log itself, with frame numbers; stderr is left to the failures.
     eng::Log::SetStderr(false);
     printSink_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string& line) {
-      out_ << '[' << (runner_ ? runner_->pendingFrame() : 0) << "] "
+      out_ << '[' << (runner_ ? runner_->pendingFrame() : frames_) << "] "
            << (level == eng::LogLevel::Error ? "error: " : "") << line << '\n';
     });
     if (options_.dataDir.empty()) {

@@ -98,6 +98,11 @@ int ScenarioRunner::Run(const std::string& scene) {
                       (lines_.empty() ? std::string("no reason logged") : lines_.back().text));
     return 1;
   }
+  if (!script_.level.empty()) {
+    eng::Log::Info("level " + script_.level + " loaded");
+  } else if (!scenePath.empty()) {
+    eng::Log::Info("scene " + scenePath + " loaded");
+  }
   for (const ScriptStep& step : script_.steps) Execute(step);
   // Input written by the last steps still reaches the game.
   if (inputPending_) RunFrames(1);

@@ -2,7 +2,11 @@
 
 #include <string>
 
+#include "app/game_snapshot.h"
 #include "app/title_screen.h"
+#include "audio/sound_manager/register_sound_manager.h"
+#include "core/level/register_level.h"
+#include "core/special/register_special.h"
 #include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
@@ -15,7 +19,12 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
+#include "hand/drag_hand/register_drag_hand.h"
+#include "hand/hint/register_hint.h"
 #include "hand/rope_dj/register_rope_dj.h"
+#include "hand/target/register_target.h"
+#include "services/bridge/register_bridge.h"
+#include "ui/controller/register_ui_controller.h"
 
 namespace app {
 namespace {
@@ -38,9 +47,18 @@ void RegisterEngine(eng::ComponentRegistry& registry) {
 }
 
 void RegisterGame(eng::ComponentRegistry& registry) {
+  // Each game module registers here; the snapshot sections of scenario runs with them
+  // (app/snapshot.h; docs/scenarios.md lists them).
+  RegisterLevelComponents(registry);
+  RegisterSpecialComponents(registry);
+  RegisterSoundManagerComponents(registry);
+  RegisterBridgeComponents(registry);
+  RegisterUiControllerComponents(registry);
+  RegisterDragHandComponents(registry);
+  RegisterHintComponents(registry);
+  RegisterTargetComponents(registry);
   RegisterRopeDJComponents(registry);
-  // The game's level, hand, sound and screen modules register here, each with the snapshot
-  // sections it owns (app/snapshot.h; the sections are listed in docs/scenarios.md).
+  AddGameSnapshotSections();
 }
 
 }  // namespace

@@ -50,8 +50,32 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
 
   cli.add_option("--scene", options.scene,
                  "Load the scene in PATH and run it: a .json file, or a resource path such as "
-                 "Main for content/Main.json")
+                 "Main for content/Main.json (default: Main)")
       ->type_name("PATH");
+  CLI::Option* script =
+      cli.add_option("--script", options.script,
+                     "Play the scenario script FILE headless, print the log and a snapshot of "
+                     "the state; exit 1 when an expectation fails (docs/scenarios.md)")
+          ->type_name("FILE");
+  CLI::Option* screenshot =
+      cli.add_option("--screenshot", options.screenshot,
+                     "Render headless and write the last frame to FILE as a PNG")
+          ->type_name("FILE");
+  CLI::Option* record =
+      cli.add_option("--record", options.record,
+                     "Write the input of this desktop session to FILE as a scenario script")
+          ->type_name("FILE");
+  CLI::Option* headless = cli.get_option("--headless");
+  record->excludes(headless)->excludes(script)->excludes(screenshot);
+  // Frames are what a script says they are; a second limit would only cut it short.
+  script->excludes("--frames");
+  const int kMaxScreen = 8192;
+  cli.add_option("--width", options.width, "Pixels of the headless screen (default: 1080)")
+      ->type_name("N")
+      ->check(CLI::Range(1, kMaxScreen));
+  cli.add_option("--height", options.height, "Pixels of the headless screen (default: 1920)")
+      ->type_name("N")
+      ->check(CLI::Range(1, kMaxScreen));
 
   ParsedAppOptions result;
   try {

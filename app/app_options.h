@@ -18,7 +18,22 @@ struct AppOptions {
   /// The random seed; none: taken from the clock (and logged, so the run can be replayed).
   std::optional<uint64_t> seed;
   /// The scene to load and run: a .json file, or a resource path ("Main"); empty: none.
-  std::string scene;
+  std::string scene = "Main";
+  /// A scenario script to play headless (docs/scenarios.md); empty: none.
+  std::string script;
+  /// Where a desktop session's input is written as a scenario script; empty: not recorded.
+  std::string record;
+  /// Renders headless and writes the last frame here as a PNG; empty: no screenshot.
+  std::string screenshot;
+  /// Pixels of the headless screen.
+  int width = 1080;
+  /// Pixels of the headless screen.
+  int height = 1920;
+
+  /// Whether this run opens the desktop window (no --headless, no script, no screenshot).
+  bool windowed() const { return !headless && script.empty() && screenshot.empty(); }
+
+  bool operator==(const AppOptions&) const = default;
 };
 
 struct ParsedAppOptions {

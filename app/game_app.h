@@ -1,30 +1,49 @@
 #pragma once
 // One run of the game: opens the folders, the log file and the settings store, seeds the
-// random source, builds the scene and runs its frames. The executable's main only parses the
-// command line and hands over; tests drive this class directly.
+// random source, builds the scene and runs its frames, in one of four ways:
+//   - the desktop window (the default), optionally recording the player's input as a script;
+//   - headless, frames back to back;
+//   - headless with --screenshot, writing the last frame to a PNG;
+//   - headless with --script, playing a scenario and printing its log and snapshot.
+// Every frame advances game time by kFrameStep, so a recorded window session replays
+// headless frame for frame. The executable's main only parses the command line and hands
+// over; tests drive this class directly.
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
 
 #include "app/app_options.h"
+#include "app/frame_step.h"
+#include "app/scenario_script.h"
 #include "engine/io/log_file.h"
+#include "engine/io/temp_folder.h"
+#include "engine/prefab/field_codec.h"
 #include "engine/scene/scene.h"
 
 namespace app {
 
-/// Seconds of one headless frame: 60 frames a second, whatever the machine.
-constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
+class ScenarioRunner;
+
+/// The default scenario seed, so that scripts without one still replay the same way.
+constexpr uint64_t kScenarioSeed = 1;
 
 class GameApp {
  public:
-  explicit GameApp(AppOptions options);
+  /// Script runs print their log and snapshot to out and their failures to failures.
+  explicit GameApp(AppOptions options, std::ostream* out = nullptr,
+                   std::ostream* failures = nullptr);
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
 
-  /// Loads the scene asked for, then runs frames until the frame count is reached or a stop is
-  /// requested. Returns the exit code: 1 when the scene could not be loaded (one error line
-  /// says why), 0 otherwise.
+  /// Loads the scene asked for, then runs frames until the frame count is reached, the script
+  /// ends, the window closes or a stop is requested. Returns the exit code: 0 when all went
+  /// well; 1 when the scene could not be loaded, the window could not open, the screenshot
+  /// could not be written or a scenario expectation failed (one line each says why); 2 when
+  /// the script itself cannot be read.
   int Run();
   /// Ends the loop after the current frame; safe from a signal handler.
   static void RequestStop();
@@ -35,10 +54,24 @@ class GameApp {
 
  private:
   bool LoadStartScene();
+  bool ShouldContinue() const;
+  int RunWindow();
+  int RunHeadless();
+  int RunScript();
 
   AppOptions options_;
+  std::ostream& out_;
+  std::ostream& failures_;
+  // Script runs without --data-dir keep their settings here, away from the player's.
+  std::unique_ptr<eng::TempFolder> scratchData_;
+  std::optional<ScenarioScript> script_;
+  std::string scriptError_;
+  uint64_t seed_ = 0;
   std::unique_ptr<eng::LogFile> logFile_;
   std::unique_ptr<eng::Scene> scene_;
+  eng::Json snapshot_;  // the script's final snapshot
+  int printSink_ = 0;
+  const ScenarioRunner* runner_ = nullptr;  // the script being played, for the frame numbers
   int64_t frames_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/app_options.h"
 
+#include <functional>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -18,14 +19,11 @@ ParsedAppOptions Parse(const std::vector<const char*>& args) {
   return ParseAppOptions(static_cast<int>(argv.size()), argv.data());
 }
 
+// Each case: the arguments and what they change from the defaults.
 struct ValidCase {
   const char* name;
   std::vector<const char*> args;
-  bool headless;
-  std::optional<int64_t> frames;
-  std::string dataDir;
-  std::optional<uint64_t> seed;
-  std::string scene;
+  std::function<void(AppOptions&)> expect;
 };
 
 class ValidOptionsTest : public ::testing::TestWithParam<ValidCase> {};
@@ -34,31 +32,52 @@ TEST_P(ValidOptionsTest, Parses) {
   const ValidCase& c = GetParam();
   ParsedAppOptions parsed = Parse(c.args);
   ASSERT_TRUE(parsed.options) << parsed.output;
-  EXPECT_EQ(parsed.options->headless, c.headless);
-  EXPECT_EQ(parsed.options->frames, c.frames);
-  EXPECT_EQ(parsed.options->dataDir, c.dataDir);
-  EXPECT_EQ(parsed.options->seed, c.seed);
-  EXPECT_EQ(parsed.options->scene, c.scene);
+  AppOptions expected;
+  if (c.expect) c.expect(expected);
+  EXPECT_EQ(*parsed.options, expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ValidOptionsTest,
-    ::testing::Values(ValidCase{"Nothing", {}, false, std::nullopt, "", std::nullopt, ""},
-                      ValidCase{"Everything",
-                                {"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--seed",
-                                 "42", "--scene", "Main"},
-                                true,
-                                120,
-                                "/tmp/x",
-                                42,
-                                "Main"},
+    ::testing::Values(ValidCase{"Nothing", {}, {}},
+                      ValidCase{
+                          "Everything",
+                          {"--headless", "--frames", "120", "--data-dir", "/tmp/x", "--seed", "42",
+                           "--scene", "Level.json", "--width", "540", "--height", "960"},
+                          [](AppOptions& o) {
+                            o.headless = true;
+                            o.frames = 120;
+                            o.dataDir = "/tmp/x";
+                            o.seed = 42;
+                            o.scene = "Level.json";
+                            o.width = 540;
+                            o.height = 960;
+                          }},
                       ValidCase{"EqualsForm",
                                 {"--frames=0", "--seed=18446744073709551615"},
-                                false,
-                                0,
-                                "",
-                                18446744073709551615ull,
-                                ""}),
+                                [](AppOptions& o) {
+                                  o.frames = 0;
+                                  o.seed = 18446744073709551615ull;
+                                }},
+                      ValidCase{"Script",
+                                {"--headless", "--script", "a.json", "--screenshot", "a.png"},
+                                [](AppOptions& o) {
+                                  o.headless = true;
+                                  o.script = "a.json";
+                                  o.screenshot = "a.png";
+                                }},
+                      ValidCase{"Screenshot",
+                                {"--screenshot", "shot.png", "--frames", "30"},
+                                [](AppOptions& o) {
+                                  o.screenshot = "shot.png";
+                                  o.frames = 30;
+                                }},
+                      ValidCase{"Record",
+                                {"--record", "session.json", "--seed", "7"},
+                                [](AppOptions& o) {
+                                  o.record = "session.json";
+                                  o.seed = 7;
+                                }}),
     [](const auto& param) { return std::string(param.param.name); });
 
 struct InvalidCase {
@@ -79,22 +98,29 @@ TEST_P(InvalidOptionsTest, FailsWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, InvalidOptionsTest,
-    ::testing::Values(InvalidCase{"NegativeFrames", {"--frames", "-1"}, "--frames"},
-                      InvalidCase{"FramesNotANumber", {"--frames", "ten"}, "--frames"},
-                      InvalidCase{"SeedNotANumber", {"--seed", "abc"}, "--seed"},
-                      InvalidCase{"NegativeSeed", {"--seed", "-3"}, "--seed"},
-                      InvalidCase{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
-                      InvalidCase{
-                          "FramesTooLarge", {"--frames", "9223372036854775808"}, "--frames"},
-                      InvalidCase{"MissingValue", {"--data-dir"}, "--data-dir"},
-                      InvalidCase{"UnknownOption", {"--window"}, "--window"}),
+    ::testing::Values(
+        InvalidCase{"NegativeFrames", {"--frames", "-1"}, "--frames"},
+        InvalidCase{"FramesNotANumber", {"--frames", "ten"}, "--frames"},
+        InvalidCase{"SeedNotANumber", {"--seed", "abc"}, "--seed"},
+        InvalidCase{"NegativeSeed", {"--seed", "-3"}, "--seed"},
+        InvalidCase{"SeedTooLarge", {"--seed", "18446744073709551616"}, "--seed"},
+        InvalidCase{"FramesTooLarge", {"--frames", "9223372036854775808"}, "--frames"},
+        InvalidCase{"MissingValue", {"--data-dir"}, "--data-dir"},
+        InvalidCase{"UnknownOption", {"--window"}, "--window"},
+        InvalidCase{"ZeroWidth", {"--width", "0"}, "--width"},
+        InvalidCase{"HugeHeight", {"--height", "100000"}, "--height"},
+        InvalidCase{"RecordHeadless", {"--record", "a.json", "--headless"}, "--record"},
+        InvalidCase{"RecordScript", {"--record", "a.json", "--script", "b.json"}, "--record"},
+        InvalidCase{"ScriptWithFrames", {"--script", "b.json", "--frames", "3"}, "--script"},
+        InvalidCase{"MissingScript", {"--script"}, "--script"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(HelpTest, DescribesEveryOption) {
   ParsedAppOptions parsed = Parse({"--help"});
   EXPECT_FALSE(parsed.options);
   EXPECT_EQ(parsed.exitCode, 0);
-  for (const char* option : {"--headless", "--frames", "--data-dir", "--seed", "--scene"}) {
+  for (const char* option : {"--headless", "--frames", "--data-dir", "--seed", "--scene",
+                             "--script", "--record", "--screenshot", "--width", "--height"}) {
     EXPECT_THAT(parsed.output, HasSubstr(option));
   }
 }

@@ -1,7 +1,10 @@
 #include "app/game_app.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -11,6 +14,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
 #include "engine/io/temp_folder.h"
+#include "engine/render/sdl/sprite_loader.h"
 
 namespace app {
 namespace {
@@ -51,6 +55,7 @@ class GameAppTest : public ::testing::Test {
 
 TEST_F(GameAppTest, HeadlessRunOpensItsFoldersAndStopsAfterTheFrames) {
   options.seed = 1234;
+  options.scene = "";
   {
     GameApp game(options);
     ASSERT_NE(eng::Prefs::Store(), nullptr);
@@ -117,6 +122,119 @@ TEST_F(GameAppTest, BrokenSceneIsOneErrorLineAndNoFrames) {
   GameApp again(options);
   EXPECT_EQ(again.Run(), 1);
   EXPECT_THAT(errors, ElementsAre(HasSubstr("broken.json"), HasSubstr("missing.json")));
+}
+
+// The title scene at a quarter of the reference resolution: the picture has the scene's
+// parts where the scene puts them.
+TEST_F(GameAppTest, ScreenshotWritesThePngOfTheLastFrame) {
+  options.scene = "Main";
+  options.frames = 2;
+  options.width = 270;
+  options.height = 480;
+  options.screenshot = folder.File("title.png");
+  GameApp game(options);
+  EXPECT_EQ(game.Run(), 0);
+  EXPECT_TRUE(errors.empty()) << errors[0];
+  eng::Image shot;
+  std::string error;
+  ASSERT_TRUE(eng::LoadImageFile(options.screenshot, shot, error)) << error;
+  ASSERT_EQ(shot.width, 270);
+  ASSERT_EQ(shot.height, 480);
+  auto near = [&](int x, int y, int r, int g, int b) {
+    const uint8_t* p = shot.At(x, y);
+    return std::abs(p[0] - r) < 30 && std::abs(p[1] - g) < 30 && std::abs(p[2] - b) < 30;
+  };
+  // Image rows run from the top. The wall's peach at the top, the wooden floor at the bottom.
+  EXPECT_TRUE(near(135, 10, 255, 227, 194)) << "wall";
+  EXPECT_TRUE(near(135, 450, 196, 122, 80)) << "floor";
+  // The play button's orange left of its white triangle, the triangle at its centre.
+  EXPECT_TRUE(near(100, 230, 255, 123, 84)) << "play button";
+  EXPECT_TRUE(near(138, 230, 255, 245, 230)) << "play triangle";
+  // The title's orange letters in their band.
+  int titlePixels = 0;
+  for (int y = 70; y < 110; ++y) {
+    for (int x = 20; x < 250; ++x) titlePixels += near(x, y, 255, 106, 61);
+  }
+  EXPECT_GT(titlePixels, 1500);
+}
+
+class GameAppScriptTest : public GameAppTest {
+ protected:
+  int RunScript(const std::string& text) {
+    WriteFile("script.json", text);
+    options.frames.reset();
+    options.script = folder.File("script.json");
+    GameApp game(options, &out, &failures);
+    return game.Run();
+  }
+  std::ostringstream out;
+  std::ostringstream failures;
+};
+
+TEST_F(GameAppScriptTest, PlaysTheScriptAndPrintsTheLogAndTheSnapshot) {
+  EXPECT_EQ(RunScript(R"({"scene": "Main", "seed": 5,
+      "snapshot": {"objects": ["Canvas/Home"]},
+      "steps": [{"press": "Canvas/Home/Play"}, {"expectLog": "play pressed"}]})"),
+            0)
+      << failures.str();
+  EXPECT_EQ(failures.str(), "");
+  EXPECT_EQ(eng::Random::CurrentSeed(), 5u);
+  std::string text = out.str();
+  EXPECT_THAT(text, HasSubstr("[0] random seed 5"));
+  EXPECT_THAT(text, HasSubstr("[1] TitleScreen: play pressed"));
+  size_t at = text.find("snapshot:\n");
+  ASSERT_NE(at, std::string::npos);
+  eng::Json snapshot = eng::Json::parse(text.substr(at + 10));
+  EXPECT_EQ(snapshot["objects"]["Canvas/Home"], "hidden");
+  EXPECT_EQ(snapshot["frame"], 2);
+}
+
+TEST_F(GameAppScriptTest, AFailedExpectationExitsNonZeroWithOneLine) {
+  EXPECT_EQ(RunScript(R"({"scene": "Main",
+      "steps": [{"expectLog": "play pressed", "within": 0.1}]})"),
+            1);
+  EXPECT_EQ(failures.str(), options.script +
+                                ": steps[0] (expectLog): no log line containing \"play "
+                                "pressed\" within 0.1 s (by frame 6)\n" +
+                                options.script + ": 1 failure(s)\n");
+}
+
+TEST_F(GameAppScriptTest, ABrokenScriptIsOneLineAndExitCodeTwo) {
+  EXPECT_EQ(RunScript(R"({"steps": [{"tap": [1, 2]}]})"), 2);
+  std::string lines = failures.str();
+  EXPECT_THAT(lines, HasSubstr("script.json: steps[0]: unknown step \"tap\""));
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 1);
+}
+
+// Saves and clears the environment variables that say where a display is.
+class NoDisplay {
+ public:
+  NoDisplay() {
+    for (const char* name : kNames) {
+      const char* value = std::getenv(name);
+      saved_.push_back(value ? std::optional<std::string>(value) : std::nullopt);
+      unsetenv(name);
+    }
+  }
+  ~NoDisplay() {
+    for (size_t i = 0; i < saved_.size(); ++i) {
+      if (saved_[i]) setenv(kNames[i], saved_[i]->c_str(), 1);
+    }
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"SDL_VIDEODRIVER", "DISPLAY", "WAYLAND_DISPLAY"};
+  std::vector<std::optional<std::string>> saved_;
+};
+
+TEST_F(GameAppTest, TheWindowWithoutADisplayIsOneLineNamingHeadlessAndExitCodeOne) {
+  NoDisplay noDisplay;
+  options.headless = false;
+  GameApp game(options);
+  EXPECT_EQ(game.Run(), 1);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr("run with --headless"));
+  EXPECT_EQ(game.frames(), 0);
 }
 
 }  // namespace

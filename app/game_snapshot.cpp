@@ -1,0 +1,54 @@
+#include "app/game_snapshot.h"
+
+#include <vector>
+
+#include "app/snapshot.h"
+#include "core/level/game_controller.h"
+#include "core/level/level_content.h"
+#include "hand/drag_hand/drag_hand.h"
+#include "ui/controller/ui_controller.h"
+
+namespace app {
+namespace {
+
+eng::Json GameSection(eng::Scene&) {
+  if (!GameController::instance) return nullptr;
+  eng::Json game = {{"currentLevelID", GameController::instance->currentLevelID}};
+  if (UIController::instance) {
+    game["currentState"] = UIController::instance->currentState == State::Play ? "Play" : "None";
+  }
+  return game;
+}
+
+eng::Json LevelSection(eng::Scene&) {
+  GameController* controller = GameController::instance;
+  if (!controller || !controller->liveLevel()) return nullptr;
+  eng::Json level = {{"name", controller->liveLevel()->name()}};
+  if (LevelContent* content = controller->currentLevel.get()) {
+    level["BlockLv"] = content->BlockLv;
+    level["modelClose"] = content->modelClose;
+  }
+  return level;
+}
+
+// The hand's state in words: what it is doing with the finger and the arm.
+eng::Json HandSection(eng::Scene& scene) {
+  std::vector<DragHand*> hands = scene.FindObjectsOfType<DragHand>();
+  if (hands.empty()) return nullptr;
+  const DragHand& hand = *hands.front();
+  const char* state = hand.move ? "pullingBack" : hand.Block ? "steering" : "idle";
+  eng::Vec3 at = hand.transform()->position();
+  return {{"state", state},
+          {"holdingTarget", static_cast<bool>(hand.target)},
+          {"position", {at.x, at.y}}};
+}
+
+}  // namespace
+
+void AddGameSnapshotSections() {
+  SnapshotSections::Add("game", GameSection);
+  SnapshotSections::Add("level", LevelSection);
+  SnapshotSections::Add("hand", HandSection);
+}
+
+}  // namespace app

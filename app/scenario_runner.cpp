@@ -1,0 +1,267 @@
+#include "app/scenario_runner.h"
+
+#include <sstream>
+
+#include "app/frame_step.h"
+#include "app/scene_source.h"
+#include "app/snapshot.h"
+#include "app/stored_value.h"
+#include "engine/io/prefs.h"
+#include "engine/platform/input.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+std::string Seconds(int64_t frames) {
+  std::ostringstream out;
+  out << static_cast<double>(frames) * static_cast<double>(kFrameStep) << " s";
+  return out.str();
+}
+
+std::string Describe(const eng::Json& stored) {
+  return stored.is_null() ? std::string("absent") : stored.dump();
+}
+
+// The button a press at a graphic reaches: the nearest one up from the graphic's object, as
+// the interface finds it.
+eng::Button* ButtonAbove(eng::Graphic* graphic) {
+  for (eng::GameObject* o = graphic ? graphic->gameObject() : nullptr; o; o = o->parent()) {
+    if (auto* button = o->GetComponent<eng::Button>()) return button;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(const ScenarioScript& script, eng::Scene& scene,
+                               std::ostream& failures)
+    : script_(script), scene_(scene), failureOut_(failures) {
+  sinkId_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string& line) {
+    lines_.push_back(LoggedLine{frame_, level, line});
+  });
+}
+
+ScenarioRunner::~ScenarioRunner() {
+  eng::Log::RemoveSink(sinkId_);
+}
+
+void ScenarioRunner::Fail(const ScriptStep* step, const std::string& what) {
+  std::string line = script_.file + ": " + (step ? step->label + ": " : std::string()) + what;
+  failures_.push_back(line);
+  failureOut_ << line << '\n' << std::flush;
+}
+
+bool ScenarioRunner::PresetData() {
+  if (!eng::Prefs::Store()) {
+    Fail(nullptr, "no settings store is open");
+    return false;
+  }
+  if (script_.fresh && !eng::Prefs::DeleteAll()) {
+    Fail(nullptr, "data.fresh: the settings store could not be emptied");
+    return false;
+  }
+  bool ok = true;
+  for (auto& [key, value] : script_.presetKeys.items()) {
+    if (!WriteStoredValue(key, value)) {
+      Fail(nullptr, "data.keys." + key + ": the settings store refused " + value.dump());
+      ok = false;
+    }
+  }
+  return ok;
+}
+
+void ScenarioRunner::RunFrames(int64_t count) {
+  for (int64_t i = 0; i < count; ++i) {
+    scene_.Frame(kFrameStep);
+    ++frame_;
+    inputPending_ = false;
+    eng::Input::BeginFrame();
+  }
+}
+
+int ScenarioRunner::Run(const std::string& scene) {
+  eng::Input::Reset();
+  eng::Input::BeginFrame();
+  if (!PresetData()) return 1;
+  const std::string& scenePath = script_.scene.empty() ? scene : script_.scene;
+  bool loaded = script_.level.empty() ? (scenePath.empty() || LoadSceneFrom(scenePath, scene_))
+                                      : InstantiateLevel(script_.level, scene_);
+  if (!loaded) {
+    Fail(nullptr, "the content did not load: " +
+                      (lines_.empty() ? std::string("no reason logged") : lines_.back().text));
+    return 1;
+  }
+  if (!script_.level.empty()) {
+    eng::Log::Info("level " + script_.level + " loaded");
+  } else if (!scenePath.empty()) {
+    eng::Log::Info("scene " + scenePath + " loaded");
+  }
+  for (const ScriptStep& step : script_.steps) Execute(step);
+  // Input written by the last steps still reaches the game.
+  if (inputPending_) RunFrames(1);
+  if (!script_.allowErrors) {
+    for (const LoggedLine& line : lines_) {
+      if (line.level != eng::LogLevel::Error) continue;
+      Fail(nullptr, "error line at frame " + std::to_string(line.frame) + ": " + line.text);
+    }
+  }
+  snapshot_ = TakeSnapshot(scene_, SnapshotRequest{script_.snapshotKeys, script_.snapshotObjects});
+  return failures_.empty() ? 0 : 1;
+}
+
+bool ScenarioRunner::Resolve(const ScriptStep& step, eng::Vec2& pixels) {
+  if (!step.point.world) {
+    pixels = step.point.value;
+    return true;
+  }
+  eng::Camera* camera = eng::Camera::main();
+  if (!camera) {
+    Fail(&step, "no main camera to place a world point with");
+    return false;
+  }
+  eng::Vec3 screen = camera->WorldToScreenPoint({step.point.value.x, step.point.value.y, 0});
+  pixels = {screen.x, screen.y};
+  return true;
+}
+
+void ScenarioRunner::Execute(const ScriptStep& step) {
+  if (step.atFrame) {
+    if (*step.atFrame < frame_) {
+      Fail(&step, "atFrame " + std::to_string(*step.atFrame) + " has passed (frame " +
+                      std::to_string(frame_) + " is next)");
+    } else {
+      RunFrames(*step.atFrame - frame_);
+    }
+  }
+  eng::Vec2 pixels{};
+  switch (step.kind) {
+    case Kind::Down:
+      if (!Resolve(step, pixels)) return;
+      eng::Input::SetPointerPosition(pixels);
+      eng::Input::SetButton(0, true);
+      inputPending_ = true;
+      return;
+    case Kind::Up:
+      if (step.hasPoint) {
+        if (!Resolve(step, pixels)) return;
+        eng::Input::SetPointerPosition(pixels);
+      }
+      eng::Input::SetButton(0, false);
+      inputPending_ = true;
+      return;
+    case Kind::Move: {
+      if (!Resolve(step, pixels)) return;
+      if (step.frames == 0) {
+        eng::Input::SetPointerPosition(pixels);
+        inputPending_ = true;
+        return;
+      }
+      // The input written just before (a finger down) gets its own frame at its own point.
+      if (inputPending_) RunFrames(1);
+      eng::Vec2 from = eng::Input::mousePosition();
+      for (int64_t k = 1; k <= step.frames; ++k) {
+        float t = static_cast<float>(k) / static_cast<float>(step.frames);
+        eng::Input::SetPointerPosition(from + (pixels - from) * t);
+        RunFrames(1);
+      }
+      return;
+    }
+    case Kind::Wait:
+      RunFrames(step.frames);
+      return;
+    case Kind::UntilFrame:
+      if (step.frames < frame_) {
+        Fail(&step, "frame " + std::to_string(step.frames) + " has passed (frame " +
+                        std::to_string(frame_) + " is next)");
+        return;
+      }
+      RunFrames(step.frames - frame_);
+      return;
+    case Kind::Press:
+      Press(step);
+      return;
+    case Kind::ExpectLog:
+      ExpectLog(step);
+      return;
+    case Kind::ExpectShown:
+      ExpectObject(step, "shown");
+      return;
+    case Kind::ExpectHidden:
+      ExpectObject(step, "hidden");
+      return;
+    case Kind::ExpectKey:
+      ExpectKey(step);
+      return;
+  }
+}
+
+void ScenarioRunner::Press(const ScriptStep& step) {
+  eng::GameObject* object = scene_.FindIncludingInactive(step.path);
+  if (!object) return Fail(&step, "no object at \"" + step.path + "\"");
+  if (!object->activeInHierarchy()) return Fail(&step, step.path + " is hidden");
+  auto* button = object->GetComponent<eng::Button>();
+  if (!button) return Fail(&step, step.path + " has no Button");
+  if (!button->IsInteractable()) return Fail(&step, step.path + " is not interactable");
+  auto* rect = dynamic_cast<eng::RectTransform*>(object->transform());
+  auto* ui = scene_.FindService<eng::UiSystem>();
+  if (!rect || !ui) return Fail(&step, step.path + " is not on a canvas");
+  eng::UiSystem::ForceUpdateCanvases(scene_);
+  eng::Rect r = rect->screenRect();
+  eng::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  eng::Graphic* hit = ui->Raycast(centre);
+  if (ButtonAbove(hit) != button) {
+    std::ostringstream at;
+    at << "(" << centre.x << ", " << centre.y << ")";
+    return Fail(&step, "the pointer at " + at.str() + " lands on " +
+                           (hit ? hit->gameObject()->path() : std::string("nothing")) +
+                           ", not on " + step.path);
+  }
+  // A real click: pressed in one frame, released over the button in the next.
+  if (inputPending_) RunFrames(1);
+  eng::Input::SetPointerPosition(centre);
+  eng::Input::SetButton(0, true);
+  RunFrames(1);
+  eng::Input::SetButton(0, false);
+  RunFrames(1);
+}
+
+void ScenarioRunner::ExpectLog(const ScriptStep& step) {
+  int64_t deadline = frame_ + step.frames;
+  size_t checked = 0;
+  while (true) {
+    for (; checked < lines_.size(); ++checked) {
+      LoggedLine& line = lines_[checked];
+      if (!line.matched && line.text.find(step.text) != std::string::npos) {
+        line.matched = true;
+        return;
+      }
+    }
+    if (frame_ >= deadline) break;
+    RunFrames(1);
+  }
+  Fail(&step, "no log line containing \"" + step.text + "\" within " + Seconds(step.frames) +
+                  " (by frame " + std::to_string(deadline) + ")");
+}
+
+void ScenarioRunner::ExpectObject(const ScriptStep& step, const char* wanted) {
+  std::string state = ObjectState(scene_, step.path);
+  if (state != wanted) Fail(&step, step.path + " is " + state + ", expected " + wanted);
+}
+
+void ScenarioRunner::ExpectKey(const ScriptStep& step) {
+  eng::Json stored = ReadStoredValue(step.text);
+  bool ok = step.value.is_null() ? stored.is_null() : StoredValueEquals(stored, step.value);
+  if (!ok) {
+    Fail(&step, "stored key " + step.text + " is " + Describe(stored) + ", expected " +
+                    Describe(step.value));
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,140 @@
+#include "audio/sound_manager/sound_manager.h"
+
+#include "core/delay/utility.h"
+#include "core/settings/section_settings.h"
+#include "engine/core/random.h"
+#include "engine/scene/scene.h"
+#include "engine/tween/tweens.h"
+
+void SoundManager::Reflect(eng::Fields<SoundManager>& f) {
+  f.Add("listMusicGamePlay", &SoundManager::listMusicGamePlay);
+  f.Add("listMusicMainMenu", &SoundManager::listMusicMainMenu);
+  f.Add("listMusicSelectLevel", &SoundManager::listMusicSelectLevel);
+  f.Add("listDialogWin", &SoundManager::listDialogWin);
+  f.Add("listDialogLose", &SoundManager::listDialogLose);
+  f.Add("listRollback", &SoundManager::listRollback);
+  f.Add("audioSource", &SoundManager::audioSource);
+  f.Add("backgroundSound", &SoundManager::backgroundSound);
+  f.Add("choiceLevel", &SoundManager::choiceLevel);
+  f.Add("hintButton", &SoundManager::hintButton);
+  f.Add("trueSound", &SoundManager::trueSound);
+  f.Add("soundFail", &SoundManager::soundFail);
+  f.Add("settingButton", &SoundManager::settingButton);
+  f.Add("mainButton", &SoundManager::mainButton);
+  f.Add("playButton", &SoundManager::playButton);
+  f.Add("slide", &SoundManager::slide);
+  f.Add("touchFailer", &SoundManager::touchFailer);
+  f.Add("touchTrap", &SoundManager::touchTrap);
+  f.Add("nextPageLevel", &SoundManager::nextPageLevel);
+  f.Method("PlayWin", &SoundManager::PlayWin);
+  f.Method("PlayLose", &SoundManager::PlayLose);
+  f.Method("PlayTrueSound", &SoundManager::PlayTrueSound);
+  f.Method("PlayTouchTrap", &SoundManager::PlayTouchTrap);
+  f.Method("PlayNextPageLevel", &SoundManager::PlayNextPageLevel);
+  f.Method("PlaySoundFail", &SoundManager::PlaySoundFail);
+  f.Method("PlayTouchFailer", &SoundManager::PlayTouchFailer);
+}
+
+void SoundManager::Awake() {
+  if (!instance) {
+    instance = this;
+  } else {
+    // The first manager keeps playing; a later copy (a reloaded scene) removes itself.
+    scene().Destroy(gameObject());
+  }
+  soundEnable = SectionSettings::SoundEnable();
+}
+
+void SoundManager::Start() {
+  volSound = 1;
+  SetMusicVolume(1);
+}
+
+void SoundManager::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void SoundManager::SetMusicVolume(float volume) {
+  if (backgroundSound) backgroundSound->SetVolume(volume);
+}
+
+void SoundManager::PlayAudioClip(const Clip& audio) {
+  if (!soundEnable || !audioSource || !audio) return;
+  audioSource->PlayOneShot(audio, volSound);
+}
+
+void SoundManager::PlayRandomAudioClip(const ClipList& listAudioClip) {
+  if (!soundEnable || listAudioClip.empty()) return;
+  PlayAudioClip(listAudioClip[eng::Random::Range(0, static_cast<int>(listAudioClip.size()))]);
+}
+
+void SoundManager::PlayWin() {
+  PlayRandomAudioClip(listDialogWin);
+}
+
+void SoundManager::PlayLose() {
+  PlayRandomAudioClip(listDialogLose);
+}
+
+void SoundManager::PlayRollBack() {
+  if (!soundEnable || listRollback.empty()) return;
+  // The last entry is left out of the draw, unless it is the only one.
+  int count = static_cast<int>(listRollback.size());
+  int index = count == 1 ? 0 : eng::Random::Range(0, count - 1);
+  PlayAudioClip(listRollback[index]);
+}
+
+void SoundManager::PlaySlide() {
+  if (!soundEnable || !audioSource || audioSource->isPlaying()) return;
+  PlayAudioClip(slide);
+}
+
+void SoundManager::PlayTrueSound() {
+  PlayAudioClip(trueSound);
+}
+
+void SoundManager::PlayTouchTrap() {
+  PlayAudioClip(touchTrap);
+}
+
+void SoundManager::PlayNextPageLevel() {
+  PlayAudioClip(nextPageLevel);
+}
+
+void SoundManager::PlaySoundFail() {
+  PlayAudioClip(soundFail);
+}
+
+void SoundManager::PlayTouchFailer() {
+  PlayAudioClip(touchFailer);
+}
+
+void SoundManager::PauseMusicSound() {
+  // A dip, not a pause: the track keeps playing. Neither tween is kept, so a later dip runs
+  // beside an earlier one.
+  eng::Tweens& tweens = eng::Tweens::Of(scene());
+  dipOutVolume_ = 1;
+  tweens.To<float>(
+      this, [this] { return dipOutVolume_; },
+      [this](float v) {
+        dipOutVolume_ = v;
+        SetMusicVolume(v);
+      },
+      0.0f, kDipOutTime);
+  eng::Ref<SoundManager> self = this;
+  Utility::Delay(
+      [self] {
+        SoundManager* manager = self.get();
+        if (!manager) return;
+        manager->dipInVolume_ = 0;
+        eng::Tweens::Of(manager->scene())
+            .To<float>(
+                manager, [manager] { return manager->dipInVolume_; },
+                [manager](float v) {
+                  manager->dipInVolume_ = v;
+                  manager->SetMusicVolume(v);
+                },
+                1.0f, kDipInTime);
+      },
+      kDipReturnDelay);
+}

@@ -1,0 +1,213 @@
+#include "core/level/game_controller.h"
+
+#include <cmath>
+#include <memory>
+
+#include "audio/sound_manager/sound_manager.h"
+#include "core/delay/task_util.h"
+#include "core/level/level_content.h"
+#include "core/settings/section_settings.h"
+#include "core/special/special_game_controller.h"
+#include "engine/core/log.h"
+#include "engine/platform/screen.h"
+#include "engine/prefab/clone.h"
+#include "engine/prefab/instantiate.h"
+#include "engine/prefab/template_cache.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "services/bridge/bridge.h"
+#include "ui/capture/image_capturing.h"
+#include "ui/controller/ui_controller.h"
+#include "ui/gameplay/game_play.h"
+#include "ui/popups/lose_popup.h"
+#include "ui/popups/win_popup.h"
+#include "ui/progress/level_progress.h"
+
+void GameController::Reflect(eng::Fields<GameController>& f) {
+  f.Add("levelParent", &GameController::levelParent);
+  f.Add("captureParent", &GameController::captureParent);
+  f.Add("canvasScaler", &GameController::canvasScaler);
+  f.Add("imageCapturing", &GameController::imageCapturing);
+  f.Add("unlockAllLevel", &GameController::unlockAllLevel);
+  f.Method("NextLevel", &GameController::NextLevel);
+  f.Method("RePlayOnWin", &GameController::RePlayOnWin);
+  f.Method("RePlayOnLose", &GameController::RePlayOnLose);
+  f.Method("DestroyLevel", &GameController::DestroyLevel);
+  f.Method("CapturePose2WhenWin", &GameController::CapturePose2WhenWin);
+  f.Method("PlaySoundHint", &GameController::PlaySoundHint);
+}
+
+void GameController::Awake() {
+  instance = this;
+  constexpr int last = SectionSettings::TotalLevel;
+  if (unlockAllLevel) {
+    SectionSettings::SetLastLevel(last);
+    SectionSettings::SetCurrentLevel(last);
+    SectionSettings::SetWinAllLevel(true);
+    return;
+  }
+  if (SectionSettings::LastLevel() < last) SectionSettings::SetWinAllLevel(false);
+}
+
+void GameController::Start() {
+  ApplyScreenAspect();
+  currentLevelID = SectionSettings::CurrentLevel();
+}
+
+void GameController::OnDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+float GameController::Round(float value, int digits) {
+  // nearbyint rounds ties to even in the default rounding mode.
+  double scale = std::pow(10.0, digits);
+  return static_cast<float>(std::nearbyint(static_cast<double>(value) * scale) / scale);
+}
+
+void GameController::ApplyScreenAspect() {
+  eng::Camera* camera = eng::Camera::main();
+  float aspect =
+      camera ? camera->aspect() : static_cast<float>(eng::Screen::width()) / eng::Screen::height();
+  aspect = Round(aspect, 2);
+  if (aspect < kReferenceAspect) {
+    if (canvasScaler) canvasScaler->matchWidthOrHeight = 0;
+    if (UIController::instance) UIController::instance->HandleLevelProgressForMultiScene();
+  } else if (aspect > kReferenceAspect) {
+    if (canvasScaler) canvasScaler->matchWidthOrHeight = 1;
+  }
+  // Exactly the 9:16 reference: the scaler keeps what the scene gave it.
+}
+
+std::string GameController::TemplatePathFor(int id) const {
+  SpecialGameController* special = SpecialGameController::instance;
+  if (special && special->IsSpecialLevel(id)) return special->GetSpecialLevelPath(id);
+  return LevelPath + std::to_string(id);
+}
+
+void GameController::LoadLevel(int id) {
+  UIController* ui = UIController::instance;
+  if (ui) {
+    if (GamePlay* play = ui->gamePlay.get()) {
+      if (play->levelName) play->levelName->text = "LEVEL " + std::to_string(id);
+      for (auto* button : {play->btnBack.get(), play->btnHint.get(), play->btnSkip.get()}) {
+        if (button) button->SetEnabled(true);
+      }
+    }
+    ui->currentState = State::Play;
+    if (ui->hintObj) ui->hintObj->SetActive(true);
+  }
+
+  std::string path = TemplatePathFor(id);
+  DestroyLevel();
+
+  // A level that cannot be loaded has logged its one error line; play goes on without a level.
+  std::shared_ptr<eng::Template> level = eng::LoadTemplate(path);
+  eng::GameObject* live = level ? eng::Instantiate(*level, scene(), levelParent.get()) : nullptr;
+  LevelContent* content = live ? live->GetComponent<LevelContent>() : nullptr;
+  if (live && !content) {
+    eng::Log::Error(eng::LogLine(eng::ShownFileFor(path, ".json"),
+                                 ": .: the level's root has no LevelContent"));
+    scene().Destroy(live);
+    live = nullptr;
+  }
+  liveLevel_ = live;
+  currentLevel = content;
+  if (content) {
+    eng::GameObject* copy = eng::Clone(live, captureParent.get());
+    captureLevel_ = copy;
+    if (LevelContent* copyContent = copy ? copy->GetComponent<LevelContent>() : nullptr) {
+      copyContent->isCaptureLevel = true;
+    }
+  }
+
+  currentLevelID = id;
+  playBeforeLastLevel = id + 1 == SectionSettings::TotalLevel;
+
+  if (ui && ui->levelProgress) ui->levelProgress->OpenAtGame();
+
+  if (currentLevelID <= kLastLevelWithFreeHint) {
+    if (ui && ui->hintObj) ui->hintObj->SetActive(false);
+    if (currentLevel) currentLevel->Hint(true);
+  }
+
+  if (Bridge* bridge = Bridge::instance()) bridge->SendEventLoadLevel(currentLevelID);
+}
+
+void GameController::DestroyLevel() {
+  if (liveLevel_) scene().Destroy(liveLevel_.get());
+  if (captureLevel_) scene().Destroy(captureLevel_.get());
+  liveLevel_.reset();
+  captureLevel_.reset();
+  eng::UnloadUnusedTemplates();
+}
+
+void GameController::NextLevel() {
+  LoadLevel(currentLevelID);
+}
+
+void GameController::RePlayOnWin() {
+  // The win popup has already moved currentLevelID on, except past the last level.
+  if (currentLevelID != SectionSettings::TotalLevel || playBeforeLastLevel) {
+    LoadLevel(currentLevelID - 1);
+  } else {
+    LoadLevel(currentLevelID);
+  }
+}
+
+void GameController::RePlayOnLose() {
+  LoadLevel(currentLevelID);
+}
+
+void GameController::DoWin() {
+  if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
+  UIController* ui = UIController::instance;
+  if (ui) {
+    ui->currentState = State::None;
+    if (ui->hintObj) ui->hintObj->SetActive(false);
+    if (ui->levelProgress) ui->levelProgress->SetOrderAtWin();
+  }
+  if (currentLevel) currentLevel->Win([this] { OpenPopupLater(true); });
+  if (Bridge* bridge = Bridge::instance()) bridge->SendEventCompleteLevel(currentLevelID);
+}
+
+void GameController::DoLose() {
+  if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
+  UIController* ui = UIController::instance;
+  if (ui) {
+    ui->currentState = State::None;
+    if (ui->hintObj) ui->hintObj->SetActive(false);
+  }
+  if (currentLevel) currentLevel->Lose([this] { OpenPopupLater(false); });
+  if (Bridge* bridge = Bridge::instance()) bridge->SendEventFailLevel(currentLevelID);
+}
+
+void GameController::OpenPopupLater(bool win) {
+  // Scheduled on the controller, so the popup opens even if the level is left meanwhile.
+  TaskUtil::Delay(
+      this,
+      [win] {
+        UIController* ui = UIController::instance;
+        if (!ui) return;
+        if (ui->gamePlay) ui->gamePlay->OnClose();
+        if (win && ui->winPopup) ui->winPopup->OnOpen();
+        if (!win && ui->losePopup) ui->losePopup->OnOpen();
+      },
+      kPopupDelay);
+  if (currentLevelID > kLastLevelWithoutAds) {
+    if (Bridge* bridge = Bridge::instance()) {
+      bridge->ShowInterstitial(win ? InterstitialPosition::ShowWinPopup
+                                   : InterstitialPosition::ShowLosePopup);
+    }
+  }
+}
+
+void GameController::CapturePose2WhenWin() {
+  if (!imageCapturing) return;
+  imageCapturing->TakeLevelScreenshot(
+      {0, 0, static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())});
+}
+
+void GameController::PlaySoundHint() {
+  if (SoundManager::instance)
+    SoundManager::instance->PlayAudioClip(SoundManager::instance->hintButton);
+}

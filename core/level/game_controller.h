@@ -1,0 +1,82 @@
+#pragma once
+// GameController: the one owner of the level in play. It loads a level template by number,
+// keeps a hidden second copy of it for the share picture, destroys both when the player leaves,
+// and turns the hand's verdict into the win or lose sequence that ends in a popup.
+
+#include <string>
+
+#include "engine/prefab/component_registry.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/canvas_scaler.h"
+
+class LevelContent;
+class ImageCapturing;
+
+class GameController : public eng::Component {
+ public:
+  /// The controller of the running scene; null when there is none.
+  static inline GameController* instance = nullptr;
+
+  /// Prefix of an ordinary level template's resource path.
+  static constexpr const char* LevelPath = "Level/lv";
+  /// Seconds from the level's outcome callback to the popup.
+  static constexpr float kPopupDelay = 0.5f;
+  /// Levels up to this number never ask for an interstitial.
+  static constexpr int kLastLevelWithoutAds = 3;
+  /// Levels up to this number show their hint path from the start and offer no hint button.
+  static constexpr int kLastLevelWithFreeHint = 2;
+  /// Screens narrower than this width / height match the canvas to their width.
+  static constexpr float kReferenceAspect = 0.56f;
+
+  /// Root component of the live level (kept after DestroyLevel until the next load).
+  eng::Ref<LevelContent> currentLevel;
+  /// Parent of the live level.
+  eng::Ref<eng::GameObject> levelParent;
+  /// Parent of the hidden capture copy, seen only by the capture camera.
+  eng::Ref<eng::GameObject> captureParent;
+  /// Its matchWidthOrHeight is set at start from the screen's aspect.
+  eng::Ref<eng::CanvasScaler> canvasScaler;
+  /// Screenshot and share.
+  eng::Ref<ImageCapturing> imageCapturing;
+  /// Number of the level in play (1 to 270).
+  int currentLevelID = 1;
+  /// Development switch: unlock every level at creation.
+  bool unlockAllLevel = false;
+  /// The level loaded last is the one before the last level.
+  bool playBeforeLastLevel = false;
+
+  /// Loads level id (destroying the one in play first) and its capture copy.
+  void LoadLevel(int id);
+  /// Destroys the live level and its capture copy, then unloads unused templates.
+  void DestroyLevel();
+  void NextLevel();
+  void RePlayOnWin();
+  void RePlayOnLose();
+  void DoWin();
+  void DoLose();
+  void CapturePose2WhenWin();
+  void PlaySoundHint();
+
+  /// The live level instance and its capture copy (null when none).
+  eng::GameObject* liveLevel() const { return liveLevel_.get(); }
+  eng::GameObject* captureLevel() const { return captureLevel_.get(); }
+
+  /// value rounded to digits decimals, ties to even.
+  static float Round(float value, int digits);
+
+  static void Reflect(eng::Fields<GameController>& f);
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  std::string TemplatePathFor(int id) const;
+  void ApplyScreenAspect();
+  void OpenPopupLater(bool win);
+
+  eng::Ref<eng::GameObject> liveLevel_;
+  eng::Ref<eng::GameObject> captureLevel_;
+};

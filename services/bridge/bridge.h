@@ -1,0 +1,40 @@
+#pragma once
+// Bridge: the one facade through which game and screen code reaches the outside services (ads,
+// analytics, attribution). Callers use it on the main thread through Bridge::instance.
+
+#include <functional>
+#include <string>
+
+#include "engine/prefab/component_registry.h"
+#include "engine/scene/component.h"
+#include "services/bridge/interstitial_position.h"
+
+class Bridge : public eng::Component {
+ public:
+  /// The registered bridge; when none is registered yet, the first one found in the current
+  /// scene, which is then kept. Null when there is none.
+  static Bridge* instance();
+
+  /// Reports a level start.
+  void SendEventLoadLevel(int lv);
+  /// Writes "Complete " + level text to the log.
+  void SendEventCompleteLevel(int lv);
+  /// Writes "Fail " + level text to the log.
+  void SendEventFailLevel(int lv);
+  /// Writes the position's name to the log and asks for an interstitial.
+  void ShowInterstitial(InterstitialPosition showAtPosition);
+  /// Asks for a rewarded video; e runs after one has closed, never when none showed.
+  void ShowReward(std::function<void()> e);
+
+  /// The level number as the reports write it: "07", "10", "270".
+  static std::string LevelText(int lv);
+
+  static void Reflect(eng::Fields<Bridge>&) {}
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static inline Bridge* mInstance = nullptr;
+};

@@ -1,0 +1,27 @@
+#include "ui/controller/register_ui_controller.h"
+
+#include "ui/capture/image_capturing.h"
+#include "ui/controller/ui_controller.h"
+#include "ui/gameplay/game_play.h"
+#include "ui/popups/lose_popup.h"
+#include "ui/popups/win_popup.h"
+#include "ui/progress/level_progress.h"
+
+void UIController::Reflect(eng::Fields<UIController>& f) {
+  f.Add("gamePlay", &UIController::gamePlay);
+  f.Add("winPopup", &UIController::winPopup);
+  f.Add("losePopup", &UIController::losePopup);
+  f.Add("hintObj", &UIController::hintObj);
+  f.Add("levelProgress", &UIController::levelProgress);
+  f.Add("captureCanvas", &UIController::captureCanvas);
+  f.Add("impact", &UIController::impact);
+}
+
+void RegisterUiControllerComponents(eng::ComponentRegistry& registry) {
+  registry.Register<UIController>("UIController");
+  registry.Register<GamePlay>("GamePlay");
+  registry.Register<WinPopup>("WinPopup");
+  registry.Register<LosePopup>("LosePopup");
+  registry.Register<LevelProgress>("LevelProgress");
+  registry.Register<ImageCapturing>("ImageCapturing");
+}

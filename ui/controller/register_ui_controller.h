@@ -1,0 +1,7 @@
+#pragma once
+
+#include "engine/prefab/component_registry.h"
+
+/// Registers UIController and the screens it reaches (GamePlay, WinPopup, LosePopup,
+/// LevelProgress, ImageCapturing) for content.
+void RegisterUiControllerComponents(eng::ComponentRegistry& registry);

@@ -109,10 +109,10 @@ TOP_KEYS = ("title", "shoulder", "hand", "handAngle", "targets", "pickups", "wal
             "status", "hint", "tutorial", "solution", "losses")
 
 
-def read_level(file):
-    """The checked source of one level as a dict; raises SourceError with one line."""
+def read_level(path, file):
+    """The checked source at path as a dict; raises SourceError with one line naming file."""
     try:
-        with open(file, encoding="utf-8") as f:
+        with open(path, encoding="utf-8") as f:
             data = json.load(f)
     except OSError as e:
         raise SourceError(f"{file}: cannot read the file ({e.strerror})")

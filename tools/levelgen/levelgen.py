@@ -17,6 +17,7 @@ import json
 import os
 import sys
 
+sys.dont_write_bytecode = True  # keep the source tree clean of caches
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import level_source  # noqa: E402
@@ -33,8 +34,8 @@ def as_text(document):
 
 def outputs_for(source, root):
     """(path, text) of every file one source makes."""
-    level = level_source.read_level(source)
     rel = os.path.relpath(source, root)
+    level = level_source.read_level(source, rel)
     special = os.path.basename(os.path.dirname(source)) == "special"
     template = os.path.join(root, "content", "SpecialLevel" if special else "Level",
                             level["name"] + ".json")

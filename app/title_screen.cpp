@@ -9,6 +9,9 @@ void TitleScreen::OnClickPlay() {
   for (auto& object : hideOnPlay) {
     if (object) object->SetActive(false);
   }
+  for (auto& object : showOnPlay) {
+    if (object) object->SetActive(true);
+  }
 }
 
 void RegisterTitleScreen(eng::ComponentRegistry& registry) {

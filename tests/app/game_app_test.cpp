@@ -144,18 +144,18 @@ TEST_F(GameAppTest, ScreenshotWritesThePngOfTheLastFrame) {
     const uint8_t* p = shot.At(x, y);
     return std::abs(p[0] - r) < 30 && std::abs(p[1] - g) < 30 && std::abs(p[2] - b) < 30;
   };
-  // Image rows run from the top. The wall's peach at the top, the wooden floor at the bottom.
+  // Image rows run from the top. The wall's peach at the top, the brick floor at the bottom.
   EXPECT_TRUE(near(135, 10, 255, 227, 194)) << "wall";
   EXPECT_TRUE(near(135, 450, 196, 122, 80)) << "floor";
   // The play button's orange left of its white triangle, the triangle at its centre.
-  EXPECT_TRUE(near(100, 230, 255, 123, 84)) << "play button";
-  EXPECT_TRUE(near(138, 230, 255, 245, 230)) << "play triangle";
-  // The title's orange letters in their band.
+  EXPECT_TRUE(near(118, 287, 255, 123, 84)) << "play button";
+  EXPECT_TRUE(near(140, 287, 255, 245, 230)) << "play triangle";
+  // The game's name in white letters in its band.
   int titlePixels = 0;
-  for (int y = 70; y < 110; ++y) {
-    for (int x = 20; x < 250; ++x) titlePixels += near(x, y, 255, 106, 61);
+  for (int y = 125; y < 160; ++y) {
+    for (int x = 40; x < 230; ++x) titlePixels += near(x, y, 255, 255, 255);
   }
-  EXPECT_GT(titlePixels, 1500);
+  EXPECT_GT(titlePixels, 800);
 }
 
 class GameAppScriptTest : public GameAppTest {
@@ -173,8 +173,8 @@ class GameAppScriptTest : public GameAppTest {
 
 TEST_F(GameAppScriptTest, PlaysTheScriptAndPrintsTheLogAndTheSnapshot) {
   EXPECT_EQ(RunScript(R"({"scene": "Main", "seed": 5,
-      "snapshot": {"objects": ["Canvas/Home"]},
-      "steps": [{"press": "Canvas/Home/Play"}, {"expectLog": "play pressed"}]})"),
+      "snapshot": {"objects": ["Canvas/Title"]},
+      "steps": [{"press": "Canvas/Title/Play"}, {"expectLog": "play pressed"}]})"),
             0)
       << failures.str();
   EXPECT_EQ(failures.str(), "");
@@ -185,7 +185,7 @@ TEST_F(GameAppScriptTest, PlaysTheScriptAndPrintsTheLogAndTheSnapshot) {
   size_t at = text.find("snapshot:\n");
   ASSERT_NE(at, std::string::npos);
   eng::Json snapshot = eng::Json::parse(text.substr(at + 10));
-  EXPECT_EQ(snapshot["objects"]["Canvas/Home"], "hidden");
+  EXPECT_EQ(snapshot["objects"]["Canvas/Title"], "hidden");
   EXPECT_EQ(snapshot["frame"], 2);
 }
 

@@ -1,0 +1,54 @@
+"""A quick drawing of a level's layout for its designer: walls, traps, targets, the hand, the
+winning path (green), losing paths (red, dashed) and the hint (white). Render it with
+rsvg-convert to look at it without starting the game."""
+
+import template_builder
+
+PX = 60  # pixels per world unit
+W, H = template_builder.VIEW_HALF
+
+
+def _xy(p):
+    return (p[0] + W) * PX, (H - p[1]) * PX
+
+
+def _path(points, color, dash=""):
+    d = " ".join(f"{x:.1f},{y:.1f}" for x, y in map(_xy, points))
+    extra = f' stroke-dasharray="{dash}"' if dash else ""
+    return (f'<polyline points="{d}" fill="none" stroke="{color}" stroke-width="4"'
+            f' stroke-linejoin="round"{extra}/>')
+
+
+def write(level, file, _root):
+    out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{2 * W * PX:.0f}" '
+           f'height="{2 * H * PX:.0f}">', '<rect width="100%" height="100%" fill="#ffb88c"/>']
+    for w in level["walls"]:
+        x, y = _xy(w["at"])
+        out.append(f'<rect x="{x - w["size"][0] * PX / 2:.1f}" y="{y - w["size"][1] * PX / 2:.1f}"'
+                   f' width="{w["size"][0] * PX:.1f}" height="{w["size"][1] * PX:.1f}"'
+                   f' fill="#6b4a3a" transform="rotate({-w["angle"]} {x:.1f} {y:.1f})"/>')
+    for t in level["traps"]:
+        x, y = _xy(t["at"])
+        color = "#d22" if t["cutsArm"] else ("#555" if t["tag"] == "Player" else "#824")
+        r = (0.55 if t["kind"] == "saw" else 0.5) * t["size"] * PX
+        out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="{color}"/>')
+    for t in level["targets"]:
+        x, y = _xy(t["at"])
+        color = {"gem": "#3af", "active": "#3df", "collector": "#fd3", "decoy": "#a3f"}[t["kind"]]
+        out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{0.35 * PX:.1f}" fill="{color}"/>')
+    for p in level["pickups"]:
+        x, y = _xy(p)
+        out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{0.15 * PX:.1f}" fill="#8f8"/>')
+    for loss in level["losses"]:
+        out.append(_path(loss["path"], "#e33", "12 8"))
+    if level["hint"]:
+        out.append(_path(level["hint"], "#fff", "4 6"))
+    out.append(_path(level["solution"], "#2a2"))
+    for p, color in ((level["shoulder"], "#ff7b54"), (level["hand"], "#ffc49b")):
+        x, y = _xy(p)
+        out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{0.4 * PX:.1f}" fill="{color}"'
+                   ' stroke="#c9774e" stroke-width="3"/>')
+    out.append(f'<text x="10" y="30" font-size="26" font-family="sans-serif">'
+               f'{level["name"]}: {level["title"]}</text></svg>')
+    with open(file, "w", encoding="utf-8") as f:
+        f.write("\n".join(out) + "\n")

@@ -1,0 +1,109 @@
+"""The scenario scripts each level ships with (docs/scenarios.md is their format).
+
+A level's source gives the finger's winning path and, optionally, paths that lose; from them
+come lvN_win.json and lvN_lose_NAME.json. The finger goes down on the hand, moves through the
+path's points at a steady speed, waits for the hand to catch up and lifts; then the script waits
+for the pull-back and the log lines of the outcome.
+"""
+
+import math
+
+PLAY_BUTTON = "Canvas/Title/Play"  # loads the stored level (content/Main.json)
+CAPTURE_ROOT = "CaptureParent"
+FINGER_SPEED = 3.0  # world units per second
+CATCH_UP = 0.5  # seconds the hand is given to reach the finger before it lifts
+PULL_BACK_SPEED = 12.0  # world units per second
+GRAB_TIME = 0.3
+HOME_TO_WIN = 1.0
+SLACK = 1.5  # seconds of margin on every wait for a log line
+
+
+def _level_text(number):
+    """The level as the game's log lines write it: a leading zero below 10."""
+    return f"{number:02d}"
+
+
+def _length(path):
+    return sum(math.dist(a, b) for a, b in zip(path, path[1:]))
+
+
+def _drag(path):
+    steps = [{"down": {"world": list(path[0])}}]
+    for a, b in zip(path, path[1:]):
+        steps.append({"move": {"world": list(b)},
+                      "seconds": round(max(math.dist(a, b) / FINGER_SPEED, 0.1), 2)})
+    steps += [{"wait": CATCH_UP}, {"up": True}]
+    return steps
+
+
+def _start(number):
+    data = {"fresh": True}
+    if number != 1:
+        data["keys"] = {"CurrentLevelKey": number, "LastLevelKey": number}
+    return data, [{"press": PLAY_BUTTON}, {"expectLog": f"LevelLoaded_{_level_text(number)}", "within": 1},
+                  {"wait": 0.3}]
+
+
+def _win(level, number, source):
+    data, steps = _start(number)
+    steps += _drag(level["solution"])
+    home = GRAB_TIME + _length(level["solution"]) / PULL_BACK_SPEED + HOME_TO_WIN
+    steps += [{"expectLog": f"Complete {_level_text(number)}", "within": round(home + SLACK, 2)}]
+    if number > 3:
+        steps += [{"expectLog": "ShowWinPopup", "within": 1.05,
+                   "note": "the interstitial is asked for 1 s after the win, above level 3"}]
+    steps += [{"expectLog": "WinPopup open", "within": 1.55,
+               "note": "0.5 s after the level's 1 s callback"},
+              {"expectShown": f"{CAPTURE_ROOT}/{level['name']}/WinPose"}]
+    return {"note": f"{source}: the winning path of level {number}", "scene": "Main",
+            "data": data, "steps": steps,
+            "snapshot": {"keys": ["CurrentLevelKey", "LastLevelKey"],
+                         "objects": [f"LevelParent/{level['name']}/WinPose",
+                                     f"{CAPTURE_ROOT}/{level['name']}/WinPose"]}}
+
+
+def _lose(level, number, source, loss):
+    data, steps = _start(number)
+    steps += _drag(loss["path"])
+    if loss["by"] == "cut":
+        # The arm is cut on the first frame of the pull-back.
+        first = GRAB_TIME + 0.5
+        note = "the arm is cut while it pulls back"
+    else:
+        first = _length(loss["path"]) / FINGER_SPEED + 0.5
+        note = f"the hand meets a trap tagged \"{loss['by']}\""
+    steps += [{"expectLog": f"Fail {_level_text(number)}", "within": round(first + SLACK, 2), "note": note}]
+    if number > 3:
+        steps += [{"expectLog": "ShowLosePopup", "within": 1.05}]
+    steps += [{"expectLog": "LosePopup open", "within": 1.55}]
+    if loss["by"] == "Player2":
+        steps += [{"expectShown": f"LevelParent/{level['name']}/Traps/Spikes1/Shut",
+                   "note": "the second kind of loss shows the spikes snapped shut"}]
+    return {"note": f"{source}: {note} on level {number}", "scene": "Main", "data": data,
+            "steps": steps}
+
+
+def _special(level, source):
+    # Special templates replace a level number through content/SpecialLevel.json.
+    number = 11
+    data = {"fresh": True, "keys": {"CurrentLevelKey": number, "LastLevelKey": number}}
+    steps = [{"press": PLAY_BUTTON}, {"expectLog": f"LevelLoaded_{_level_text(number)}", "within": 1},
+             {"expectShown": f"LevelParent/{level['name']}/Stage/Arm/Hand"}, {"wait": 0.3}]
+    steps += _drag(level["solution"])
+    home = GRAB_TIME + _length(level["solution"]) / PULL_BACK_SPEED + HOME_TO_WIN
+    steps += [{"expectLog": f"Complete {_level_text(number)}", "within": round(home + SLACK, 2)},
+              {"expectLog": "WinPopup open", "within": 2.6}]
+    return {"note": f"{source}: level {number} loads its special template and is won",
+            "scene": "Main", "data": data, "steps": steps}
+
+
+def for_level(level, source, special):
+    """(file stem, script) pairs for one level."""
+    if special:
+        return [(f"special_{level['name']}_win", _special(level, source))]
+    number = int(level["name"][2:])
+    scripts = [(f"{level['name']}_win", _win(level, number, source))]
+    for loss in level["losses"]:
+        scripts.append((f"{level['name']}_lose_{loss['name']}",
+                        _lose(level, number, source, loss)))
+    return scripts

@@ -1,10 +1,8 @@
 #include "audio/sound_manager/sound_manager.h"
 
-#include "core/delay/utility.h"
 #include "core/settings/section_settings.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
-#include "engine/tween/tweens.h"
 
 void SoundManager::Reflect(eng::Fields<SoundManager>& f) {
   f.Add("listMusicGamePlay", &SoundManager::listMusicGamePlay);
@@ -33,6 +31,10 @@ void SoundManager::Reflect(eng::Fields<SoundManager>& f) {
   f.Method("PlayNextPageLevel", &SoundManager::PlayNextPageLevel);
   f.Method("PlaySoundFail", &SoundManager::PlaySoundFail);
   f.Method("PlayTouchFailer", &SoundManager::PlayTouchFailer);
+  f.Method("UpdateMusicBG", &SoundManager::UpdateMusicBG);
+  f.Method("StopMusicSound", &SoundManager::StopMusicSound);
+  f.Method("UpdateVolume", &SoundManager::UpdateVolume);
+  f.Method("SoundBackground", &SoundManager::SoundBackground);
 }
 
 void SoundManager::Awake() {
@@ -46,16 +48,16 @@ void SoundManager::Awake() {
 }
 
 void SoundManager::Start() {
-  volSound = 1;
-  SetMusicVolume(1);
+  UpdateVolume();
 }
 
 void SoundManager::OnDestroy() {
   if (instance == this) instance = nullptr;
 }
 
-void SoundManager::SetMusicVolume(float volume) {
-  if (backgroundSound) backgroundSound->SetVolume(volume);
+void SoundManager::SetSoundEnable(bool value) {
+  soundEnable = value;
+  SectionSettings::SetSoundEnable(value);
 }
 
 void SoundManager::PlayAudioClip(const Clip& audio) {
@@ -107,34 +109,4 @@ void SoundManager::PlaySoundFail() {
 
 void SoundManager::PlayTouchFailer() {
   PlayAudioClip(touchFailer);
-}
-
-void SoundManager::PauseMusicSound() {
-  // A dip, not a pause: the track keeps playing. Neither tween is kept, so a later dip runs
-  // beside an earlier one.
-  eng::Tweens& tweens = eng::Tweens::Of(scene());
-  dipOutVolume_ = 1;
-  tweens.To<float>(
-      this, [this] { return dipOutVolume_; },
-      [this](float v) {
-        dipOutVolume_ = v;
-        SetMusicVolume(v);
-      },
-      0.0f, kDipOutTime);
-  eng::Ref<SoundManager> self = this;
-  Utility::Delay(
-      [self] {
-        SoundManager* manager = self.get();
-        if (!manager) return;
-        manager->dipInVolume_ = 0;
-        eng::Tweens::Of(manager->scene())
-            .To<float>(
-                manager, [manager] { return manager->dipInVolume_; },
-                [manager](float v) {
-                  manager->dipInVolume_ = v;
-                  manager->SetMusicVolume(v);
-                },
-                1.0f, kDipInTime);
-      },
-      kDipReturnDelay);
 }

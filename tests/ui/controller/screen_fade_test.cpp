@@ -79,13 +79,16 @@ TEST_F(ScreenFadeTest, AnEmptyCallbackStillFades) {
 
 TEST_F(ScreenFadeTest, PanelFadesInFromZeroToItsDimAlpha) {
   struct Case {
-    void (UIController::*open)();
+    bool forLoading;
     int frames;  // frames of the fade after the one that starts it
   };
-  for (Case c :
-       {Case{&UIController::FadeInPanel, 15}, Case{&UIController::FadeInPanelForLoading, 6}}) {
+  for (Case c : {Case{false, 15}, Case{true, 6}}) {
     ui->panelPopup->color.a = 0.5f;
-    (ui->*c.open)();
+    if (c.forLoading) {
+      ui->FadeInPanelForLoading();
+    } else {
+      ui->FadeInPanel();
+    }
     EXPECT_TRUE(Shown(ui->panelPopup.get()));
     EXPECT_FLOAT_EQ(ui->panelPopup->color.a, 0) << "the first step writes 0";
     for (int i = 0; i < c.frames - 1; ++i) scene.Frame(kFrame);

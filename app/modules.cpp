@@ -3,7 +3,6 @@
 #include <string>
 
 #include "app/game_snapshot.h"
-#include "app/title_screen.h"
 #include "audio/sound_manager/register_sound_manager.h"
 #include "core/level/register_level.h"
 #include "core/special/register_special.h"
@@ -25,6 +24,8 @@
 #include "hand/target/register_target.h"
 #include "services/bridge/register_bridge.h"
 #include "ui/controller/register_ui_controller.h"
+#include "ui/home/register_home.h"
+#include "ui/widgets/register_widgets.h"
 
 namespace app {
 namespace {
@@ -54,6 +55,8 @@ void RegisterGame(eng::ComponentRegistry& registry) {
   RegisterSoundManagerComponents(registry);
   RegisterBridgeComponents(registry);
   RegisterUiControllerComponents(registry);
+  RegisterHomeComponents(registry);
+  RegisterWidgetComponents(registry);
   RegisterDragHandComponents(registry);
   RegisterHintComponents(registry);
   RegisterTargetComponents(registry);
@@ -70,7 +73,6 @@ void RegisterModules() {
   eng::ComponentRegistry& registry = eng::ComponentRegistry::Global();
   RegisterEngine(registry);
   RegisterGame(registry);
-  RegisterTitleScreen(registry);
 }
 
 }  // namespace app

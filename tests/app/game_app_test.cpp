@@ -124,8 +124,8 @@ TEST_F(GameAppTest, BrokenSceneIsOneErrorLineAndNoFrames) {
   EXPECT_THAT(errors, ElementsAre(HasSubstr("broken.json"), HasSubstr("missing.json")));
 }
 
-// The title scene at a quarter of the reference resolution: the picture has the scene's
-// parts where the scene puts them.
+// The home screen of a later launch at a quarter of the reference resolution: the picture has
+// the scene's parts where the scene puts them.
 TEST_F(GameAppTest, ScreenshotWritesThePngOfTheLastFrame) {
   options.scene = "Main";
   options.frames = 2;
@@ -133,6 +133,7 @@ TEST_F(GameAppTest, ScreenshotWritesThePngOfTheLastFrame) {
   options.height = 480;
   options.screenshot = folder.File("title.png");
   GameApp game(options);
+  ASSERT_TRUE(eng::Prefs::SetInt("FirstOpenKey", 0));  // not the first run: no straight play
   EXPECT_EQ(game.Run(), 0);
   EXPECT_TRUE(errors.empty()) << errors[0];
   eng::Image shot;
@@ -172,21 +173,22 @@ class GameAppScriptTest : public GameAppTest {
 };
 
 TEST_F(GameAppScriptTest, PlaysTheScriptAndPrintsTheLogAndTheSnapshot) {
-  EXPECT_EQ(RunScript(R"({"scene": "Main", "seed": 5,
-      "snapshot": {"objects": ["Canvas/Title"]},
-      "steps": [{"press": "Canvas/Title/Play"}, {"expectLog": "play pressed"}]})"),
+  EXPECT_EQ(RunScript(R"({"scene": "Main", "seed": 5, "data": {"keys": {"FirstOpenKey": false}},
+      "snapshot": {"objects": ["Canvas/Home"]},
+      "steps": [{"press": "Canvas/Home/Play"}, {"expectLog": "LevelLoaded_01", "within": 0.6}]})"),
             0)
       << failures.str();
   EXPECT_EQ(failures.str(), "");
   EXPECT_EQ(eng::Random::CurrentSeed(), 5u);
   std::string text = out.str();
   EXPECT_THAT(text, HasSubstr("[0] random seed 5"));
-  EXPECT_THAT(text, HasSubstr("[1] TitleScreen: play pressed"));
+  // Clicked in frame 1; the fade counts from frame 2 and covers the screen 30 frames on.
+  EXPECT_THAT(text, HasSubstr("[31] LevelLoaded_01"));
   size_t at = text.find("snapshot:\n");
   ASSERT_NE(at, std::string::npos);
   eng::Json snapshot = eng::Json::parse(text.substr(at + 10));
-  EXPECT_EQ(snapshot["objects"]["Canvas/Title"], "hidden");
-  EXPECT_EQ(snapshot["frame"], 2);
+  EXPECT_EQ(snapshot["objects"]["Canvas/Home"], "hidden");
+  EXPECT_EQ(snapshot["frame"], 32);
 }
 
 TEST_F(GameAppScriptTest, AFailedExpectationExitsNonZeroWithOneLine) {

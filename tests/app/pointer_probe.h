@@ -1,6 +1,6 @@
 #pragma once
 // A component that writes down the pointer snapshot it sees in every Update, the way world
-// code (the hand) reads it: the frame's press, release, hold and position.
+// code (the hand) reads it: the frame's press, release, hold and position; and a click target.
 
 #include <string>
 #include <vector>
@@ -30,8 +30,27 @@ class PointerProbe : public eng::Component {
   }
 };
 
+// A button target for runner tests: the click logs one line and hides the listed objects.
+class PlayProbe : public eng::Component {
+ public:
+  std::vector<eng::Ref<eng::GameObject>> hideOnPlay;  ///< deactivated by the click
+
+  void OnClickPlay() {
+    eng::Log::Info("PlayProbe: play pressed");
+    for (auto& object : hideOnPlay) {
+      if (object) object->SetActive(false);
+    }
+  }
+
+  static void Reflect(eng::Fields<PlayProbe>& f) {
+    f.Add("hideOnPlay", &PlayProbe::hideOnPlay);
+    f.Method("OnClickPlay", &PlayProbe::OnClickPlay);
+  }
+};
+
 inline void RegisterPointerProbe() {
   eng::ComponentRegistry::Global().Register<PointerProbe>("PointerProbe");
+  eng::ComponentRegistry::Global().Register<PlayProbe>("PlayProbe");
 }
 
 }  // namespace app

@@ -26,7 +26,7 @@ constexpr const char* kButtonsScene = R"({"roots": [
   {"name": "Probe", "components": [{"type": "PointerProbe"}]},
   {"name": "Canvas",
    "components": [{"type": "RectTransform"}, {"type": "Canvas"}, {"type": "CanvasScaler"},
-                  {"type": "TitleScreen", "hideOnPlay": ["Canvas/Home"]}],
+                  {"type": "PlayProbe", "hideOnPlay": ["Canvas/Home"]}],
    "children": [{"name": "Home",
      "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1]}],
      "children": [
@@ -34,7 +34,7 @@ constexpr const char* kButtonsScene = R"({"roots": [
          {"type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [0, -300]},
          {"type": "Image"},
          {"type": "Button", "onClick": [
-           {"target": "Canvas", "component": "TitleScreen", "method": "OnClickPlay"}]}]},
+           {"target": "Canvas", "component": "PlayProbe", "method": "OnClickPlay"}]}]},
        {"name": "Covered", "components": [
          {"type": "RectTransform", "sizeDelta": [200, 200], "anchoredPosition": [0, 300]},
          {"type": "Image"}, {"type": "Button"}]},

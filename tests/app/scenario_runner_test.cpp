@@ -21,7 +21,7 @@ using ScenarioRunnerTest = ScenarioFixture;
 TEST_F(ScenarioRunnerTest, PressClicksThroughTheInterfaceAndTheWorldDoesNotSeeIt) {
   ScenarioScript script = Script(R"({"scene": "buttons.json", "steps": [
     {"press": "Canvas/Home/Play"},
-    {"expectLog": "TitleScreen: play pressed"},
+    {"expectLog": "PlayProbe: play pressed"},
     {"expectHidden": "Canvas/Home"},
     {"expectShown": "Canvas"}]})");
   EXPECT_EQ(Play(script), 0) << failureText.str();

@@ -17,64 +17,120 @@ def _full():
     return _rect((0, 0), (1, 1))
 
 
-def _text(name, text, size, anchor, at, box=(900, 140), active=True):
+def _text(name, text, size, anchor, at, box=(900, 140), active=True, color="#ffffff"):
     return obj(name, active=active, components=[
         _rect(anchor, anchor, box, at),
         {"type": "Text", "text": text, "fontSize": size, "alignment": "MiddleCenter",
-         "color": "#ffffff"}])
+         "color": color, "raycastTarget": False}])
 
 
-def _button(name, art, anchor, at, calls=(), size=150):
-    return obj(name, components=[
-        _rect(anchor, anchor, (size, size), at),
-        {"type": "Image", "sprite": "art/" + art, "preserveAspect": True},
-        {"type": "Button", "targetGraphic": f"{_button.path}/{name}",
-         "onClick": [{"target": t, "component": c, "method": m} for t, c, m in calls]}])
+def _calls(calls):
+    return [{"target": t, "component": c, "method": m} for t, c, m in calls]
 
 
-def _canvas():
-    _button.path = "Canvas/Title"
-    title = obj("Title", components=[
+def _button(name, art, anchor, at, calls=(), size=150, bounce=True, scale=None,
+            extra=(), children=None, keep_aspect=True):
+    """A button whose click runs calls. With bounce the click goes through BaseButton, which
+    bounces the button and sounds the shared click first; without it the calls run at once
+    (buttons that play their own sound at the press)."""
+    path = f"{_button.path}/{name}"
+    box = size if isinstance(size, tuple) else (size, size)
+    components = [_rect(anchor, anchor, box, at),
+                  {"type": "Image", "sprite": "art/" + art, "preserveAspect": keep_aspect}]
+    if bounce:
+        components += [
+            {"type": "Button", "targetGraphic": path,
+             "onClick": _calls([(path, "BaseButton", "ButtonClick")])},
+            {"type": "BaseButton", "completedAnimCallback": _calls(calls)}]
+    else:
+        components.append({"type": "Button", "targetGraphic": path, "onClick": _calls(calls)})
+    return obj(name, scale=scale, components=components + list(extra), children=children)
+
+
+def _pop_tween(tween_id, to, seconds, ease):
+    # Both end well within the home screen's 0.5 s guard on the settings button.
+    return {"type": "TweenComponent", "kind": "Scale", "endValue": [to, to, 1],
+            "duration": seconds, "ease": ease, "id": tween_id, "playOnStart": False}
+
+
+def _full_image(name, color, active=True, catches=False, rect=None):
+    return obj(name, active=active, components=[
+        rect or _full(), {"type": "Image", "color": color, "raycastTarget": catches}])
+
+
+def _home():
+    _button.path = "Canvas/Home"
+    home = "Canvas/Home"
+    corner = (0, 0)
+    return obj("Home", components=[
         _full(),
-        {"type": "TitleScreen", "hideOnPlay": ["Canvas/Title"], "showOnPlay": ["Canvas/GamePlay"]},
+        {"type": "Home", "listSettingButton": [home + "/Sound"], "soundImage": home + "/Sound",
+         "soundEnableSprite": "art/button_sound_on", "soundDisableSprite": "art/button_sound_off"},
     ], children=[
         obj("Backdrop", components=[_full(), {"type": "Image", "sprite": "art/background"}]),
         _text("Name", "Tinderloft", 150, (0.5, 0.7), (0, 0), (1000, 220)),
-        # Play opens the level in play (the stored progress, level 1 on a first run).
-        _button("Play", "button_play", (0.5, 0.4), (0, 0), [
-            ("Canvas/Title", "TitleScreen", "OnClickPlay"),
-            ("GameController", "GameController", "RePlayOnLose")], size=260),
+        # Play and Settings sound their own clips at the press, so they do not bounce.
+        _button("Play", "button_play", (0.5, 0.4), (0, 0), [(home, "Home", "OnClickBtnPlay")],
+                size=260, bounce=False),
+        _button("Levels", "panel", (0.5, 0.25), (0, 0), [(home, "Home", "OnClickSelectLevel")],
+                size=(420, 150), keep_aspect=False, children=[
+                    _text("Caption", "LEVELS", 70, (0.5, 0.5), (0, -8), (400, 120),
+                          color="#8a4b2a")]),
+        _button("Settings", "button_settings", corner, (130, 130),
+                [(home, "Home", "OnSettingButtonClick")], bounce=False),
+        # The settings group: it pops out above the settings button.
+        _button("Sound", "button_sound_on", corner, (130, 310),
+                [(home, "Home", "OnSoundButtonClick")], scale=[0, 0],
+                extra=[_pop_tween("Out", 1, 0.3, "OutBack"), _pop_tween("In", 0, 0.2, "InBack")]),
     ])
+
+
+def _canvas():
     _button.path = "Canvas/GamePlay"
     top = (0.5, 1)
+    play = "Canvas/GamePlay"
     game_play = obj("GamePlay", active=False, components=[
         _full(),
-        {"type": "GamePlay", "levelName": "Canvas/GamePlay/LevelName",
-         "btnBack": "Canvas/GamePlay/Back", "btnHint": "Canvas/GamePlay/Hint",
-         "btnSkip": "Canvas/GamePlay/Skip"},
+        {"type": "GamePlay", "levelName": play + "/LevelName", "btnBack": play + "/Back",
+         "btnHint": play + "/Hint", "btnSkip": play + "/Skip"},
     ], children=[
         _text("LevelName", "LEVEL 1", 80, top, (0, -110), (600, 120)),
-        _button("Back", "button_back", (0, 1), (110, -110)),
-        _button("Hint", "button_hint", (1, 1), (-280, -110)),
-        _button("Skip", "button_skip", (1, 1), (-110, -110)),
+        _button("Back", "button_back", (0, 1), (110, -110),
+                [(play, "GamePlay", "OnClickSelectLevel")]),
+        _button("Hint", "button_hint", (1, 1), (-280, -110),
+                [(play, "GamePlay", "OnClickWatchHintVideo")]),
+        _button("Skip", "button_skip", (1, 1), (-110, -110),
+                [(play, "GamePlay", "OnClickSkipLevel")]),
     ])
 
     def popup(name, caption, component):
         return obj(name, active=False, components=[_full(), {"type": component}], children=[
             obj("Panel", components=[_rect((0.5, 0.5), (0.5, 0.5), (900, 675)),
-                                     {"type": "Image", "sprite": "art/panel"}]),
+                                     {"type": "Image", "sprite": "art/panel"},
+                                     {"type": "ScaleScreen"}]),
             _text("Caption", caption, 110, (0.5, 0.5), (0, 120)),
         ])
 
     progress = obj("LevelProgress", components=[
         _rect(top, top, (800, 120), (0, -260)), {"type": "LevelProgress"}])
+    # Shown with the banner; its height follows the banner's.
+    white_bottom = _full_image("WhiteBottom", "#ffffff", active=False,
+                               rect=_rect((0, 0), (1, 0), (0, 150), pivot=(0.5, 0)))
     return obj("Canvas", components=[
         _full(),  # the canvas's own rectangle, which the children anchor to
         {"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-    ], children=[title, game_play, progress, popup("WinPopup", "Well done!", "WinPopup"),
-                 popup("LosePopup", "Oops!", "LosePopup")])
+    ], children=[
+        _home(), game_play, progress, popup("WinPopup", "Well done!", "WinPopup"),
+        popup("LosePopup", "Oops!", "LosePopup"),
+        # Dims the screen behind the small popups and catches the presses meant for it.
+        _full_image("PanelPopup", "#00000000", active=False, catches=True),
+        white_bottom,
+        # On top of everything; presses go through it, so a second screen change may start
+        # while one fades.
+        _full_image("FadeScreen", "#00000000", active=False),
+    ])
 
 
 def _sound_manager():
@@ -110,15 +166,21 @@ def build():
         obj("Capture Camera", position=(CAPTURE_OFFSET[0], CAPTURE_OFFSET[1], -10), components=[
             {"type": "Camera", "enabled": False, "orthographicSize": VIEW_SIZE, "depth": -1,
              "backgroundColor": "#ffb88c"}]),
-        obj("LevelParent"),
-        obj("CaptureParent", position=CAPTURE_OFFSET, layer=layers.CAPTURE),
+        # Levels shrink on screens narrower than 9:16; the capture copy with them.
+        obj("LevelParent", components=[{"type": "ScaleLevelPlay"}]),
+        obj("CaptureParent", position=CAPTURE_OFFSET, layer=layers.CAPTURE,
+            components=[{"type": "ScaleLevelPlay"}]),
         obj("GameController", components=[
             {"type": "GameController", "levelParent": "LevelParent",
              "captureParent": "CaptureParent", "canvasScaler": "Canvas",
              "unlockAllLevel": False},
-            {"type": "UIController", "gamePlay": "Canvas/GamePlay", "winPopup": "Canvas/WinPopup",
-             "losePopup": "Canvas/LosePopup", "hintObj": "Canvas/GamePlay/Hint",
-             "levelProgress": "Canvas/LevelProgress", "impact": "Impact"}]),
+            # After GameController: its start takes the level in play, which the screen
+            # controller's start then reads to choose the first screen.
+            {"type": "UIController", "home": "Canvas/Home", "gamePlay": "Canvas/GamePlay",
+             "winPopup": "Canvas/WinPopup", "losePopup": "Canvas/LosePopup",
+             "hintObj": "Canvas/GamePlay/Hint", "levelProgress": "Canvas/LevelProgress",
+             "impact": "Impact", "panelPopup": "Canvas/PanelPopup",
+             "whiteBottomImage": "Canvas/WhiteBottom", "fadeScreen": "Canvas/FadeScreen"}]),
         obj("SpecialGameController", components=[{"type": "SpecialGameController"}]),
         obj("Bridge", components=[{"type": "Bridge"}]),
         _sound_manager(),

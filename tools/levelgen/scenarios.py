@@ -8,7 +8,9 @@ for the pull-back and the log lines of the outcome.
 
 import math
 
-PLAY_BUTTON = "Canvas/Title/Play"  # loads the stored level (content/Main.json)
+PLAY_BUTTON = "Canvas/Home/Play"  # loads the stored level through the screen fade (content/Main.json)
+# Not the first run, which would go straight into play: the home screen comes first.
+SECOND_RUN = {"FirstOpenKey": False}
 CAPTURE_ROOT = "CaptureParent"
 FINGER_SPEED = 3.0  # world units per second
 CATCH_UP = 0.5  # seconds the hand is given to reach the finger before it lifts
@@ -37,9 +39,9 @@ def _drag(path):
 
 
 def _start(number):
-    data = {"fresh": True}
+    data = {"fresh": True, "keys": dict(SECOND_RUN)}
     if number != 1:
-        data["keys"] = {"CurrentLevelKey": number, "LastLevelKey": number}
+        data["keys"].update({"CurrentLevelKey": number, "LastLevelKey": number})
     return data, [{"press": PLAY_BUTTON}, {"expectLog": f"LevelLoaded_{_level_text(number)}", "within": 1},
                   {"wait": 0.3}]
 
@@ -86,7 +88,8 @@ def _lose(level, number, source, loss):
 def _special(level, source):
     # Special templates replace a level number through content/SpecialLevel.json.
     number = 11
-    data = {"fresh": True, "keys": {"CurrentLevelKey": number, "LastLevelKey": number}}
+    data = {"fresh": True,
+            "keys": {**SECOND_RUN, "CurrentLevelKey": number, "LastLevelKey": number}}
     steps = [{"press": PLAY_BUTTON}, {"expectLog": f"LevelLoaded_{_level_text(number)}", "within": 1},
              {"expectShown": f"LevelParent/{level['name']}/Stage/Arm/Hand"}, {"wait": 0.3}]
     steps += _drag(level["solution"])

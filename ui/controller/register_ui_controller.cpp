@@ -3,11 +3,13 @@
 #include "ui/capture/image_capturing.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
+#include "ui/home/home.h"
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
 
 void UIController::Reflect(eng::Fields<UIController>& f) {
+  f.Add("home", &UIController::home);
   f.Add("gamePlay", &UIController::gamePlay);
   f.Add("winPopup", &UIController::winPopup);
   f.Add("losePopup", &UIController::losePopup);
@@ -15,6 +17,14 @@ void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("levelProgress", &UIController::levelProgress);
   f.Add("captureCanvas", &UIController::captureCanvas);
   f.Add("impact", &UIController::impact);
+  f.Add("panelPopup", &UIController::panelPopup);
+  f.Add("whiteBottomImage", &UIController::whiteBottomImage);
+  f.Add("fadeScreen", &UIController::fadeScreen);
+  f.Method("FadeInPanel", &UIController::FadeInPanel);
+  f.Method("FadeInPanelForLoading", &UIController::FadeInPanelForLoading);
+  f.Method("FadeOutPanel", &UIController::FadeOutPanel);
+  f.Method("ShowWhiteImage", &UIController::ShowWhiteImage);
+  f.Method("HideWhiteImage", &UIController::HideWhiteImage);
 }
 
 void RegisterUiControllerComponents(eng::ComponentRegistry& registry) {

@@ -1,10 +1,18 @@
 #include "ui/controller/ui_controller.h"
 
-#include "engine/ui/rect_transform.h"
+#include "engine/core/log.h"
+#include "engine/time/routines.h"
+#include "engine/tween/tweens.h"
 #include "ui/progress/level_progress.h"
 
 void UIController::Awake() {
-  if (!instance) instance = this;
+  if (instance) return;
+  instance = this;
+  targetFrameRate = kTargetFrameRate;
+}
+
+void UIController::Start() {
+  ChooseFirstScreen();
 }
 
 void UIController::OnDestroy() {
@@ -15,4 +23,117 @@ void UIController::HandleLevelProgressForMultiScene() {
   if (!levelProgress) return;
   auto* rect = dynamic_cast<eng::RectTransform*>(levelProgress->transform());
   if (rect) rect->SetAnchoredPosition({kNarrowProgressX, kNarrowProgressY});
+}
+
+void UIController::OpenListLevel(bool /*isEnd*/) {
+  // The level list is a screen still to come; until it exists its openers leave the screen
+  // as their own steps left it.
+  eng::Log::Info("UIController: no level list to open yet");
+}
+
+namespace {
+
+// The alpha of an image, as a tween reads and writes it (the image may go meanwhile).
+std::function<float()> AlphaOf(eng::Ref<eng::UiImage> image) {
+  return [image] { return image ? image->color.a : 0.0f; };
+}
+std::function<void(float)> SetAlphaOf(eng::Ref<eng::UiImage> image) {
+  return [image](float a) {
+    if (image) image->color.a = a;
+  };
+}
+
+}  // namespace
+
+void UIController::StartFadeScreen(Callback callback) {
+  eng::Ref<eng::UiImage> image = fadeScreen;
+  if (!image) {
+    // Without a fade image the change still has to happen: at once, uncovered.
+    if (callback) callback();
+    return;
+  }
+  image->gameObject()->SetActive(true);
+  eng::Ref<UIController> self = this;
+  eng::Tweens::Of(scene())
+      .To<float>(image.get(), AlphaOf(image), SetAlphaOf(image), 1.0f, kFadeScreenTime)
+      .SetEase(eng::Ease::InBack)
+      .OnComplete([self, callback] {
+        // The uncovering starts first, so it is already under way in the frame of the change.
+        if (self) self->EndFadeScreen();
+        if (callback) callback();
+      });
+}
+
+void UIController::EndFadeScreen() {
+  eng::Ref<eng::UiImage> image = fadeScreen;
+  if (!image) return;
+  eng::Tweens::Of(scene())
+      .To<float>(image.get(), AlphaOf(image), SetAlphaOf(image), 0.0f, kFadeScreenTime)
+      .SetEase(eng::Ease::OutBack)
+      .OnComplete([image] {
+        if (image) image->gameObject()->SetActive(false);
+      });
+}
+
+void UIController::StartPanelFadeIn(float time) {
+  if (!panelPopup) return;
+  panelPopup->gameObject()->SetActive(true);
+  eng::StartRoutine(this, FadeIn(panelPopup, time, nullptr));
+}
+
+void UIController::FadeInPanel() {
+  StartPanelFadeIn(kPanelFadeTime);
+}
+
+void UIController::FadeInPanelForLoading() {
+  StartPanelFadeIn(kPanelLoadingFadeTime);
+}
+
+void UIController::FadeOutPanel() {
+  eng::Ref<eng::UiImage> panel = panelPopup;
+  if (!panel) return;
+  eng::StartRoutine(this, FadeOut(panel, kPanelFadeTime, [panel] {
+                      if (panel) panel->gameObject()->SetActive(false);
+                    }));
+}
+
+eng::Routine UIController::FadeIn(eng::Ref<eng::UiImage> image, float time, Callback callback) {
+  const eng::Color start = image ? image->color : eng::Color{};
+  float elapsed = 0;
+  // The first step writes alpha 0 whatever the image showed before.
+  while (elapsed < time) {
+    if (image) image->color = {start.r, start.g, start.b, kPanelAlpha * elapsed / time};
+    elapsed += scene().clock().deltaTime;
+    co_await eng::NextFrame{};
+  }
+  if (image) image->color.a = kPanelAlpha;
+  if (callback) callback();
+}
+
+eng::Routine UIController::FadeOut(eng::Ref<eng::UiImage> image, float time,
+                                   std::function<void()> onComplete) {
+  const float from = image ? image->color.a : 0.0f;
+  float progress = 0;
+  co_await eng::NextFrame{};
+  for (;;) {
+    // A zero time ends at the first step instead of dividing by it.
+    progress += time > 0 ? scene().clock().deltaTime / time : 1.0f;
+    if (progress >= 1) break;
+    if (image) image->color.a = from * (1 - progress);
+    co_await eng::NextFrame{};
+  }
+  // The last step hands over without writing: the panel is hidden at a small alpha.
+  if (onComplete) onComplete();
+}
+
+void UIController::ShowWhiteImage() {
+  if (whiteBottomImage) whiteBottomImage->gameObject()->SetActive(true);
+}
+
+void UIController::HideWhiteImage() {
+  if (whiteBottomImage) whiteBottomImage->gameObject()->SetActive(false);
+}
+
+void UIController::ChangeWhiteImageSizeForIphoneX(float bottomSize) {
+  if (whiteBottomImage) whiteBottomImage->SetSizeWithCurrentAnchors(1, bottomSize);
 }

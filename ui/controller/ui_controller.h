@@ -1,15 +1,23 @@
 #pragma once
 // UIController: ties the screens and popups together. Other code reaches a screen through
-// UIController::instance; no screen holds a reference to another screen.
+// UIController::instance; no screen holds a reference to another screen. It also chooses the
+// first screen at start and owns the shared transitions: the screen-change fade, the dimming
+// panel behind small popups and the white strip under the banner.
 //
 // The screens are only declared here: their libraries read instance and currentState through
-// this header alone, so they do not link this library (it links them, to reflect their fields).
+// this header alone (it links them, to reflect their fields).
 
+#include "core/delay/callback.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
+#include "engine/time/routine.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
 #include "ui/controller/ui_state.h"
 
+class Home;
+class ListLevel;
 class GamePlay;
 class WinPopup;
 class LosePopup;
@@ -20,12 +28,31 @@ class UIController : public eng::Component {
   /// The first controller created; a later one is not registered (and not removed).
   static inline UIController* instance = nullptr;
 
+  /// Frames per second the game asks of the platform. The headless runner and the desktop
+  /// window step at this rate already; the controller records the request in targetFrameRate.
+  static constexpr int kTargetFrameRate = 60;
+  /// The frame rate asked for by the registered controller (frames per second); 0 before one.
+  static inline int targetFrameRate = 0;
+
   /// Anchored position of the progress strip on screens narrower than 9:16.
   static constexpr float kNarrowProgressX = 0;
   static constexpr float kNarrowProgressY = -163;
 
+  /// Seconds of each half of the screen-change fade: covering, then uncovering.
+  static constexpr float kFadeScreenTime = 0.5f;
+  /// Seconds of the dimming panel's fade in and out behind a popup.
+  static constexpr float kPanelFadeTime = 0.25f;
+  /// Seconds of the dimming panel's fade in behind the loading popup.
+  static constexpr float kPanelLoadingFadeTime = 0.1f;
+  /// Alpha (0..1) the dimming panel fades in to: 190 of 255.
+  static constexpr float kPanelAlpha = 0.74509805f;
+
   /// Whether a level is being played.
   State currentState = State::None;
+  /// The home screen.
+  eng::Ref<Home> home;
+  /// The level list. Not in the game yet: while unset, opening it logs one line and skips.
+  eng::Ref<ListLevel> listLevel;
   /// The play screen.
   eng::Ref<GamePlay> gamePlay;
   /// The win popup.
@@ -40,13 +67,47 @@ class UIController : public eng::Component {
   eng::Ref<eng::GameObject> captureCanvas;
   /// The hit effect placed at a fatal contact of the hand or the arm.
   eng::Ref<eng::GameObject> impact;
+  /// The dimming panel behind the small popups; only its alpha is changed.
+  eng::Ref<eng::UiImage> panelPopup;
+  /// The white strip at the bottom of the screen that goes with the banner.
+  eng::Ref<eng::RectTransform> whiteBottomImage;
+  /// The full-screen image whose alpha carries the screen-change fade.
+  eng::Ref<eng::UiImage> fadeScreen;
 
+  /// Covers the screen in kFadeScreenTime, runs callback (may be empty) in the frame the
+  /// screen is fully covered, and uncovers it again.
+  void StartFadeScreen(Callback callback);
+  /// Uncovers the screen in kFadeScreenTime, then hides the fade image.
+  void EndFadeScreen();
+  /// Shows the dimming panel and fades it in over kPanelFadeTime.
+  void FadeInPanel();
+  /// Shows the dimming panel and fades it in over kPanelLoadingFadeTime.
+  void FadeInPanelForLoading();
+  /// Fades the dimming panel out over kPanelFadeTime, then hides it.
+  void FadeOutPanel();
+  /// The fade-in routine, not started: image's alpha from 0 to kPanelAlpha over time seconds,
+  /// one step a frame, then callback.
+  eng::Routine FadeIn(eng::Ref<eng::UiImage> image, float time, Callback callback);
+  /// The fade-out routine, not started: image's alpha from where it is towards 0 over time
+  /// seconds, one step a frame; onComplete runs at the end instead of a last write.
+  eng::Routine FadeOut(eng::Ref<eng::UiImage> image, float time, std::function<void()> onComplete);
+  void ShowWhiteImage();
+  void HideWhiteImage();
+  /// The white strip's height to bottomSize (canvas units), keeping its anchors.
+  void ChangeWhiteImageSizeForIphoneX(float bottomSize);
   /// Moves the progress strip to its place on screens narrower than 9:16.
   void HandleLevelProgressForMultiScene();
+  /// Opens the level list; isEnd centres it on the last level.
+  void OpenListLevel(bool isEnd);
 
   static void Reflect(eng::Fields<UIController>& f);
 
  protected:
   void Awake() override;
+  void Start() override;
   void OnDestroy() override;
+
+ private:
+  void ChooseFirstScreen();
+  void StartPanelFadeIn(float time);
 };

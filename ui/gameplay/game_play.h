@@ -1,5 +1,8 @@
 #pragma once
-// GamePlay: the play screen, the overlay while a level is played.
+// GamePlay: the play screen, the overlay while a level is played: the level's name, a back
+// button to the level list, and the hint and skip buttons paid for with a rewarded video. Its
+// buttons act only while a level is being played (State::Play); a press at any other moment,
+// such as a level's closing sequence, is ignored.
 
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
@@ -17,13 +20,26 @@ class GamePlay : public eng::Component {
   /// Wins the level for a rewarded video.
   eng::Ref<eng::Button> btnSkip;
 
+  /// Shows the play screen; the interface state becomes Play.
+  void OnOpen();
   /// Hides the play screen; the interface state becomes None.
   void OnClose();
+  /// The back button: leaves the level for the level list through the screen fade.
+  void OnClickSelectLevel();
+  /// The skip button: after a rewarded video, the level is won as if its target was grabbed.
+  void OnClickSkipLevel();
+  /// The hint button: after a rewarded video, the level's hint path shows.
+  void OnClickWatchHintVideo();
 
   static void Reflect(eng::Fields<GamePlay>& f) {
     f.Add("levelName", &GamePlay::levelName);
     f.Add("btnBack", &GamePlay::btnBack);
     f.Add("btnHint", &GamePlay::btnHint);
     f.Add("btnSkip", &GamePlay::btnSkip);
+    f.Method("OnOpen", &GamePlay::OnOpen);
+    f.Method("OnClose", &GamePlay::OnClose);
+    f.Method("OnClickSelectLevel", &GamePlay::OnClickSelectLevel);
+    f.Method("OnClickSkipLevel", &GamePlay::OnClickSkipLevel);
+    f.Method("OnClickWatchHintVideo", &GamePlay::OnClickWatchHintVideo);
   }
 };

@@ -1,0 +1,138 @@
+#include "ui/home/home.h"
+
+#include "audio/sound_manager/sound_manager.h"
+#include "core/delay/task_util.h"
+#include "core/level/game_controller.h"
+#include "engine/tween/tween_component.h"
+#include "services/bridge/bridge.h"
+#include "ui/controller/ui_controller.h"
+#include "ui/gameplay/game_play.h"
+
+void Home::Reflect(eng::Fields<Home>& f) {
+  f.Add("listSettingButton", &Home::listSettingButton);
+  f.Add("soundImage", &Home::soundImage);
+  f.Add("soundEnableSprite", &Home::soundEnableSprite);
+  f.Add("soundDisableSprite", &Home::soundDisableSprite);
+  f.Method("OnOpen", &Home::OnOpen);
+  f.Method("OnClose", &Home::OnClose);
+  f.Method("OnClickBtnPlay", &Home::OnClickBtnPlay);
+  f.Method("OnClickSelectLevel", &Home::OnClickSelectLevel);
+  f.Method("OnSettingButtonClick", &Home::OnSettingButtonClick);
+  f.Method("OnSoundButtonClick", &Home::OnSoundButtonClick);
+}
+
+void Home::Start() {
+  UpdateSoundState();
+}
+
+void Home::OnOpen() {
+  gameObject()->SetActive(true);
+  UpdateSoundState();
+  if (UIController* ui = UIController::instance) ui->currentState = State::None;
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
+  }
+}
+
+void Home::OnClose() {
+  ResetZoomSetting();
+  gameObject()->SetActive(false);
+}
+
+void Home::UpdateSoundState() {
+  SoundManager* sound = SoundManager::instance;
+  if (!sound) return;
+  if (soundImage) {
+    soundImage->sprite = sound->soundEnable ? soundEnableSprite : soundDisableSprite;
+  }
+  sound->UpdateMusicBG();
+}
+
+void Home::OnSoundButtonClick() {
+  if (SoundManager* sound = SoundManager::instance) sound->SetSoundEnable(!sound->soundEnable);
+  UpdateSoundState();
+}
+
+void Home::OnSettingButtonClick() {
+  if (isPlaySettingAnim) return;
+  if (settingGroupShowing) {
+    ZoomInSetting();
+  } else {
+    ZoomOutSetting();
+  }
+  if (SoundManager* sound = SoundManager::instance) sound->PlayAudioClip(sound->settingButton);
+}
+
+void Home::ZoomOutSetting() {
+  PlaySettingAnim(true, kTweenOut);
+}
+
+void Home::ZoomInSetting() {
+  PlaySettingAnim(false, kTweenIn);
+}
+
+void Home::PlaySettingAnim(bool show, const char* tweenId) {
+  settingGroupShowing = show;
+  isPlaySettingAnim = true;
+  for (auto& button : listSettingButton) {
+    if (button) eng::RestartTweens(button.get(), tweenId);
+  }
+  // Owned by the home screen: hiding it drops the wait, and ResetZoomSetting frees the button.
+  TaskUtil::Delay(
+      this, [this] { isPlaySettingAnim = false; }, kSettingAnimTime);
+}
+
+void Home::ResetZoomSetting() {
+  settingGroupShowing = false;
+  isPlaySettingAnim = false;
+  for (auto& button : listSettingButton) {
+    if (!button) continue;
+    // A pop still under way would otherwise grow the button again after the reset. Only the
+    // authored tweens stop: a bounce of the button's own press must still end.
+    for (eng::TweenComponent* tween : button->GetComponentsInChildren<eng::TweenComponent>(true)) {
+      tween->tween().Kill();
+    }
+    button->transform()->SetLocalScale({0, 0, 0});
+  }
+}
+
+void Home::OnClickBtnPlay() {
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  eng::Ref<Home> self = this;
+  ui->StartFadeScreen([self] {
+    UIController* screens = UIController::instance;
+    if (!self || !screens) return;
+    self->OnClose();
+    if (screens->gamePlay) screens->gamePlay->gameObject()->SetActive(true);
+    screens->currentState = State::Play;
+    if (GameController* game = GameController::instance) game->LoadLevel(game->currentLevelID);
+    if (SoundManager* sound = SoundManager::instance) {
+      sound->PlayBackgroundSound(sound->listMusicGamePlay, true);
+    }
+  });
+  if (SoundManager* sound = SoundManager::instance) sound->PlayAudioClip(sound->playButton);
+}
+
+void Home::OnClickSelectLevel() {
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  eng::Ref<Home> self = this;
+  ui->StartFadeScreen([self] {
+    UIController* screens = UIController::instance;
+    if (!self || !screens) return;
+    if (screens->hintObj) screens->hintObj->SetActive(true);
+    GameController* game = GameController::instance;
+    if (game) game->DestroyLevel();
+    if (game && game->currentLevelID > GameController::kLastLevelWithoutAds) {
+      if (Bridge* bridge = Bridge::instance()) {
+        bridge->ShowInterstitial(InterstitialPosition::BackButtonClick);
+      }
+    }
+    if (SoundManager* sound = SoundManager::instance) {
+      sound->PlayBackgroundSound(sound->listMusicSelectLevel, true);
+    }
+    self->OnClose();
+    screens->OpenListLevel(false);
+  });
+}

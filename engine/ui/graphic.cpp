@@ -14,7 +14,11 @@ Color Graphic::DrawColor(float groupAlpha) const {
 
 bool Graphic::Raycast(Vec2 pixels) const {
   RectTransform* rt = rectTransform();
-  return rt && rt->screenRect().Contains(pixels);
+  if (!rt) return false;
+  // A graphic scaled or sized to nothing (a closed settings group) takes no press, not even at
+  // the single point its rectangle shrinks to.
+  Rect r = rt->screenRect();
+  return r.width > 0 && r.height > 0 && r.Contains(pixels);
 }
 
 void QuadCorners(const RectTransform& rt, Rect local, Vec3 (&out)[4]) {

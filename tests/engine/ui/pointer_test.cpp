@@ -141,5 +141,15 @@ TEST_F(PointerTest, DisabledOrInactiveButtonsDoNotClick) {
   EXPECT_EQ(world->presses, 1);  // nothing of the interface was under the inactive button
 }
 
+// A closed group scales its buttons to nothing: the point they shrink to takes no press.
+TEST_F(PointerTest, ButtonScaledToNothingTakesNoPressAtItsCentre) {
+  int clicks = 0;
+  Button* b = MakeButton("Button", {0, 0}, {200, 200}, &clicks);
+  b->transform()->SetLocalScale({0, 0, 0});
+  Tap(Px({0, 0}), Px({0, 0}));
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(world->presses, 1);
+}
+
 }  // namespace
 }  // namespace eng

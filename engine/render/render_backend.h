@@ -5,6 +5,7 @@
 //
 // Coordinates are pixels of the current target from its bottom-left corner.
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -19,6 +20,23 @@ struct Vertex {
   Color color;    ///< multiplied into the texture (straight alpha)
   Vec2 uv;        ///< texture coordinates, 0..1 from the texture's top-left corner
 };
+
+/// Whole pixels of a read-back rectangle, from the target's bottom-left corner.
+struct PixelBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// The whole-pixel box of a read-back rectangle; false when it is empty or leaves a target of
+/// targetWidth by targetHeight pixels. Every backend's ReadPixels starts with it.
+inline bool PixelBoxInTarget(Rect pixels, int targetWidth, int targetHeight, PixelBox& out) {
+  out = {static_cast<int>(std::floor(pixels.x)), static_cast<int>(std::floor(pixels.y)),
+         static_cast<int>(pixels.width), static_cast<int>(pixels.height)};
+  return out.width > 0 && out.height > 0 && out.x >= 0 && out.y >= 0 &&
+         out.x + out.width <= targetWidth && out.y + out.height <= targetHeight;
+}
 
 class RenderBackend {
  public:

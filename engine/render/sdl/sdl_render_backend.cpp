@@ -227,13 +227,9 @@ void SdlRenderBackend::DrawTriangles(const Texture* texture, const Vertex* verti
 }
 
 bool SdlRenderBackend::ReadPixels(Rect pixels, Image& out) {
-  int x = static_cast<int>(std::floor(pixels.x));
-  int y = static_cast<int>(std::floor(pixels.y));
-  int w = static_cast<int>(pixels.width);
-  int h = static_cast<int>(pixels.height);
-  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > targetWidth() || y + h > targetHeight()) {
-    return false;
-  }
+  PixelBox box;
+  if (!PixelBoxInTarget(pixels, targetWidth(), targetHeight(), box)) return false;
+  const int x = box.x, y = box.y, w = box.width, h = box.height;
   out = Image(w, h);
   SDL_Rect r{x, targetHeight() - (y + h), w, h};
   if (SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, out.rgba.data(), w * 4) != 0) {

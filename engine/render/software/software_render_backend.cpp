@@ -156,13 +156,9 @@ void SoftwareRenderBackend::DrawTriangles(const Texture* texture, const Vertex* 
 }
 
 bool SoftwareRenderBackend::ReadPixels(Rect pixels, Image& out) {
-  int x = static_cast<int>(std::floor(pixels.x));
-  int y = static_cast<int>(std::floor(pixels.y));
-  int w = static_cast<int>(pixels.width);
-  int h = static_cast<int>(pixels.height);
-  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > targetWidth() || y + h > targetHeight()) {
-    return false;
-  }
+  PixelBox box;
+  if (!PixelBoxInTarget(pixels, targetWidth(), targetHeight(), box)) return false;
+  const int x = box.x, y = box.y, w = box.width, h = box.height;
   const Image& image = TargetImage();
   out = Image(w, h);
   const int top = targetHeight() - (y + h);

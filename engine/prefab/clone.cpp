@@ -1,6 +1,7 @@
 #include "engine/prefab/clone.h"
 
 #include <typeindex>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/prefab/type_name.h"
@@ -12,6 +13,22 @@ namespace {
 class TreeCopier {
  public:
   explicit TreeCopier(const ComponentRegistry& registry) : registry_(registry) {}
+
+  /// Sizes the maps for the whole tree up front, so that copying never rehashes them.
+  void ReserveFor(const GameObject& root) {
+    size_t objects = 0;
+    size_t components = 0;
+    std::vector<const GameObject*> stack{&root};
+    while (!stack.empty()) {
+      const GameObject* o = stack.back();
+      stack.pop_back();
+      ++objects;
+      components += o->components().size();
+      for (const auto& child : o->children()) stack.push_back(child.get());
+    }
+    context_.objects.reserve(objects);
+    context_.components.reserve(components);
+  }
 
   void Copy(const GameObject& from, GameObject& to) {
     context_.objects[&from] = &to;
@@ -87,6 +104,7 @@ GameObject* Clone(GameObject* live, GameObject* parent, const ComponentRegistry&
   // Built asleep, like an instance of a template: fields and references first, then wake.
   GameObject* copy = scene.CreateObject(live->name(), parent, false);
   TreeCopier copier(registry);
+  copier.ReserveFor(*live);
   copier.Copy(*live, *copy);
   copier.context().RunFixups();
   copy->SetActive(live->activeSelf());

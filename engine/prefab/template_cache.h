@@ -18,7 +18,10 @@ std::shared_ptr<Template> LoadTemplate(const std::string& resourcePath);
 /// would log). Asset<Template> fields load through this.
 std::shared_ptr<Template> LoadTemplate(const std::string& resourcePath, std::string& error);
 
-/// Drops cached templates that nothing outside the cache holds; returns how many.
+/// Drops cached templates that nothing outside the cache holds; returns how many. The dropped
+/// Template objects are freed (weak references to them expire). Their parsed contents are kept
+/// until the next unload, with the text they were parsed from: loading one of them again from
+/// an unchanged file (a level replayed right after it was destroyed) skips the parse.
 size_t UnloadUnusedTemplates();
 
 /// How errors name the file of a resource path: from the resource root's own folder name

@@ -29,9 +29,18 @@ Transform* Transform::parent() const {
   return p ? p->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+Transform::WorldPlacement Transform::worldPlacement() const {
   Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  if (!p) return {localPosition_, localRotation_, localScale_};
+  WorldPlacement up = p->worldPlacement();
+  return {up.position + up.rotation * Scale(up.scale, localPosition_), up.rotation * localRotation_,
+          Scale(up.scale, localScale_)};
+}
+
+Vec3 Transform::position() const {
+  // Walking the parents once: going through the parent's TransformPoint would walk the rest of
+  // the chain again at every level.
+  return worldPlacement().position;
 }
 
 void Transform::SetPosition(Vec3 world) {
@@ -55,11 +64,13 @@ Vec3 Transform::lossyScale() const {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  return position() + rotation() * Scale(lossyScale(), local);
+  WorldPlacement w = worldPlacement();
+  return w.position + w.rotation * Scale(w.scale, local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
-  return Scale(SafeInverse(lossyScale()), rotation().Inverse() * (world - position()));
+  WorldPlacement w = worldPlacement();
+  return Scale(SafeInverse(w.scale), w.rotation.Inverse() * (world - w.position));
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {

@@ -51,6 +51,16 @@ class Transform : public Component {
 
  private:
   friend class GameObject;
+  /// World position, rotation and scale together.
+  struct WorldPlacement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+  };
+  /// One walk up the parents for all three, with the same arithmetic as position(),
+  /// rotation() and lossyScale() each do on their own.
+  WorldPlacement worldPlacement() const;
+
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};

@@ -138,5 +138,23 @@ TEST_F(PrefabTest, TemplatesAreCachedUntilNothingUsesThem) {
   EXPECT_TRUE(lv2.expired());
 }
 
+TEST_F(PrefabTest, ATemplateLoadedAgainAfterAnUnloadReadsItsFileAsItIsNow) {
+  WriteResource("Level/lv1", R"({"name": "first"})");
+  std::weak_ptr<Template> first = LoadTemplate("Level/lv1");
+  EXPECT_EQ(UnloadUnusedTemplates(), 1u);
+  EXPECT_TRUE(first.expired());
+  // Replayed unchanged: the same contents, as a new template.
+  std::shared_ptr<Template> again = LoadTemplate("Level/lv1");
+  ASSERT_TRUE(again);
+  EXPECT_EQ(again->root().name, "first");
+  again.reset();
+  EXPECT_EQ(UnloadUnusedTemplates(), 1u);
+  // Rewritten with text of the same length between the unload and the load.
+  WriteResource("Level/lv1", R"({"name": "other"})");
+  std::shared_ptr<Template> rewritten = LoadTemplate("Level/lv1");
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->root().name, "other");
+}
+
 }  // namespace
 }  // namespace eng::test

@@ -1,0 +1,91 @@
+#include "bench/game/game_scene.h"
+
+#include "app/frame_step.h"
+#include "app/modules.h"
+#include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/io/prefs.h"
+#include "engine/platform/input.h"
+#include "engine/prefab/scene_loader.h"
+#include "engine/render/camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace bench {
+
+GameScene::GameScene() {
+  eng::Log::SetStderr(false);
+  sink_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string&) {
+    if (level == eng::LogLevel::Error) ++errorLines_;
+  });
+  eng::Folders::Configure(data_.path());
+  eng::Prefs::Open(data_.path() + "/settings.db");
+  app::RegisterModules();
+  eng::Input::Reset();
+  scene_ = std::make_unique<eng::Scene>();
+  if (!eng::LoadScene("Main", *scene_)) {
+    error_ = "content/Main.json did not load";
+  } else if (!GameController::instance) {
+    error_ = "the main scene has no GameController";
+  } else {
+    scene_->Frame(app::kFrameStep);
+    PressPlay();
+  }
+}
+
+// A click on the title's Play button, as a player starts: the title goes and play begins.
+void GameScene::PressPlay() {
+  eng::GameObject* play = scene_->FindIncludingInactive("Canvas/Title/Play");
+  auto* rect = play ? dynamic_cast<eng::RectTransform*>(play->transform()) : nullptr;
+  if (!rect || !play->GetComponent<eng::Button>()) {
+    error_ = "the main scene has no Canvas/Title/Play button";
+    return;
+  }
+  eng::UiSystem::ForceUpdateCanvases(*scene_);
+  eng::Rect r = rect->screenRect();
+  eng::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
+  for (bool down : {true, false}) {
+    eng::Input::BeginFrame();
+    eng::Input::SetPointerPosition(centre);
+    eng::Input::SetButton(0, down);
+    scene_->Frame(app::kFrameStep);
+  }
+}
+
+GameScene::~GameScene() {
+  scene_.reset();
+  eng::Prefs::Close();
+  eng::Input::Reset();
+  eng::Log::RemoveSink(sink_);
+}
+
+void GameScene::LoadLevel(int id) {
+  controller().LoadLevel(id);
+  eng::GameObject* live = controller().liveLevel();
+  auto hands = live ? live->GetComponentsInChildren<DragHand>(true) : std::vector<DragHand*>{};
+  hand_ = hands.empty() ? nullptr : hands.front();
+}
+
+bool GameScene::StartLevel(int id) {
+  LoadLevel(id);
+  // The hand takes a finger a moment after the level appears.
+  for (int i = 0; i < 20; ++i) Frame(false, {});
+  if (!hand() || !arm()) error_ = "level " + std::to_string(id) + " has no hand with an arm";
+  return hand() && arm();
+}
+
+eng::Vec2 GameScene::Pixels(eng::Vec2 world) const {
+  eng::Camera* camera = eng::Camera::main();
+  eng::Vec3 screen = camera ? camera->WorldToScreenPoint({world.x, world.y, 0}) : eng::Vec3{};
+  return {screen.x, screen.y};
+}
+
+void GameScene::Frame(bool down, eng::Vec2 world) {
+  eng::Input::BeginFrame();
+  eng::Input::SetPointerPosition(Pixels(world));
+  eng::Input::SetButton(0, down);
+  scene_->Frame(app::kFrameStep);
+}
+
+}  // namespace bench

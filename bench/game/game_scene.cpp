@@ -29,26 +29,7 @@ GameScene::GameScene() {
   } else if (!GameController::instance) {
     error_ = "the main scene has no GameController";
   } else {
-    scene_->Frame(app::kFrameStep);
-    PressPlay();
-  }
-}
-
-// A click on the title's Play button, as a player starts: the title goes and play begins.
-void GameScene::PressPlay() {
-  eng::GameObject* play = scene_->FindIncludingInactive("Canvas/Title/Play");
-  auto* rect = play ? dynamic_cast<eng::RectTransform*>(play->transform()) : nullptr;
-  if (!rect || !play->GetComponent<eng::Button>()) {
-    error_ = "the main scene has no Canvas/Title/Play button";
-    return;
-  }
-  eng::UiSystem::ForceUpdateCanvases(*scene_);
-  eng::Rect r = rect->screenRect();
-  eng::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
-  for (bool down : {true, false}) {
-    eng::Input::BeginFrame();
-    eng::Input::SetPointerPosition(centre);
-    eng::Input::SetButton(0, down);
+    // A fresh data folder is a first run: the game opens straight into play.
     scene_->Frame(app::kFrameStep);
   }
 }

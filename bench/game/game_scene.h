@@ -40,7 +40,6 @@ class GameScene {
   eng::Vec2 Pixels(eng::Vec2 world) const;
 
  private:
-  void PressPlay();
 
   eng::TempFolder data_;
   std::unique_ptr<eng::Scene> scene_;

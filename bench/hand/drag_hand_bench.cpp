@@ -133,4 +133,3 @@ BENCHMARK(BM_FrameOfThePullBackAlongA100PointLine);
 
 }  // namespace
 
-BENCHMARK_MAIN();

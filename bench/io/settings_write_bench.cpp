@@ -67,4 +67,3 @@ BENCHMARK(BM_DurableSettingsWriteVsBareFsync)
 
 }  // namespace
 
-BENCHMARK_MAIN();

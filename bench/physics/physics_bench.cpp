@@ -90,4 +90,3 @@ void BM_100LineCasts(benchmark::State& state) {
 BENCHMARK(BM_100LineCasts);
 
 }  // namespace
-BENCHMARK_MAIN();

@@ -121,4 +121,3 @@ BENCHMARK(BM_Clone1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -99,4 +99,3 @@ BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -27,4 +27,3 @@ BENCHMARK(SceneFrameWithUpdatingObjects)->Arg(10000);
 
 }  // namespace
 
-BENCHMARK_MAIN();

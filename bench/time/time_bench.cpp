@@ -51,4 +51,3 @@ BENCHMARK(RoutinesResumedEveryFrame)->Arg(10000);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -40,4 +40,3 @@ BENCHMARK(RunningFloatTweens)->Arg(10000);
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -79,14 +79,23 @@ std::vector<Renderer*> RenderService::SortedFor(const Camera& camera) const {
 }
 
 uint64_t RenderService::Add(Renderer* renderer) {
-  if (std::find(renderers_.begin(), renderers_.end(), renderer) == renderers_.end()) {
-    renderers_.push_back(renderer);
-  }
+  if (slots_.emplace(renderer, renderers_.size()).second) renderers_.push_back(renderer);
   return nextSequence_++;
 }
 
 void RenderService::Remove(Renderer* renderer) {
-  renderers_.erase(std::remove(renderers_.begin(), renderers_.end(), renderer), renderers_.end());
+  // Drawing order comes from the sort keys, not from this list, so the last renderer may take
+  // the freed place: loading and unloading a level stays linear in its renderers.
+  auto it = slots_.find(renderer);
+  if (it == slots_.end()) return;
+  size_t slot = it->second;
+  slots_.erase(it);
+  Renderer* last = renderers_.back();
+  renderers_.pop_back();
+  if (last != renderer) {
+    renderers_[slot] = last;
+    slots_[last] = slot;
+  }
 }
 
 void RenderService::Add(Camera* camera) {

@@ -5,6 +5,7 @@
 // Without a backend (tests of game logic) nothing is drawn.
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -47,6 +48,7 @@ class RenderService : public SceneService {
   Scene& scene_;
   RenderBackend* backend_ = nullptr;
   std::vector<Renderer*> renderers_;
+  std::unordered_map<Renderer*, size_t> slots_;  // place of each renderer in renderers_
   std::vector<Camera*> cameras_;
   uint64_t nextSequence_ = 1;
   int64_t framesRendered_ = 0;

@@ -99,6 +99,7 @@ void BM_FrameOfShippedLevelWithA100PieceArm(benchmark::State& state) {
   state.counters["errors"] = game.errorLines();
   bench::ReportFrameBudget(state, 0.02);
 }
-BENCHMARK(BM_FrameOfShippedLevelWithA100PieceArm)->DenseRange(1, 10);
+// Level 1 is a straight reach with no wall to wind the arm round.
+BENCHMARK(BM_FrameOfShippedLevelWithA100PieceArm)->DenseRange(2, 10);
 
 }  // namespace

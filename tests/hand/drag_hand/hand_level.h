@@ -28,6 +28,7 @@
 #include "hand/drag_hand/register_drag_hand.h"
 #include "hand/hint/register_hint.h"
 #include "ui/controller/ui_controller.h"
+#include "ui/widgets/register_widgets.h"
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kTrapLayer = 8;
@@ -91,6 +92,7 @@ class HandLevelTest : public ::testing::Test {
     RegisterLevelComponents(registry);
     RegisterHintComponents(registry);
     RegisterDragHandComponents(registry);
+    RegisterWidgetComponents(registry);
     registry.Register<CountingTrap>("CountingTrap");
     eng::Input::Reset();
 

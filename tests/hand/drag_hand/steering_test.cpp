@@ -1,5 +1,6 @@
 // Steering: the hand follows the finger's movement, at the offset it had at finger-down.
 
+#include "engine/platform/screen.h"
 #include "tests/hand/drag_hand/hand_level.h"
 
 namespace {
@@ -55,6 +56,34 @@ TEST_F(HandLevelTest, TheHandTurnsTowardWhereTheFingerWantsIt) {
   eng::Quat settled = hand->transform()->rotation();
   Hold({3, -8}, 0.5f);
   EXPECT_EQ(hand->transform()->rotation(), settled);
+}
+
+// On a screen narrower than 9:16 the level shrinks, and the arm and its pull-back line with it.
+TEST_F(HandLevelTest, ArmWidthFollowsTheLevelScaleOnNarrowScreens) {
+  struct Case {
+    int width, height;
+    float armWidth;
+  };
+  const std::string scaled = [] {
+    std::string text = kHandLevel;
+    const std::string root = R"("components": [{"type": "LevelContent")";
+    text.replace(text.find(root), root.size(),
+                 R"("components": [{"type": "ScaleLevelPlay"}, {"type": "LevelContent")");
+    return text;
+  }();
+  for (Case c :
+       {Case{1080, 1920, 0.3f}, Case{1080, 2340, 0.3f * 0.8205128f}, Case{1536, 2048, 0.3f}}) {
+    SCOPED_TRACE(c.height);
+    eng::Screen::SetSize(c.width, c.height);
+    Load(scaled);
+    auto* rope = level->FindChild("Arm")->GetComponent<eng::WrappingRope>();
+    auto* line = level->FindChild("ShowLine")->GetComponent<eng::LineRenderer>();
+    EXPECT_NEAR(rope->width(), c.armWidth, 1e-5f);
+    EXPECT_NEAR(line->startWidth, c.armWidth, 1e-5f);
+    EXPECT_NEAR(line->endWidth, c.armWidth, 1e-5f);
+    scene.DestroyImmediate(level);
+  }
+  eng::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

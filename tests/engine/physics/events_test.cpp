@@ -145,3 +145,24 @@ TEST_F(PhysicsTest, CollisionMatrixDecidesWhichLayersTouch) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// A static trigger moved by code while it overlaps a body's child trigger stays one contact.
+TEST_F(Triggers, MovingAnOverlappingStaticTriggerRaisesNoSecondEnter) {
+  GameObject* collector = Box("Collector", {10, 0}, {0.6f, 0.6f}, hand);
+  collector->GetComponent<BoxCollider>()->SetTrigger(true);
+  auto* collectorLog = collector->AddComponent<TriggerLog>();
+  GameObject* pickup = Box("target", {10.4f, 0}, {0.3f, 0.3f});
+  pickup->GetComponent<BoxCollider>()->SetTrigger(true);
+  Steps(1);
+  for (int i = 0; i < 3; ++i) {
+    pickup->transform()->SetPosition({10.4f - 0.1f * (i + 1), 0, 0});
+    Steps(1);
+  }
+  EXPECT_EQ(collectorLog->log, (Log{"enter:target"}));
+}
+
+}  // namespace
+}  // namespace eng

@@ -35,6 +35,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/prefab/enum_codec.h"
 #include "engine/prefab/field_codec.h"
 
 namespace eng {
@@ -97,29 +98,10 @@ class Fields {
     for (auto& [n, v] : names) table.emplace_back(n, v);
     out_.push_back(FieldInfo{name,
                              [m, table](Component& c, const Json& j, ReadContext& ctx) {
-                               E& out = static_cast<T&>(c).*m;
-                               if (j.is_number_integer()) {
-                                 out = static_cast<E>(j.get<int>());
-                                 return true;
-                               }
-                               if (j.is_string()) {
-                                 for (auto& [n, v] : table) {
-                                   if (n == j.get<std::string>()) {
-                                     out = v;
-                                     return true;
-                                   }
-                                 }
-                               }
-                               std::string known;
-                               for (auto& [n, v] : table) known += (known.empty() ? "" : ", ") + n;
-                               return ctx.Fail("expected one of " + known);
+                               return ReadEnumByName(j, static_cast<T&>(c).*m, ctx, table);
                              },
                              [m, table](const Component& c, const WriteContext&) {
-                               E v = static_cast<const T&>(c).*m;
-                               for (auto& [n, e] : table) {
-                                 if (e == v) return Json(n);
-                               }
-                               return Json(static_cast<int>(v));
+                               return WriteEnumByName(static_cast<const T&>(c).*m, table);
                              },
                              [m](const Component& from, Component& to, CloneContext&) {
                                static_cast<T&>(to).*m = static_cast<const T&>(from).*m;

@@ -1,6 +1,6 @@
 #include "engine/ui/canvas.h"
 
-#include "engine/ui/enum_by_name.h"
+#include "engine/prefab/enum_codec.h"
 
 #include "engine/platform/screen.h"
 #include "engine/render/render_service.h"

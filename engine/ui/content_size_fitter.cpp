@@ -1,6 +1,6 @@
 #include "engine/ui/content_size_fitter.h"
 
-#include "engine/ui/enum_by_name.h"
+#include "engine/prefab/enum_codec.h"
 
 #include "engine/ui/grid_layout_group.h"
 #include "engine/ui/rect_transform.h"

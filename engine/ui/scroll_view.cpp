@@ -1,6 +1,6 @@
 #include "engine/ui/scroll_view.h"
 
-#include "engine/ui/enum_by_name.h"
+#include "engine/prefab/enum_codec.h"
 
 #include <algorithm>
 #include <cmath>

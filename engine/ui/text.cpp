@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "engine/core/log.h"
+#include "engine/prefab/enum_codec.h"
 #include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/enum_by_name.h"
 #include "engine/ui/rect_transform.h"
 
 namespace eng {

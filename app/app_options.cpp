@@ -69,6 +69,11 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
   record->excludes(headless)->excludes(script)->excludes(screenshot);
   // Frames are what a script says they are; a second limit would only cut it short.
   script->excludes("--frames");
+  // Not for people: the game's own way to go on with a script in a new process after a kill
+  // (only script runs read it).
+  cli.add_option("--resume", options.resume, "Go on with a killed script run from FILE")
+      ->type_name("FILE")
+      ->group("");
   const int kMaxScreen = 8192;
   cli.add_option("--width", options.width, "Pixels of the headless screen (default: 1080)")
       ->type_name("N")
@@ -90,6 +95,24 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
   if (cli.count("--seed")) options.seed = seed;
   result.options = options;
   return result;
+}
+
+std::vector<std::string> ScriptArguments(const AppOptions& options, uint64_t seed) {
+  std::vector<std::string> args = {"--headless",
+                                   "--script",
+                                   options.script,
+                                   "--seed",
+                                   std::to_string(seed),
+                                   "--scene",
+                                   options.scene,
+                                   "--width",
+                                   std::to_string(options.width),
+                                   "--height",
+                                   std::to_string(options.height)};
+  if (!options.dataDir.empty()) args.insert(args.end(), {"--data-dir", options.dataDir});
+  if (!options.screenshot.empty()) args.insert(args.end(), {"--screenshot", options.screenshot});
+  if (!options.resume.empty()) args.insert(args.end(), {"--resume", options.resume});
+  return args;
 }
 
 }  // namespace app

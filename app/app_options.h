@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace app {
 
@@ -25,6 +26,8 @@ struct AppOptions {
   std::string record;
   /// Renders headless and writes the last frame here as a PNG; empty: no screenshot.
   std::string screenshot;
+  /// A script run to go on with after a kill (written by the run that was killed); empty: none.
+  std::string resume;
   /// Pixels of the headless screen.
   int width = 1080;
   /// Pixels of the headless screen.
@@ -45,5 +48,9 @@ struct ParsedAppOptions {
 };
 
 ParsedAppOptions ParseAppOptions(int argc, const char* const* argv);
+
+/// The command line (without the program's name) that runs options' script again with the
+/// given seed: what a script run passes to the process that goes on after a kill.
+std::vector<std::string> ScriptArguments(const AppOptions& options, uint64_t seed);
 
 }  // namespace app

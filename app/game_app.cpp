@@ -1,10 +1,18 @@
 #include "app/game_app.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <thread>
+#include <vector>
 
 #include "app/input_recorder.h"
 #include "app/modules.h"
@@ -59,6 +67,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
       out_ << '[' << (runner_ ? runner_->pendingFrame() : frames_) << "] "
            << (level == eng::LogLevel::Error ? "error: " : "") << line << '\n';
     });
+    if (!options_.resume.empty() && script_ && !ReadResumeState()) script_.reset();
     if (options_.dataDir.empty()) {
       scratchData_ = std::make_unique<eng::TempFolder>();
       options_.dataDir = scratchData_->path();
@@ -87,8 +96,13 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
 
 GameApp::~GameApp() {
   scene_.reset();
+  scriptRenderer_.reset();
   eng::Prefs::Close();
   logFile_.reset();
+  if (!removeDataAtEnd_.empty()) {
+    std::error_code ignored;
+    std::filesystem::remove_all(removeDataAtEnd_, ignored);
+  }
   if (!options_.script.empty()) {
     eng::Log::RemoveSink(printSink_);
     eng::Log::SetStderr(true);
@@ -205,25 +219,34 @@ int GameApp::RunScript() {
   }
   int width = script_->screenWidth.value_or(options_.width);
   int height = script_->screenHeight.value_or(options_.height);
-  std::unique_ptr<eng::HeadlessRenderer> renderer;
   if (!options_.screenshot.empty()) {
-    renderer = std::make_unique<eng::HeadlessRenderer>(width, height);
-    if (!renderer->ok()) {
-      eng::Log::Error(renderer->error());
+    scriptRenderer_ = std::make_unique<eng::HeadlessRenderer>(width, height);
+    if (!scriptRenderer_->ok()) {
+      eng::Log::Error(scriptRenderer_->error());
       return 1;
     }
-    renderer->Attach(*scene_);
+    scriptRenderer_->Attach(*scene_);
   } else {
     eng::Screen::SetSize(width, height);
   }
-  ScenarioRunner runner(*script_, *scene_, failures_);
+  RunnerHost host;
+  host.restart = [this] { return RestartScene(); };
+  host.kill = [this](const eng::Json& state, std::string& why) { KillAndResume(state, why); };
+  ScenarioRunner runner(*script_, *scene_, failures_, host);
+  if (!resumeState_.is_null()) {
+    std::string why;
+    if (!runner.Resume(resumeState_, why)) {
+      failures_ << options_.resume << ": " << why << '\n';
+      return 2;
+    }
+  }
   runner_ = &runner;
   int code = runner.Run(options_.scene);
   frames_ = runner.pendingFrame();
   runner_ = nullptr;
-  if (renderer) {
+  if (scriptRenderer_) {
     std::string error;
-    if (!renderer->WriteScreen(options_.screenshot, error)) {
+    if (!scriptRenderer_->WriteScreen(options_.screenshot, error)) {
       failures_ << options_.screenshot << ": " << error << '\n';
       code = 1;
     }
@@ -233,6 +256,64 @@ int GameApp::RunScript() {
     failures_ << options_.script << ": " << runner.failures().size() << " failure(s)\n";
   }
   return code;
+}
+
+eng::Scene* GameApp::RestartScene() {
+  // As the window's close does: the scene goes with its shutdown hooks, then the store.
+  scene_.reset();
+  eng::Prefs::Close();
+  logFile_.reset();
+  // As a launch does, on the same folders and with the same seed.
+  const std::string& data = eng::Folders::Persistent();
+  logFile_ = std::make_unique<eng::LogFile>(data + "/tinderloft.log");
+  eng::Prefs::Open(data + "/settings.db");
+  eng::Random::Seed(seed_);
+  scene_ = std::make_unique<eng::Scene>();
+  if (scriptRenderer_) scriptRenderer_->Attach(*scene_);
+  return scene_.get();
+}
+
+void GameApp::KillAndResume(const eng::Json& state, std::string& why) {
+  eng::Json saved = state;
+  // The folder a run without --data-dir made is kept for the new process, which removes it.
+  saved["removeData"] = scratchData_ != nullptr || !removeDataAtEnd_.empty();
+  AppOptions next = options_;
+  next.resume = eng::Folders::Temporary() + "/scenario-resume.json";
+  {
+    std::ofstream file(next.resume, std::ios::trunc);
+    file << saved.dump();
+    if (!file.flush()) {
+      why = "cannot write " + next.resume + ": " + std::strerror(errno);
+      return;
+    }
+  }
+  // What was printed is the terminal's already; nothing else of this process is kept.
+  out_.flush();
+  failures_.flush();
+  std::fflush(nullptr);
+  std::vector<std::string> args = ScriptArguments(next, seed_);
+  args.insert(args.begin(), "tinderloft");
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  execv("/proc/self/exe", argv.data());
+  why = std::string("cannot start the game again: ") + std::strerror(errno);
+}
+
+bool GameApp::ReadResumeState() {
+  std::ifstream file(options_.resume);
+  resumeState_ = eng::Json::parse(file, nullptr, false);
+  file.close();
+  std::remove(options_.resume.c_str());
+  if (!resumeState_.is_object() || !resumeState_.contains("frame") ||
+      !resumeState_["frame"].is_number_integer()) {
+    scriptError_ = options_.resume + ": not a saved run of a script";
+    resumeState_ = nullptr;
+    return false;
+  }
+  frames_ = resumeState_["frame"].get<int64_t>();
+  if (resumeState_.value("removeData", false)) removeDataAtEnd_ = options_.dataDir;
+  return true;
 }
 
 void GameApp::RequestStop() {

@@ -20,6 +20,7 @@
 #include "app/scenario_script.h"
 #include "engine/io/log_file.h"
 #include "engine/io/temp_folder.h"
+#include "engine/platform/headless_renderer.h"
 #include "engine/prefab/field_codec.h"
 #include "engine/scene/scene.h"
 
@@ -58,6 +59,12 @@ class GameApp {
   int RunWindow();
   int RunHeadless();
   int RunScript();
+  /// A script's restart: the scene and the store closed as a quit closes them, then opened
+  /// again on the same data folder.
+  eng::Scene* RestartScene();
+  /// A script's kill: this process is replaced by a new one that goes on with the script.
+  void KillAndResume(const eng::Json& state, std::string& why);
+  bool ReadResumeState();
 
   AppOptions options_;
   std::ostream& out_;
@@ -69,6 +76,11 @@ class GameApp {
   uint64_t seed_ = 0;
   std::unique_ptr<eng::LogFile> logFile_;
   std::unique_ptr<eng::Scene> scene_;
+  // Draws script runs that want a screenshot; it draws each scene a restart makes.
+  std::unique_ptr<eng::HeadlessRenderer> scriptRenderer_;
+  // After a kill: where the script goes on, and the scratch data folder this run now owns.
+  eng::Json resumeState_;
+  std::string removeDataAtEnd_;
   eng::Json snapshot_;  // the script's final snapshot
   int printSink_ = 0;
   const ScenarioRunner* runner_ = nullptr;  // the script being played, for the frame numbers

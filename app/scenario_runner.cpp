@@ -41,8 +41,8 @@ eng::Button* ButtonAbove(eng::Graphic* graphic) {
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(const ScenarioScript& script, eng::Scene& scene,
-                               std::ostream& failures)
-    : script_(script), scene_(scene), failureOut_(failures) {
+                               std::ostream& failures, RunnerHost host)
+    : script_(script), scene_(&scene), host_(std::move(host)), failureOut_(failures) {
   sinkId_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string& line) {
     lines_.push_back(LoggedLine{frame_, level, line});
   });
@@ -79,31 +79,42 @@ bool ScenarioRunner::PresetData() {
 
 void ScenarioRunner::RunFrames(int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
-    scene_.Frame(kFrameStep);
+    scene_->Frame(kFrameStep);
     ++frame_;
     inputPending_ = false;
     eng::Input::BeginFrame();
   }
 }
 
-int ScenarioRunner::Run(const std::string& scene) {
-  eng::Input::Reset();
-  eng::Input::BeginFrame();
-  if (!PresetData()) return 1;
-  const std::string& scenePath = script_.scene.empty() ? scene : script_.scene;
-  bool loaded = script_.level.empty() ? (scenePath.empty() || LoadSceneFrom(scenePath, scene_))
-                                      : InstantiateLevel(script_.level, scene_);
+bool ScenarioRunner::LoadContent() {
+  bool loaded = script_.level.empty() ? (scenePath_.empty() || LoadSceneFrom(scenePath_, *scene_))
+                                      : InstantiateLevel(script_.level, *scene_);
   if (!loaded) {
     Fail(nullptr, "the content did not load: " +
                       (lines_.empty() ? std::string("no reason logged") : lines_.back().text));
-    return 1;
+    return false;
   }
   if (!script_.level.empty()) {
     eng::Log::Info("level " + script_.level + " loaded");
-  } else if (!scenePath.empty()) {
-    eng::Log::Info("scene " + scenePath + " loaded");
+  } else if (!scenePath_.empty()) {
+    eng::Log::Info("scene " + scenePath_ + " loaded");
   }
-  for (const ScriptStep& step : script_.steps) Execute(step);
+  return true;
+}
+
+int ScenarioRunner::Run(const std::string& scene) {
+  eng::Input::Reset();
+  eng::Input::BeginFrame();
+  scenePath_ = script_.scene.empty() ? scene : script_.scene;
+  // A resumed run starts at the restart after its kill, which loads the content.
+  if (!resumed_ && (!PresetData() || !LoadContent())) return 1;
+  for (size_t i = firstStep_; i < script_.steps.size(); ++i) {
+    Execute(script_.steps[i], i);
+    // A kill that could not end the process ends the run: the script cannot go on as written.
+    if (script_.steps[i].kind == Kind::Kill) {
+      if (!host_.kill) break;
+    }
+  }
   // Input written by the last steps still reaches the game.
   if (inputPending_) RunFrames(1);
   if (!script_.allowErrors) {
@@ -112,8 +123,50 @@ int ScenarioRunner::Run(const std::string& scene) {
       Fail(nullptr, "error line at frame " + std::to_string(line.frame) + ": " + line.text);
     }
   }
-  snapshot_ = TakeSnapshot(scene_, SnapshotRequest{script_.snapshotKeys, script_.snapshotObjects});
+  SnapshotRequest request{script_.snapshotKeys, script_.snapshotObjects, script_.snapshotTransforms,
+                          frame_};
+  snapshot_ = TakeSnapshot(*scene_, request);
   return failures_.empty() ? 0 : 1;
+}
+
+eng::Json ScenarioRunner::ResumeState(size_t step) const {
+  eng::Json lines = eng::Json::array();
+  for (const LoggedLine& line : lines_) {
+    lines.push_back({line.frame, static_cast<int>(line.level), line.text, line.matched});
+  }
+  return {{"script", script_.file},
+          {"step", step + 1},
+          {"frame", frame_},
+          {"lines", std::move(lines)},
+          {"failures", failures_}};
+}
+
+bool ScenarioRunner::Resume(const eng::Json& state, std::string& why) {
+  try {
+    size_t step = state.at("step").get<size_t>();
+    if (state.at("script").get<std::string>() != script_.file || step >= script_.steps.size() ||
+        script_.steps[step].kind != Kind::Restart) {
+      why = "the saved run does not fit " + script_.file;
+      return false;
+    }
+    // The lines logged so far by this process (its start-up) come after the earlier run's.
+    std::vector<LoggedLine> earlier;
+    for (const eng::Json& line : state.at("lines")) {
+      earlier.push_back(LoggedLine{line.at(0).get<int64_t>(),
+                                   static_cast<eng::LogLevel>(line.at(1).get<int>()),
+                                   line.at(2).get<std::string>(), line.at(3).get<bool>()});
+    }
+    lines_.insert(lines_.begin(), earlier.begin(), earlier.end());
+    failures_ = state.at("failures").get<std::vector<std::string>>();
+    frame_ = state.at("frame").get<int64_t>();
+    firstStep_ = step;
+  } catch (const eng::Json::exception& e) {
+    why = std::string("the saved run is unreadable: ") + e.what();
+    return false;
+  }
+  resumed_ = true;
+  freshAfterKill_ = true;
+  return true;
 }
 
 bool ScenarioRunner::Resolve(const ScriptStep& step, eng::Vec2& pixels) {
@@ -131,7 +184,7 @@ bool ScenarioRunner::Resolve(const ScriptStep& step, eng::Vec2& pixels) {
   return true;
 }
 
-void ScenarioRunner::Execute(const ScriptStep& step) {
+void ScenarioRunner::Execute(const ScriptStep& step, size_t index) {
   if (step.atFrame) {
     if (*step.atFrame < frame_) {
       Fail(&step, "atFrame " + std::to_string(*step.atFrame) + " has passed (frame " +
@@ -199,20 +252,32 @@ void ScenarioRunner::Execute(const ScriptStep& step) {
     case Kind::ExpectKey:
       ExpectKey(step);
       return;
+    case Kind::Expect:
+      Expect(step);
+      return;
+    case Kind::ExpectNoLog:
+      ExpectNoLog(step);
+      return;
+    case Kind::Restart:
+      Restart(step);
+      return;
+    case Kind::Kill:
+      Kill(step, index);
+      return;
   }
 }
 
 void ScenarioRunner::Press(const ScriptStep& step) {
-  eng::GameObject* object = scene_.FindIncludingInactive(step.path);
+  eng::GameObject* object = scene_->FindIncludingInactive(step.path);
   if (!object) return Fail(&step, "no object at \"" + step.path + "\"");
   if (!object->activeInHierarchy()) return Fail(&step, step.path + " is hidden");
   auto* button = object->GetComponent<eng::Button>();
   if (!button) return Fail(&step, step.path + " has no Button");
   if (!button->IsInteractable()) return Fail(&step, step.path + " is not interactable");
   auto* rect = dynamic_cast<eng::RectTransform*>(object->transform());
-  auto* ui = scene_.FindService<eng::UiSystem>();
+  auto* ui = scene_->FindService<eng::UiSystem>();
   if (!rect || !ui) return Fail(&step, step.path + " is not on a canvas");
-  eng::UiSystem::ForceUpdateCanvases(scene_);
+  eng::UiSystem::ForceUpdateCanvases(*scene_);
   eng::Rect r = rect->screenRect();
   eng::Vec2 centre{r.x + r.width / 2, r.y + r.height / 2};
   eng::Graphic* hit = ui->Raycast(centre);
@@ -251,7 +316,7 @@ void ScenarioRunner::ExpectLog(const ScriptStep& step) {
 }
 
 void ScenarioRunner::ExpectObject(const ScriptStep& step, const char* wanted) {
-  std::string state = ObjectState(scene_, step.path);
+  std::string state = ObjectState(*scene_, step.path);
   if (state != wanted) Fail(&step, step.path + " is " + state + ", expected " + wanted);
 }
 
@@ -262,6 +327,68 @@ void ScenarioRunner::ExpectKey(const ScriptStep& step) {
     Fail(&step, "stored key " + step.text + " is " + Describe(stored) + ", expected " +
                     Describe(step.value));
   }
+}
+
+}  // namespace app
+
+namespace app {
+
+void ScenarioRunner::Expect(const ScriptStep& step) {
+  int64_t deadline = frame_ + step.frames;
+  std::optional<eng::Json> found;
+  std::string why;
+  while (true) {
+    why.clear();
+    found = ReadProbe(*scene_, step.probe, frame_, why);
+    if (found && step.comparison.Holds(*found)) return;
+    if (frame_ >= deadline) break;
+    RunFrames(1);
+  }
+  std::string when = step.frames > 0 ? " within " + Seconds(step.frames) + " (by frame " +
+                                           std::to_string(deadline) + ")"
+                                     : " at frame " + std::to_string(frame_);
+  if (!found) {
+    return Fail(&step, step.probe.Describe() + ": " + why + when + ", expected " +
+                           step.comparison.Describe());
+  }
+  Fail(&step, step.probe.Describe() + " is " + found->dump() + when + ", expected " +
+                  step.comparison.Describe());
+}
+
+void ScenarioRunner::ExpectNoLog(const ScriptStep& step) {
+  size_t from = step.sinceStart ? 0 : lines_.size();
+  RunFrames(step.frames);
+  for (size_t i = from; i < lines_.size(); ++i) {
+    if (lines_[i].text.find(step.text) == std::string::npos) continue;
+    return Fail(&step, "a log line contains \"" + step.text + "\" (frame " +
+                           std::to_string(lines_[i].frame) + ": " + lines_[i].text + ")");
+  }
+}
+
+void ScenarioRunner::Restart(const ScriptStep& step) {
+  // Input written just before reaches the game before it quits.
+  if (inputPending_) RunFrames(1);
+  if (freshAfterKill_) {
+    freshAfterKill_ = false;
+    // This process is the new start after a kill: its scene is new already.
+    eng::Log::Info("restart: the game starts again after the kill");
+  } else {
+    if (!host_.restart) return Fail(&step, "this run cannot restart the game");
+    eng::Log::Info("restart: the game quits and starts again");
+    scene_ = host_.restart();
+  }
+  eng::Input::Reset();
+  eng::Input::BeginFrame();
+  LoadContent();
+}
+
+void ScenarioRunner::Kill(const ScriptStep& step, size_t index) {
+  if (!host_.kill) return Fail(&step, "this run cannot end its process");
+  eng::Log::Info("kill: the game ends abruptly");
+  std::string why;
+  host_.kill(ResumeState(index), why);
+  host_.kill = nullptr;  // it returned: the process could not be replaced
+  Fail(&step, "the game could not be ended: " + why);
 }
 
 }  // namespace app

@@ -9,6 +9,7 @@
 // loads its content and plays it.
 
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -19,10 +20,23 @@
 
 namespace app {
 
+/// What a restart or a kill asks of whoever owns the scene, the settings store and the process
+/// (GameApp for the executable; tests bring their own).
+struct RunnerHost {
+  /// Ends the game as a closed window does (the scene torn down with its shutdown hooks, the
+  /// settings store closed), starts it again on the same data folder and returns the new,
+  /// empty scene. Unset: scripts that restart fail at that step.
+  std::function<eng::Scene*()> restart;
+  /// Drops the process without any shutdown work and goes on in a new one from state
+  /// (ScenarioRunner::ResumeState). Returns only when that is impossible, with why set.
+  std::function<void(const eng::Json& state, std::string& why)> kill;
+};
+
 class ScenarioRunner {
  public:
   /// Starts capturing the log. failures receives each failure line as it happens.
-  ScenarioRunner(const ScenarioScript& script, eng::Scene& scene, std::ostream& failures);
+  ScenarioRunner(const ScenarioScript& script, eng::Scene& scene, std::ostream& failures,
+                 RunnerHost host = {});
   ~ScenarioRunner();
   ScenarioRunner(const ScenarioRunner&) = delete;
   ScenarioRunner& operator=(const ScenarioRunner&) = delete;
@@ -31,6 +45,14 @@ class ScenarioRunner {
   /// or the script's own), plays every step and takes the snapshot. Returns 0 when everything
   /// held, 1 when the content did not load or an expectation failed.
   int Run(const std::string& scene);
+
+  /// Goes on from a kill in an earlier process: state is what ResumeState gave there. The run
+  /// then starts at the restart after the kill, with the log, the failures and the frame
+  /// count it had; the data is not set up again. False with why set for a state that does
+  /// not fit this script.
+  bool Resume(const eng::Json& state, std::string& why);
+  /// What a new process needs to go on after the kill step at index step.
+  eng::Json ResumeState(size_t step) const;
 
   /// The frame the next input goes into: frames run so far.
   int64_t pendingFrame() const { return frame_; }
@@ -48,16 +70,27 @@ class ScenarioRunner {
 
   void Fail(const ScriptStep* step, const std::string& what);
   bool PresetData();
+  bool LoadContent();
   void RunFrames(int64_t count);
-  void Execute(const ScriptStep& step);
+  void Execute(const ScriptStep& step, size_t index);
   bool Resolve(const ScriptStep& step, eng::Vec2& pixels);
   void Press(const ScriptStep& step);
   void ExpectLog(const ScriptStep& step);
   void ExpectObject(const ScriptStep& step, const char* wanted);
   void ExpectKey(const ScriptStep& step);
+  void Expect(const ScriptStep& step);
+  void ExpectNoLog(const ScriptStep& step);
+  void Restart(const ScriptStep& step);
+  void Kill(const ScriptStep& step, size_t index);
 
   const ScenarioScript& script_;
-  eng::Scene& scene_;
+  eng::Scene* scene_;
+  RunnerHost host_;
+  std::string scenePath_;
+  /// Where the steps start: 0, or the restart after a kill when resumed.
+  size_t firstStep_ = 0;
+  bool resumed_ = false;
+  bool freshAfterKill_ = false;  // the next restart is this process's own start
   std::ostream& failureOut_;
   std::vector<std::string> failures_;
   std::vector<LoggedLine> lines_;

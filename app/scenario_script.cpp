@@ -22,7 +22,7 @@ struct StepName {
 
 constexpr const char* kStepList =
     "down, move, up, wait, waitFrames, untilFrame, press, expectLog, expectShown, expectHidden, "
-    "expectKey";
+    "expectKey, expect, expectNoLog, restart, kill";
 
 const StepName kSteps[] = {
     {"down", Kind::Down, {}},
@@ -36,6 +36,10 @@ const StepName kSteps[] = {
     {"expectShown", Kind::ExpectShown, {}},
     {"expectHidden", Kind::ExpectHidden, {}},
     {"expectKey", Kind::ExpectKey, {"value"}},
+    {"expect", Kind::Expect, {"equals", "near", "tolerance", "in", "within"}},
+    {"expectNoLog", Kind::ExpectNoLog, {"for"}},
+    {"restart", Kind::Restart, {}},
+    {"kill", Kind::Kill, {}},
 };
 
 const char* const kTopKeys[] = {"note", "scene", "level",       "seed",    "screen",
@@ -108,6 +112,64 @@ bool IsOneOf(const std::string& key, std::initializer_list<const char*> keys) {
     if (key == k) return true;
   }
   return false;
+}
+
+bool ReadProbe(Reader& r, const Json& j, const std::string& at, Probe& probe) {
+  if (j.is_string()) return r.String(j, at, probe.snapshotPath);
+  const char* shape =
+      "expected a snapshot path (\"hand.position.0\") or {\"object\": path, \"field\": "
+      "name} with an optional \"component\"";
+  if (!j.is_object()) return r.Fail(at, shape);
+  for (auto& [key, value] : j.items()) {
+    if (key != "object" && key != "component" && key != "field") {
+      return r.Fail(at, "unknown key \"" + key + "\" (" + shape + ")");
+    }
+  }
+  if (!j.contains("object") || !j.contains("field")) return r.Fail(at, shape);
+  if (!r.String(j["object"], at + ".object", probe.object)) return false;
+  if (!r.String(j["field"], at + ".field", probe.field)) return false;
+  return !j.contains("component") || r.String(j["component"], at + ".component", probe.component);
+}
+
+bool ReadComparison(Reader& r, const Json& j, const std::string& where, Comparison& out) {
+  int given = static_cast<int>(j.contains("equals")) + static_cast<int>(j.contains("near")) +
+              static_cast<int>(j.contains("in"));
+  if (given != 1) {
+    return r.Fail(where, "expect takes one of \"equals\", \"near\" (with \"tolerance\") or \"in\"");
+  }
+  if (j.contains("tolerance") && !j.contains("near")) {
+    return r.Fail(where, "\"tolerance\" goes with \"near\"");
+  }
+  if (j.contains("equals")) {
+    out.kind = Comparison::Kind::Equals;
+    out.expected = j["equals"];
+    return true;
+  }
+  if (j.contains("in")) {
+    const Json& range = j["in"];
+    if (!range.is_array() || range.size() != 2 || !range[0].is_number() || !range[1].is_number() ||
+        range[0].get<double>() > range[1].get<double>()) {
+      return r.Fail(where + ".in", "expected [lo, hi], two numbers with lo <= hi");
+    }
+    out.kind = Comparison::Kind::In;
+    out.expected = range;
+    return true;
+  }
+  const Json& near = j["near"];
+  bool numbers = near.is_number();
+  if (near.is_array() && !near.empty()) {
+    numbers = true;
+    for (const Json& v : near) numbers = numbers && v.is_number();
+  }
+  if (!numbers) return r.Fail(where + ".near", "expected a number or an array of numbers");
+  if (!j.contains("tolerance") || !j["tolerance"].is_number() ||
+      !(j["tolerance"].get<double>() >= 0)) {
+    return r.Fail(where, "\"near\" needs \"tolerance\", a number of 0 or more");
+  }
+  out.kind = Comparison::Kind::Near;
+  out.expected = near;
+  out.tolerance = j["tolerance"].get<double>();
+  return true;
 }
 
 bool ReadStep(Reader& r, const Json& j, const std::string& where, ScriptStep& step) {
@@ -184,6 +246,20 @@ bool ReadStep(Reader& r, const Json& j, const std::string& where, ScriptStep& st
         return r.Fail(where + ".value", "expected a number, a string, a boolean or null");
       }
       return true;
+    case Kind::Expect:
+      if (!ReadProbe(r, arg, at, step.probe)) return false;
+      if (!ReadComparison(r, j, where, step.comparison)) return false;
+      if (j.contains("within")) return r.Seconds(j["within"], where + ".within", step.frames);
+      return true;
+    case Kind::ExpectNoLog:
+      if (!r.String(arg, at, step.text)) return false;
+      step.sinceStart = !j.contains("for");
+      if (j.contains("for")) return r.Seconds(j["for"], where + ".for", step.frames);
+      return true;
+    case Kind::Restart:
+    case Kind::Kill:
+      if (!arg.is_boolean() || !arg.get<bool>()) return r.Fail(at, "expected true");
+      return true;
   }
   return true;
 }
@@ -216,8 +292,11 @@ bool ReadSnapshot(Reader& r, const Json& j, ScenarioScript& out) {
       if (!r.Strings(value, "snapshot.keys", out.snapshotKeys)) return false;
     } else if (key == "objects") {
       if (!r.Strings(value, "snapshot.objects", out.snapshotObjects)) return false;
+    } else if (key == "transforms") {
+      if (!r.Strings(value, "snapshot.transforms", out.snapshotTransforms)) return false;
     } else {
-      return r.Fail("snapshot", "unknown key \"" + key + "\" (expected keys or objects)");
+      return r.Fail("snapshot",
+                    "unknown key \"" + key + "\" (expected keys, objects or transforms)");
     }
   }
   return true;
@@ -261,6 +340,15 @@ bool ReadScript(Reader& r, const Json& j, ScenarioScript& out) {
     ScriptStep step;
     if (!ReadStep(r, steps[i], "steps[" + std::to_string(i) + "]", step)) return false;
     out.steps.push_back(std::move(step));
+  }
+  for (size_t i = 0; i < out.steps.size(); ++i) {
+    if (out.steps[i].kind != Kind::Kill) continue;
+    // Nothing runs between an abrupt end and the next start: the game is not there.
+    if (i + 1 == out.steps.size() || out.steps[i + 1].kind != Kind::Restart ||
+        out.steps[i + 1].atFrame) {
+      return r.Fail("steps[" + std::to_string(i) + "]",
+                    "a kill is followed by {\"restart\": true} (without atFrame)");
+    }
   }
   return true;
 }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/probe.h"
 #include "engine/core/math.h"
 #include "engine/prefab/field_codec.h"
 
@@ -31,6 +32,10 @@ struct ScriptStep {
     ExpectShown,   ///< the object at path is active in the hierarchy
     ExpectHidden,  ///< the object at path exists and is not active in the hierarchy
     ExpectKey,     ///< the stored key text holds value
+    Expect,        ///< probe satisfies comparison, now or within frames frames
+    ExpectNoLog,   ///< no log line containing text since the start, or during frames frames
+    Restart,       ///< the game quits as a closed window does and starts again on its data
+    Kill,          ///< the game ends abruptly, with no shutdown work; a restart follows
   };
 
   Kind kind = Kind::Wait;
@@ -38,7 +43,8 @@ struct ScriptStep {
   std::optional<int64_t> atFrame;
   ScriptPoint point;
   bool hasPoint = false;
-  /// Frames the step takes (Move, Wait, ExpectLog) or the frame number (UntilFrame).
+  /// Frames the step takes (Move, Wait, ExpectLog, Expect, ExpectNoLog) or the frame number
+  /// (UntilFrame).
   int64_t frames = 0;
   /// The object path (Press, ExpectShown, ExpectHidden).
   std::string path;
@@ -46,6 +52,11 @@ struct ScriptStep {
   std::string text;
   /// The expected stored value (ExpectKey); null: the key is absent.
   eng::Json value;
+  /// What an Expect step reads and how it compares it.
+  Probe probe;
+  Comparison comparison;
+  /// ExpectNoLog: the lines since the script started, rather than the next frames.
+  bool sinceStart = false;
   /// How the step was written, for failure lines: "steps[3] (expectLog)".
   std::string label;
 };
@@ -70,6 +81,7 @@ struct ScenarioScript {
   /// Keys and object paths the final snapshot reports.
   std::vector<std::string> snapshotKeys;
   std::vector<std::string> snapshotObjects;
+  std::vector<std::string> snapshotTransforms;
   std::vector<ScriptStep> steps;
 };
 

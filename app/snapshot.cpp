@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/probe.h"
 #include "app/stored_value.h"
 
 namespace app {
@@ -15,7 +16,8 @@ std::vector<std::pair<std::string, SnapshotSection>>& Sections() {
 
 // The names the runner writes itself; a section may not hide them.
 bool IsReserved(const std::string& name) {
-  return name == "frame" || name == "time" || name == "keys" || name == "objects";
+  return name == "frame" || name == "time" || name == "keys" || name == "objects" ||
+         name == "transforms";
 }
 
 }  // namespace
@@ -62,7 +64,7 @@ std::string ObjectState(eng::Scene& scene, const std::string& path) {
 
 eng::Json TakeSnapshot(eng::Scene& scene, const SnapshotRequest& request) {
   eng::Json out = eng::Json::object();
-  out["frame"] = scene.clock().frameCount;
+  out["frame"] = request.frame ? *request.frame : scene.clock().frameCount;
   out["time"] = scene.clock().time;
   eng::Json keys = eng::Json::object();
   for (const std::string& key : request.keys) keys[key] = ReadStoredValue(key);
@@ -70,6 +72,14 @@ eng::Json TakeSnapshot(eng::Scene& scene, const SnapshotRequest& request) {
   eng::Json objects = eng::Json::object();
   for (const std::string& path : request.objects) objects[path] = ObjectState(scene, path);
   out["objects"] = std::move(objects);
+  if (!request.transforms.empty()) {
+    eng::Json transforms = eng::Json::object();
+    for (const std::string& path : request.transforms) {
+      eng::GameObject* object = scene.FindIncludingInactive(path);
+      transforms[path] = object ? ObjectDetails(*object) : eng::Json("missing");
+    }
+    out["transforms"] = std::move(transforms);
+  }
   out.update(SnapshotSections::Take(scene));
   return out;
 }

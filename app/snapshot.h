@@ -4,7 +4,9 @@
 // other part is a named section that a module adds where it registers, so the snapshot grows
 // with the game without the runner knowing its classes.
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -31,12 +33,16 @@ class SnapshotSections {
 
 /// What the script asks the snapshot to report besides the sections.
 struct SnapshotRequest {
-  std::vector<std::string> keys;     ///< stored keys
-  std::vector<std::string> objects;  ///< object paths
+  std::vector<std::string> keys;        ///< stored keys
+  std::vector<std::string> objects;     ///< object paths
+  std::vector<std::string> transforms;  ///< object paths whose own state is reported in full
+  /// The frame number to report; none: the scene's own frame count.
+  std::optional<int64_t> frame;
 };
 
-/// The whole snapshot: {"frame", "time", "keys", "objects", ...sections}. An object reads
-/// "shown", "hidden" or "missing".
+/// The whole snapshot: {"frame", "time", "keys", "objects", "transforms", ...sections}. An
+/// object reads "shown", "hidden" or "missing"; a transform entry is the object's ObjectDetails
+/// (app/probe.h), or "missing".
 eng::Json TakeSnapshot(eng::Scene& scene, const SnapshotRequest& request);
 
 /// "shown", "hidden" or "missing" for the object at path.

@@ -125,5 +125,27 @@ TEST(HelpTest, DescribesEveryOption) {
   }
 }
 
+// The process that goes on after a kill must see the same run: the script, the data folder, the
+// seed the first process used, the screen and the picture it was asked for.
+TEST(ScriptArgumentsTest, ParseBackToTheSameRun) {
+  AppOptions options;
+  options.headless = true;
+  options.script = "tests/scenarios/a.json";
+  options.dataDir = "/tmp/run";
+  options.scene = "other.json";
+  options.screenshot = "shot.png";
+  options.width = 720;
+  options.height = 1280;
+  options.resume = "/tmp/run/temp/scenario-resume.json";
+  std::vector<std::string> args = ScriptArguments(options, 42);
+  std::vector<const char*> argv;
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  ParsedAppOptions parsed = Parse(argv);
+  ASSERT_TRUE(parsed.options) << parsed.output;
+  AppOptions expected = options;
+  expected.seed = 42;
+  EXPECT_EQ(*parsed.options, expected);
+}
+
 }  // namespace
 }  // namespace app

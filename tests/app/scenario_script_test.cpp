@@ -86,7 +86,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"UnknownStep", R"({"steps": [{"wait": 1}, {"jump": [1, 2]}]})",
                 "bad.json: steps[1]: unknown step \"jump\" (a step is one of down, move, up, "
                 "wait, waitFrames, untilFrame, press, expectLog, expectShown, expectHidden, "
-                "expectKey)"},
+                "expectKey, expect, expectNoLog, restart, kill)"},
         BadCase{"BadPoint", R"({"steps": [{"down": [1]}]})",
                 "bad.json: steps[0].down: expected a point: [x, y] in pixels or "
                 "{\"world\": [x, y]}"},
@@ -115,6 +115,28 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: screen: expected [width, height] in pixels, 1 to 8192 each"},
         BadCase{"BadPresetKey", R"({"data": {"keys": {"A": [1]}}, "steps": []})",
                 "bad.json: data.keys.A: expected a number, a string or a boolean"},
+        BadCase{"ExpectWithoutComparison", R"({"steps": [{"expect": "frame"}]})",
+                "bad.json: steps[0]: expect takes one of \"equals\", \"near\" (with "
+                "\"tolerance\") or \"in\""},
+        BadCase{"ExpectTwoComparisons",
+                R"({"steps": [{"expect": "frame", "equals": 1, "in": [0, 2]}]})",
+                "bad.json: steps[0]: expect takes one of \"equals\", \"near\" (with "
+                "\"tolerance\") or \"in\""},
+        BadCase{"NearWithoutTolerance", R"({"steps": [{"expect": "frame", "near": 1}]})",
+                "bad.json: steps[0]: \"near\" needs \"tolerance\", a number of 0 or more"},
+        BadCase{"NearOfAString", R"({"steps": [{"expect": "frame", "near": "a", "tolerance": 1}]})",
+                "bad.json: steps[0].near: expected a number or an array of numbers"},
+        BadCase{"BackwardsRange", R"({"steps": [{"expect": "frame", "in": [2, 1]}]})",
+                "bad.json: steps[0].in: expected [lo, hi], two numbers with lo <= hi"},
+        BadCase{"ProbeWithoutField",
+                R"({"steps": [{"expect": {"object": "Canvas"}, "equals": 1}]})",
+                "bad.json: steps[0].expect: expected a snapshot path (\"hand.position.0\") or "
+                "{\"object\": path, \"field\": name} with an optional \"component\""},
+        BadCase{"KillWithoutRestart", R"({"steps": [{"kill": true}, {"wait": 1}]})",
+                "bad.json: steps[0]: a kill is followed by {\"restart\": true} (without "
+                "atFrame)"},
+        BadCase{"RestartFalse", R"({"steps": [{"restart": false}]})",
+                "bad.json: steps[0].restart: expected true"},
         BadCase{"MalformedJson", R"({"steps": [})",
                 "bad.json: malformed JSON: parse error at line 1, column 12: syntax error while "
                 "parsing value - unexpected '}'; expected '[', '{', or a literal"}),

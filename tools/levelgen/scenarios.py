@@ -43,6 +43,8 @@ def _start(number):
     if number != 1:
         data["keys"].update({"CurrentLevelKey": number, "LastLevelKey": number})
     return data, [{"press": PLAY_BUTTON}, {"expectLog": f"LevelLoaded_{_level_text(number)}", "within": 1},
+                  {"expect": "game.currentLevelID", "equals": number},
+                  {"expect": "game.currentState", "equals": "Play"},
                   {"wait": 0.3}]
 
 
@@ -50,7 +52,10 @@ def _win(level, number, source):
     data, steps = _start(number)
     steps += _drag(level["solution"])
     home = GRAB_TIME + _length(level["solution"]) / PULL_BACK_SPEED + HOME_TO_WIN
-    steps += [{"expectLog": f"Complete {_level_text(number)}", "within": round(home + SLACK, 2)}]
+    steps += [{"expectLog": f"Complete {_level_text(number)}", "within": round(home + SLACK, 2)},
+              {"expect": "level.BlockLv", "equals": True},
+              {"expect": "level.modelClose", "equals": False},
+              {"expect": "game.currentState", "equals": "None"}]
     if number > 3:
         steps += [{"expectLog": "ShowWinPopup", "within": 1.05,
                    "note": "the interstitial is asked for 1 s after the win, above level 3"}]
@@ -74,7 +79,11 @@ def _lose(level, number, source, loss):
     else:
         first = _length(loss["path"]) / FINGER_SPEED + 0.5
         note = f"the hand meets a trap tagged \"{loss['by']}\""
-    steps += [{"expectLog": f"Fail {_level_text(number)}", "within": round(first + SLACK, 2), "note": note}]
+    steps += [{"expectLog": f"Fail {_level_text(number)}", "within": round(first + SLACK, 2), "note": note},
+              {"expect": "level.BlockLv", "equals": True},
+              {"expect": "level.modelClose", "equals": loss["by"] == "Player2",
+               "note": "only the spikes' kind of loss closes the level's model"},
+              {"expectNoLog": f"Complete {_level_text(number)}"}]
     if number > 3:
         steps += [{"expectLog": "ShowLosePopup", "within": 1.05}]
     steps += [{"expectLog": "LosePopup open", "within": 1.55}]

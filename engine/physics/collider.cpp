@@ -51,6 +51,7 @@ void Collider::SetFriction(float friction) {
 
 void Collider::MarkShapeDirty() {
   shapeDirty_ = true;
+  if (world_) world_->NoteChange();
 }
 
 RigidBody* Collider::attachedRigidbody() const {

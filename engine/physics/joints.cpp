@@ -15,7 +15,12 @@ void Joint::Awake() {
 void Joint::OnEnable() {
   world_ = &PhysicsWorld::Of(scene());
   world_->AddJoint(this);
+  MarkDirty();
+}
+
+void Joint::MarkDirty() {
   dirty_ = true;
+  if (world_) world_->NoteChange();
 }
 
 void Joint::OnDisable() {
@@ -24,17 +29,17 @@ void Joint::OnDisable() {
 }
 
 void Joint::Start() {
-  dirty_ = true;
+  MarkDirty();
 }
 
 void Joint::SetConnectedBody(RigidBody* body) {
   connectedBody_ = body;
-  dirty_ = true;
+  MarkDirty();
 }
 
 void Joint::SetEnableCollision(bool enable) {
   enableCollision_ = enable;
-  dirty_ = true;
+  MarkDirty();
 }
 
 void Joint::DestroyJoint() {

@@ -40,7 +40,7 @@ class Joint : public Component {
 
   /// Creates the Box2D joint between the two bodies (both exist).
   virtual b2Joint* CreateJoint(b2Body* self, b2Body* other) = 0;
-  void MarkDirty() { dirty_ = true; }
+  void MarkDirty();
 
  private:
   friend class PhysicsWorld;

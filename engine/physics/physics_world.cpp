@@ -45,7 +45,7 @@ class PhysicsWorld::DestructionListener : public b2DestructionListener {
     auto* owner = reinterpret_cast<Joint*>(joint->GetUserData().pointer);
     if (owner && owner->joint_ == joint) {
       owner->joint_ = nullptr;
-      owner->dirty_ = true;
+      owner->MarkDirty();
     }
   }
   void SayGoodbye(b2Fixture* fixture) override {
@@ -105,43 +105,59 @@ void PhysicsWorld::Step(float dt) {
   world_->Step(dt, 8, 3);
   stepping_ = false;
   for (RigidBody* body : bodies_) body->PullTransform();
+  // The bodies' new placements came from the world itself: nothing to push back.
+  syncedTransformChanges_ = Transform::changeCount();
   DeliverEvents();
 }
 
 void PhysicsWorld::SyncForQuery() {
-  if (syncedFrame_ != scene_.clock().frameCount) SyncTransforms();
+  if (syncedFrame_ == scene_.clock().frameCount) return;
+  if (syncedTransformChanges_ == Transform::changeCount() && syncedChanges_ == changes_) {
+    syncedFrame_ = scene_.clock().frameCount;
+    return;
+  }
+  SyncTransforms();
 }
 
 void PhysicsWorld::SyncTransforms() {
   syncedFrame_ = scene_.clock().frameCount;
   for (RigidBody* body : bodies_) body->PushTransform();
   // Syncing may detach and re-attach a collider, which reorders the list.
-  std::vector<Collider*> colliders = colliders_;
-  for (Collider* c : colliders) {
+  syncScratch_.assign(colliders_.begin(), colliders_.end());
+  for (Collider* c : syncScratch_) {
     if (c->world_ == this && c->IsAlive()) c->Sync();
   }
   std::vector<Joint*> joints = joints_;
   for (Joint* j : joints) j->Rebuild();
+  // Recorded after the sync, whose own re-attachments count as changes already mirrored.
+  syncedTransformChanges_ = Transform::changeCount();
+  syncedChanges_ = changes_;
   DeliverEvents();
 }
 
 void PhysicsWorld::AddBody(RigidBody* body) {
   AddTo(bodies_, body);
+  NoteChange();
 }
 void PhysicsWorld::RemoveBody(RigidBody* body) {
   RemoveFrom(bodies_, body);
+  NoteChange();
 }
 void PhysicsWorld::AddCollider(Collider* collider) {
   AddTo(colliders_, collider);
+  NoteChange();
 }
 void PhysicsWorld::RemoveCollider(Collider* collider) {
   RemoveFrom(colliders_, collider);
+  NoteChange();
 }
 void PhysicsWorld::AddJoint(Joint* joint) {
   AddTo(joints_, joint);
+  NoteChange();
 }
 void PhysicsWorld::RemoveJoint(Joint* joint) {
   RemoveFrom(joints_, joint);
+  NoteChange();
 }
 
 bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) const {

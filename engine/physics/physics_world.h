@@ -121,7 +121,13 @@ class PhysicsWorld : public SceneService {
   void AddJoint(Joint* joint);
   void RemoveJoint(Joint* joint);
   /// A body appeared or went: colliders look for their owner again.
-  void BodiesChanged() { ++ownerGeneration_; }
+  void BodiesChanged() {
+    ++ownerGeneration_;
+    NoteChange();
+  }
+  /// Something a sync would push changed besides a transform (a part came or went, a shape or
+  /// a joint needs rebuilding): the next query syncs even if no transform moved.
+  void NoteChange() { ++changes_; }
   uint64_t ownerGeneration() const { return ownerGeneration_; }
 
   void OnBegin(b2Contact* contact);
@@ -131,6 +137,10 @@ class PhysicsWorld : public SceneService {
   void SyncForQuery();
   std::vector<Collider*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
                                       const QueryFilter& filter);
+  /// Calls onHit for every collider piece a circle moving along dir meets (dir unit length).
+  template <class OnHit>
+  void CircleCastEach(Vec2 origin, float radius, Vec2 dir, float distance,
+                      const QueryFilter& filter, OnHit&& onHit);
   /// Delivers queued events, outside the world's own callbacks.
   void DeliverEvents();
   void Deliver(const PendingEvent& e, bool toA);
@@ -147,6 +157,9 @@ class PhysicsWorld : public SceneService {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
+  std::vector<Collider*> syncScratch_;
+  std::vector<b2Fixture*> queryFixtures_;  // the boxes one query found, kept between queries  //
+                                           // the colliders of one sync, kept to save allocations
   uint64_t ownerGeneration_ = 1;
 
   // Pairs of colliders in contact, with how many Box2D contacts they share (chains have one
@@ -156,6 +169,10 @@ class PhysicsWorld : public SceneService {
   bool delivering_ = false;
   bool stepping_ = false;
   int64_t syncedFrame_ = -1;  // frame of the last sync
+  // What the world last mirrored: the transform change count and this world's own changes.
+  uint64_t changes_ = 0;
+  uint64_t syncedChanges_ = ~uint64_t{0};
+  uint64_t syncedTransformChanges_ = ~uint64_t{0};
 
   struct StepCallback {
     int id;

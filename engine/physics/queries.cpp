@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_map>
 
 #include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
@@ -24,26 +23,33 @@ Collider* ColliderOf(b2Fixture* f) {
   return reinterpret_cast<Collider*>(f->GetUserData().pointer);
 }
 
-// Keeps the nearest hit of each collider (a chain reports one per segment), sorted by distance.
-std::vector<RaycastHit> NearestPerCollider(std::vector<RaycastHit> hits) {
-  std::sort(hits.begin(), hits.end(),
-            [](const RaycastHit& a, const RaycastHit& b) { return a.fraction < b.fraction; });
-  std::vector<RaycastHit> out;
-  for (const RaycastHit& h : hits) {
-    bool seen = std::any_of(out.begin(), out.end(),
-                            [&](const RaycastHit& o) { return o.collider == h.collider; });
-    if (!seen) out.push_back(h);
-  }
-  return out;
+bool Nearer(const RaycastHit& a, const RaycastHit& b) {
+  return a.fraction < b.fraction;
 }
 
+// Keeps the nearest hit of each collider (a chain reports one per segment), sorted by distance:
+// one sort, then each hit is kept unless its collider was kept already.
+std::vector<RaycastHit> NearestPerCollider(std::vector<RaycastHit> hits) {
+  std::stable_sort(hits.begin(), hits.end(), Nearer);
+  size_t kept = 0;
+  for (size_t i = 0; i < hits.size(); ++i) {
+    bool seen = false;
+    for (size_t k = 0; k < kept && !seen; ++k) seen = hits[k].collider == hits[i].collider;
+    if (!seen) hits[kept++] = hits[i];
+  }
+  hits.resize(kept);
+  return hits;
+}
+
+// The fixtures whose boxes overlap a query box, into a list the world keeps between queries.
 class FixtureCollector : public b2QueryCallback {
  public:
+  explicit FixtureCollector(std::vector<b2Fixture*>& into) : fixtures(into) { fixtures.clear(); }
   bool ReportFixture(b2Fixture* fixture) override {
     fixtures.push_back(fixture);
     return true;
   }
-  std::vector<b2Fixture*> fixtures;
+  std::vector<b2Fixture*>& fixtures;
 };
 
 }  // namespace
@@ -83,9 +89,32 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, fl
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
                                                 QueryFilter filter) {
-  std::vector<RaycastHit> hits = RaycastAll(origin, direction, distance, filter);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  Vec2 dir = direction.Normalized();
+  if (!(distance > 0) || dir.LengthSquared() == 0) return std::nullopt;
+  SyncForQuery();
+  // Each hit clips the ray to itself, so the tree only visits what lies nearer.
+  class Callback : public b2RayCastCallback {
+   public:
+    Callback(const PhysicsWorld& w, const QueryFilter& f, float length)
+        : world_(w), filter_(f), length_(length) {}
+    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                        float fraction) override {
+      Collider* c = ColliderOf(fixture);
+      if (!c || !world_.Accepts(*c, filter_)) return -1;
+      if (!nearest || fraction < nearest->fraction) {
+        nearest = RaycastHit{FromB2(point), FromB2(normal), fraction * length_, fraction, c};
+      }
+      return fraction;
+    }
+    std::optional<RaycastHit> nearest;
+
+   private:
+    const PhysicsWorld& world_;
+    const QueryFilter& filter_;
+    float length_;
+  } callback(*this, filter, distance);
+  world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
+  return callback.nearest;
 }
 
 std::vector<RaycastHit> PhysicsWorld::LinecastAll(Vec2 from, Vec2 to, QueryFilter filter) {
@@ -96,29 +125,26 @@ std::optional<RaycastHit> PhysicsWorld::Linecast(Vec2 from, Vec2 to, QueryFilter
   return Raycast(from, to - from, Distance(from, to), filter);
 }
 
-std::vector<RaycastHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction,
-                                                    float distance, QueryFilter filter) {
-  Vec2 dir = direction.Normalized();
-  if (!(radius > 0) || distance < 0) return {};
-  SyncForQuery();
+template <class OnHit>
+void PhysicsWorld::CircleCastEach(Vec2 origin, float radius, Vec2 dir, float distance,
+                                  const QueryFilter& filter, OnHit&& onHit) {
   Vec2 end = origin + dir * distance;
   b2AABB box;
   box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
   box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
-  FixtureCollector found;
+  FixtureCollector found(queryFixtures_);
   world_->QueryAABB(&found, box);
 
   b2CircleShape circle;
   circle.m_radius = radius;
   b2Transform start(ToB2(origin), b2Rot(0));
-  std::vector<RaycastHit> hits;
   for (b2Fixture* f : found.fixtures) {
     Collider* c = ColliderOf(f);
     if (!c || !Accepts(*c, filter)) continue;
     const b2Transform& xf = f->GetBody()->GetTransform();
     for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
       if (b2TestOverlap(f->GetShape(), child, &circle, 0, xf, start)) {
-        hits.push_back({origin, -dir, 0, 0, c});
+        onHit(RaycastHit{origin, -dir, 0, 0, c});
         continue;
       }
       if (distance <= 0) continue;
@@ -130,17 +156,33 @@ std::vector<RaycastHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, V
       in.translationB = ToB2(dir * distance);
       b2ShapeCastOutput out;
       if (!b2ShapeCast(&out, &in)) continue;
-      hits.push_back({FromB2(out.point), FromB2(out.normal), out.lambda * distance, out.lambda, c});
+      onHit(
+          RaycastHit{FromB2(out.point), FromB2(out.normal), out.lambda * distance, out.lambda, c});
     }
   }
+}
+
+std::vector<RaycastHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction,
+                                                    float distance, QueryFilter filter) {
+  Vec2 dir = direction.Normalized();
+  if (!(radius > 0) || distance < 0) return {};
+  SyncForQuery();
+  std::vector<RaycastHit> hits;
+  CircleCastEach(origin, radius, dir, distance, filter,
+                 [&](const RaycastHit& hit) { hits.push_back(hit); });
   return NearestPerCollider(std::move(hits));
 }
 
 std::optional<RaycastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
                                                    float distance, QueryFilter filter) {
-  std::vector<RaycastHit> hits = CircleCastAll(origin, radius, direction, distance, filter);
-  if (hits.empty()) return std::nullopt;
-  return hits.front();
+  Vec2 dir = direction.Normalized();
+  if (!(radius > 0) || distance < 0) return std::nullopt;
+  SyncForQuery();
+  std::optional<RaycastHit> nearest;
+  CircleCastEach(origin, radius, dir, distance, filter, [&](const RaycastHit& hit) {
+    if (!nearest || Nearer(hit, *nearest)) nearest = hit;
+  });
+  return nearest;
 }
 
 Collider* PhysicsWorld::OverlapPoint(Vec2 point, QueryFilter filter) {
@@ -148,7 +190,7 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 point, QueryFilter filter) {
   b2AABB box;
   box.lowerBound = ToB2(point - Vec2{0.001f, 0.001f});
   box.upperBound = ToB2(point + Vec2{0.001f, 0.001f});
-  FixtureCollector found;
+  FixtureCollector found(queryFixtures_);
   world_->QueryAABB(&found, box);
   for (b2Fixture* f : found.fixtures) {
     Collider* c = ColliderOf(f);
@@ -176,7 +218,7 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2
   SyncForQuery();
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
-  FixtureCollector found;
+  FixtureCollector found(queryFixtures_);
   world_->QueryAABB(&found, box);
   std::vector<Collider*> out;
   for (b2Fixture* f : found.fixtures) {
@@ -197,7 +239,7 @@ std::vector<Collider*> PhysicsWorld::CollidersInBox(Vec2 min, Vec2 max) {
   b2AABB box;
   box.lowerBound = ToB2(min);
   box.upperBound = ToB2(max);
-  FixtureCollector found;
+  FixtureCollector found(queryFixtures_);
   world_->QueryAABB(&found, box);
   std::vector<Collider*> out;
   for (b2Fixture* f : found.fixtures) {

@@ -93,6 +93,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
 
   std::unique_ptr<GameObject> self = DetachFromOwner();
   parent_ = newParent;
+  ++Transform::changes_;
   if (newParent) {
     newParent->children_.push_back(std::move(self));
   } else {

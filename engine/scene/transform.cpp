@@ -12,16 +12,19 @@ static Vec3 SafeInverse(Vec3 s) {
 void Transform::SetLocalPosition(Vec3 p) {
   localPosition_ = p;
   ++localVersion_;
+  ++changes_;
 }
 
 void Transform::SetLocalRotation(Quat q) {
   localRotation_ = q.Normalized();
   ++localVersion_;
+  ++changes_;
 }
 
 void Transform::SetLocalScale(Vec3 s) {
   localScale_ = s;
   ++localVersion_;
+  ++changes_;
 }
 
 Transform* Transform::parent() const {

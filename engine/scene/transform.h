@@ -48,6 +48,9 @@ class Transform : public Component {
 
   /// Bumped on every change of this transform or any of its parents' placement.
   uint64_t version() const;
+  /// Bumped on every change of any transform's placement or parent: systems that mirror
+  /// placements (physics) skip their sync while it stands still.
+  static uint64_t changeCount() { return changes_; }
 
  private:
   friend class GameObject;
@@ -64,6 +67,7 @@ class Transform : public Component {
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  static inline uint64_t changes_ = 0;  // main thread only, like every transform
   uint64_t localVersion_ = 0;
 };
 

@@ -1,0 +1,199 @@
+// The world's casts go through Box2D's tree, clip at hits and filter in its callbacks; here
+// every cast is checked against a plain walk over every collider of a cluttered scene, with
+// random rays, circles, layer masks and trigger settings: the same hits in the same order.
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "engine/physics/layers.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/shapes.h"
+#include "engine/scene/scene.h"
+
+namespace eng {
+namespace {
+
+struct Hit {
+  Collider* collider;
+  float fraction;
+};
+
+class QueriesAgainstBruteForceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::uniform_real_distribution<float> at(-20, 20), size(0.2f, 2.5f), angle(0, 360);
+    std::uniform_int_distribution<int> layer(0, 5), kind(0, 2), coin(0, 3);
+    for (int i = 0; i < 300; ++i) {
+      GameObject* o = scene.CreateObject("Thing");
+      o->transform()->SetPosition({at(random), at(random), 0});
+      o->transform()->SetLocalEulerAngles({0, 0, angle(random)});
+      o->SetLayer(layer(random));
+      Collider* c = nullptr;
+      switch (kind(random)) {
+        case 0: {
+          auto* box = o->AddComponent<BoxCollider>();
+          box->SetSize({size(random), size(random)});
+          c = box;
+          break;
+        }
+        case 1: {
+          auto* circle = o->AddComponent<CircleCollider>();
+          circle->SetRadius(size(random) / 2);
+          c = circle;
+          break;
+        }
+        default: {
+          auto* edge = o->AddComponent<EdgeCollider>();
+          edge->SetPoints({{0, 0}, {size(random), size(random)}, {2 * size(random), 0}});
+          c = edge;
+          break;
+        }
+      }
+      if (coin(random) == 0) c->SetTrigger(true);
+      colliders.push_back(c);
+    }
+    PhysicsWorld::Of(scene).Step(kFixedDeltaTime);
+  }
+
+  QueryFilter RandomFilter() {
+    std::uniform_int_distribution<uint32_t> mask(0, 0x3f);
+    std::uniform_int_distribution<int> coin(0, 1);
+    QueryFilter filter;
+    filter.layerMask = mask(random);
+    filter.hitTriggers = coin(random) == 1;
+    return filter;
+  }
+
+  bool Seen(const Collider& c, const QueryFilter& filter) const {
+    return (!c.isTrigger() || filter.hitTriggers) &&
+           MaskHasLayer(filter.layerMask, c.gameObject()->layer());
+  }
+
+  // Every collider's nearest crossing of the segment, nearest first.
+  std::vector<Hit> BruteRay(Vec2 from, Vec2 to, const QueryFilter& filter) const {
+    std::vector<Hit> hits;
+    b2RayCastInput in{{from.x, from.y}, {to.x, to.y}, 1};
+    for (Collider* c : colliders) {
+      if (!Seen(*c, filter)) continue;
+      b2Fixture* f = c->fixture();
+      float best = 2;
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        b2RayCastOutput out;
+        if (f->RayCast(&out, in, child)) best = std::min(best, out.fraction);
+      }
+      if (best <= 1) hits.push_back({c, best});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+    return hits;
+  }
+
+  // Every collider a circle touches at the start or meets on its way, nearest first.
+  std::vector<Hit> BruteCircle(Vec2 from, float radius, Vec2 dir, float distance,
+                               const QueryFilter& filter) const {
+    std::vector<Hit> hits;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform start({from.x, from.y}, b2Rot(0));
+    for (Collider* c : colliders) {
+      if (!Seen(*c, filter)) continue;
+      b2Fixture* f = c->fixture();
+      const b2Transform& xf = f->GetBody()->GetTransform();
+      float best = 2;
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        if (b2TestOverlap(f->GetShape(), child, &circle, 0, xf, start)) {
+          best = 0;
+          continue;
+        }
+        b2ShapeCastInput in;
+        in.proxyA.Set(f->GetShape(), child);
+        in.proxyB.Set(&circle, 0);
+        in.transformA = xf;
+        in.transformB = start;
+        in.translationB = {dir.x * distance, dir.y * distance};
+        b2ShapeCastOutput out;
+        if (b2ShapeCast(&out, &in)) best = std::min(best, out.lambda);
+      }
+      if (best <= 1) hits.push_back({c, best});
+    }
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const Hit& a, const Hit& b) { return a.fraction < b.fraction; });
+    return hits;
+  }
+
+  // Hits at the same distance (circles that overlap several colliders where they start) may
+  // come in either order; everything else in the order of the walk.
+  static void ExpectSame(const std::vector<RaycastHit>& got, const std::vector<Hit>& want,
+                         int cast) {
+    ASSERT_EQ(got.size(), want.size()) << "cast " << cast;
+    for (size_t i = 0; i < got.size(); ++i) {
+      EXPECT_NEAR(got[i].fraction, want[i].fraction, kTolerance) << "cast " << cast << " hit " << i;
+      bool tiedWithTheSame = false;
+      for (size_t k = 0; k < want.size() && !tiedWithTheSame; ++k) {
+        tiedWithTheSame = want[k].collider == got[i].collider &&
+                          std::fabs(want[k].fraction - want[i].fraction) <= kTolerance;
+      }
+      EXPECT_TRUE(tiedWithTheSame) << "cast " << cast << " hit " << i;
+    }
+  }
+
+  static void ExpectFirst(const std::optional<RaycastHit>& got, const std::vector<Hit>& want,
+                          int cast) {
+    ASSERT_EQ(got.has_value(), !want.empty()) << "cast " << cast;
+    if (!got) return;
+    EXPECT_NEAR(got->fraction, want.front().fraction, kTolerance) << "cast " << cast;
+    bool nearest = false;
+    for (const Hit& h : want) {
+      nearest = nearest || (h.collider == got->collider &&
+                            std::fabs(h.fraction - want.front().fraction) <= kTolerance);
+    }
+    EXPECT_TRUE(nearest) << "cast " << cast;
+  }
+
+  // Box2D's tree walk and a fixture's own cast round a long ray's fraction differently.
+  static constexpr float kTolerance = 1e-4f;
+
+  Scene scene;
+  std::vector<Collider*> colliders;
+  std::mt19937 random{20261224};
+};
+
+TEST_F(QueriesAgainstBruteForceTest, LineCastsFindTheSameHitsInTheSameOrder) {
+  PhysicsWorld& world = PhysicsWorld::Of(scene);
+  std::uniform_real_distribution<float> at(-25, 25);
+  for (int cast = 0; cast < 10000; ++cast) {
+    Vec2 from{at(random), at(random)}, to{at(random), at(random)};
+    QueryFilter filter = RandomFilter();
+    std::vector<Hit> want = BruteRay(from, to, filter);
+    ExpectSame(world.LinecastAll(from, to, filter), want, cast);
+    ExpectFirst(world.Linecast(from, to, filter), want, cast);
+    if (HasFailure()) return;
+  }
+}
+
+TEST_F(QueriesAgainstBruteForceTest, CircleCastsFindTheSameHitsInTheSameOrder) {
+  PhysicsWorld& world = PhysicsWorld::Of(scene);
+  std::uniform_real_distribution<float> at(-25, 25), radius(0.05f, 1.5f), length(0, 30),
+      angle(0, 6.2831853f);
+  for (int cast = 0; cast < 10000; ++cast) {
+    Vec2 from{at(random), at(random)};
+    float a = angle(random);
+    Vec2 dir{std::cos(a), std::sin(a)};
+    float r = radius(random), distance = length(random);
+    QueryFilter filter = RandomFilter();
+    std::vector<Hit> want = BruteCircle(from, r, dir, distance, filter);
+    ExpectSame(world.CircleCastAll(from, r, dir, distance, filter), want, cast);
+    ExpectFirst(world.CircleCast(from, r, dir, distance, filter), want, cast);
+    if (HasFailure()) return;
+  }
+}
+
+}  // namespace
+}  // namespace eng

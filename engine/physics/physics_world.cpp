@@ -100,7 +100,7 @@ void PhysicsWorld::Step(float dt) {
   stepCallbacks_.erase(std::remove_if(stepCallbacks_.begin(), stepCallbacks_.end(),
                                       [](const StepCallback& c) { return !c.run; }),
                        stepCallbacks_.end());
-  SyncTransforms();
+  if (!MirrorsEverything()) SyncTransforms();
   stepping_ = true;
   world_->Step(dt, 8, 3);
   stepping_ = false;
@@ -110,9 +110,13 @@ void PhysicsWorld::Step(float dt) {
   DeliverEvents();
 }
 
+bool PhysicsWorld::MirrorsEverything() const {
+  return syncedTransformChanges_ == Transform::changeCount() && syncedChanges_ == changes_;
+}
+
 void PhysicsWorld::SyncForQuery() {
   if (syncedFrame_ == scene_.clock().frameCount) return;
-  if (syncedTransformChanges_ == Transform::changeCount() && syncedChanges_ == changes_) {
+  if (MirrorsEverything()) {
     syncedFrame_ = scene_.clock().frameCount;
     return;
   }

@@ -135,6 +135,8 @@ class PhysicsWorld : public SceneService {
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
   void SyncForQuery();
+  /// No transform and nothing else a sync pushes changed since the last sync or step.
+  bool MirrorsEverything() const;
   std::vector<Collider*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
                                       const QueryFilter& filter);
   /// Calls onHit for every collider piece a circle moving along dir meets (dir unit length).

@@ -26,7 +26,11 @@
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/headless_renderer.h"
 #include "engine/platform/input.h"
+#include "engine/platform/open_link.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/sdl_link_opener.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/ui/sdl/share_dialog.h"
 
 namespace app {
 namespace {
@@ -90,6 +94,9 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
   eng::Random::Seed(seed_);
   eng::Log::Info(eng::LogLine("random seed ", seed_, " (replay with --seed ", seed_, ")"));
 
+  // Headless runs keep what the game opens, for the snapshot; the window hands it on.
+  eng::OpenLink::Install(nullptr);
+  eng::ShareSheet::Install(nullptr);
   RegisterModules();
   scene_ = std::make_unique<eng::Scene>();
 }
@@ -144,6 +151,8 @@ int GameApp::RunWindow() {
     return 1;
   }
   eng::UseSdlAudio();
+  eng::UseDesktopLinks();
+  eng::UseDesktopShareSheet();
   if (!LoadStartScene()) return 1;
   std::unique_ptr<InputRecorder> recorder;
   if (!options_.record.empty()) {
@@ -192,7 +201,8 @@ int GameApp::RunHeadless() {
     // A screenshot of frame 0 is nothing: at least one frame runs.
     if (!options_.frames) options_.frames = 1;
   } else {
-    eng::Screen::SetSize(options_.width, options_.height);
+    renderer = std::make_unique<eng::HeadlessRenderer>(options_.width, options_.height);
+    if (renderer->ok()) renderer->AttachForPictures(*scene_);
   }
   if (!LoadStartScene()) return 1;
   while (ShouldContinue()) {
@@ -200,7 +210,7 @@ int GameApp::RunHeadless() {
     scene_->Frame(kFrameStep);
     ++frames_;
   }
-  if (renderer) {
+  if (!options_.screenshot.empty()) {
     std::string error;
     if (!renderer->WriteScreen(options_.screenshot, error)) {
       eng::Log::Error(options_.screenshot + ": " + error);
@@ -225,10 +235,12 @@ int GameApp::RunScript() {
       eng::Log::Error(scriptRenderer_->error());
       return 1;
     }
-    scriptRenderer_->Attach(*scene_);
   } else {
-    eng::Screen::SetSize(width, height);
+    // No screen is drawn, but the share picture still renders its camera.
+    scriptRenderer_ = std::make_unique<eng::HeadlessRenderer>(width, height);
+    if (!scriptRenderer_->ok()) scriptRenderer_.reset();
   }
+  AttachScriptRenderer();
   RunnerHost host;
   host.restart = [this] { return RestartScene(); };
   host.kill = [this](const eng::Json& state, std::string& why) { KillAndResume(state, why); };
@@ -244,7 +256,7 @@ int GameApp::RunScript() {
   int code = runner.Run(options_.scene);
   frames_ = runner.pendingFrame();
   runner_ = nullptr;
-  if (scriptRenderer_) {
+  if (scriptRenderer_ && !options_.screenshot.empty()) {
     std::string error;
     if (!scriptRenderer_->WriteScreen(options_.screenshot, error)) {
       failures_ << options_.screenshot << ": " << error << '\n';
@@ -269,8 +281,17 @@ eng::Scene* GameApp::RestartScene() {
   eng::Prefs::Open(data + "/settings.db");
   eng::Random::Seed(seed_);
   scene_ = std::make_unique<eng::Scene>();
-  if (scriptRenderer_) scriptRenderer_->Attach(*scene_);
+  AttachScriptRenderer();
   return scene_.get();
+}
+
+void GameApp::AttachScriptRenderer() {
+  if (!scriptRenderer_) return;
+  if (options_.screenshot.empty()) {
+    scriptRenderer_->AttachForPictures(*scene_);
+  } else {
+    scriptRenderer_->Attach(*scene_);
+  }
 }
 
 void GameApp::KillAndResume(const eng::Json& state, std::string& why) {

@@ -65,6 +65,9 @@ class GameApp {
   /// A script's kill: this process is replaced by a new one that goes on with the script.
   void KillAndResume(const eng::Json& state, std::string& why);
   bool ReadResumeState();
+  /// Makes the script's renderer draw the scene: every frame for a screenshot, otherwise only
+  /// the pictures the game asks for (the share picture).
+  void AttachScriptRenderer();
 
   AppOptions options_;
   std::ostream& out_;

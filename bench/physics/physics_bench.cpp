@@ -1,11 +1,18 @@
 // Physics step, rope refresh and line casts, as shares of one frame.
 
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "bench/budget.h"
+#include "engine/core/mesh_data.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/rope/band_mesh.h"
 #include "engine/rope/wrapping_rope.h"
 #include "engine/scene/scene.h"
 
@@ -74,6 +81,8 @@ void BM_RopeWith100PiecesWhileTheEndMoves(benchmark::State& state) {
 }
 BENCHMARK(BM_RopeWith100PiecesWhileTheEndMoves);
 
+// The hazards and the arm watcher cast along every arm piece every frame: 100 first-hit casts
+// through the 300 boxes must stay within 0.2 % of a frame.
 void BM_100LineCasts(benchmark::State& state) {
   Scene scene;
   PhysicsWorld& world = PhysicsWorld::Of(scene);
@@ -85,8 +94,81 @@ void BM_100LineCasts(benchmark::State& state) {
       benchmark::DoNotOptimize(world.Linecast({-1, y}, {40, 28 - y}));
     }
   }
-  bench::ReportFrameBudget(state, 0.01);
+  bench::ReportFrameBudget(state, 0.002);
 }
 BENCHMARK(BM_100LineCasts);
+
+// The same casts as a walk over every collider, without the tree: the reference the world's
+// casts are measured against (their ratio to it is in the row above's budget_ratio over this
+// one's).
+void BM_100LineCastsWalkingEveryCollider(benchmark::State& state) {
+  Scene scene;
+  PhysicsWorld& world = PhysicsWorld::Of(scene);
+  AddWalls(scene);
+  world.Step(kFixedDeltaTime);
+  std::vector<Collider*> colliders = world.CollidersInBox({-100, -100}, {100, 100});
+  for (auto _ : state) {
+    for (int i = 0; i < 100; ++i) {
+      float y = static_cast<float>(i) * 0.29f;
+      b2RayCastInput in{{-1, y}, {40, 28 - y}, 1};
+      float nearest = 2;
+      for (Collider* c : colliders) {
+        b2RayCastOutput out;
+        if (c->fixture()->RayCast(&out, in, 0)) nearest = std::min(nearest, out.fraction);
+      }
+      benchmark::DoNotOptimize(nearest);
+    }
+  }
+  bench::ReportFrameBudget(state, 0.002);
+}
+BENCHMARK(BM_100LineCastsWalkingEveryCollider);
+
+// One frame of the peer comparison (the same work the shared peer script runs in Godot 3): a
+// body steered toward a moving target among 300 static boxes, a step, 100 line casts and a
+// 100-point band. Godot 3 ran it at 1,588 to 2,150 frames a second on this machine's kind; the
+// target is five times the faster of those.
+void BM_PeerSyntheticFrame(benchmark::State& state) {
+  Scene scene;
+  PhysicsWorld& world = PhysicsWorld::Of(scene);
+  world.SetGravity({0, 0});
+  AddWalls(scene);
+  Vec2 start{1, 1};
+  GameObject* hand = scene.CreateObject("Hand");
+  hand->transform()->SetPosition({start.x, start.y, 0});
+  hand->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+  auto* body = hand->AddComponent<RigidBody>();
+  body->SetGravityScale(0);
+  body->SetFixedRotation(true);
+  const float dt = 1.0f / 60;
+  world.Step(dt);
+  std::vector<Vec3> points(100);
+  MeshData mesh;
+  int frame = 0;
+  for (auto _ : state) {
+    float t = static_cast<float>(frame % 180) / 180.0f, a = 6.2832f * t;
+    Vec2 target{start.x + 3.5f * std::sin(a), start.y + 5.0f * (1 - std::cos(a * 0.5f))};
+    Vec3 p = hand->transform()->position();
+    Vec2 v{(target.x - p.x) / dt, (target.y - p.y) / dt};
+    float length = std::sqrt(v.x * v.x + v.y * v.y);
+    if (length > 20) v = {v.x * 20 / length, v.y * 20 / length};
+    body->SetVelocity(v);
+    world.Step(dt);
+    for (int i = 0; i < 100; ++i) {
+      float y = static_cast<float>(i) * 0.29f;
+      benchmark::DoNotOptimize(world.Linecast({-1, y}, {40, 28 - y}));
+    }
+    p = hand->transform()->position();
+    for (int i = 0; i < 100; ++i) {
+      float k = static_cast<float>(i) / 99;
+      points[i] = {start.x + (p.x - start.x) * k,
+                   start.y + (p.y - start.y) * k + 0.3f * std::sin(k * 6.2832f + frame * 0.1f), 0};
+    }
+    BuildBandMesh(points, 0.2f, mesh);
+    ++frame;
+  }
+  constexpr double kPeerFramesPerSecond = 2150;
+  bench::ReportFrameBudget(state, 1.0 / (5 * kPeerFramesPerSecond) / bench::kFrameBudgetSeconds);
+}
+BENCHMARK(BM_PeerSyntheticFrame);
 
 }  // namespace

@@ -27,6 +27,7 @@
 #include "services/bridge/register_bridge.h"
 #include "ui/controller/register_ui_controller.h"
 #include "ui/home/register_home.h"
+#include "ui/list_level/register_list_level.h"
 #include "ui/widgets/register_widgets.h"
 
 namespace app {
@@ -59,6 +60,7 @@ void RegisterGame(eng::ComponentRegistry& registry) {
   RegisterBridgeComponents(registry);
   RegisterUiControllerComponents(registry);
   RegisterHomeComponents(registry);
+  RegisterListLevelComponents(registry);
   RegisterWidgetComponents(registry);
   RegisterDragHandComponents(registry);
   RegisterHintComponents(registry);

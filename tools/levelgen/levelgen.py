@@ -5,7 +5,9 @@
     python3 tools/levelgen/levelgen.py --check    fail when a committed file differs
     python3 tools/levelgen/levelgen.py --preview DIR   also draw each level as DIR/lvN.svg
 
-It also writes the game scene, content/Main.json (tools/levelgen/main_scene.py).
+It also writes the game scene, content/Main.json (tools/levelgen/main_scene.py), and the
+templates the level list fills its grid with, content/ListLevel/*.json
+(tools/levelgen/screens_list_level.py).
 Sources: content/levels/lvN.json -> content/Level/lvN.json and the level's scenarios in
 tests/scenarios/levels/; content/levels/special/NAME.json -> content/SpecialLevel/NAME.json.
 docs/levels.md describes the source format.
@@ -23,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_source  # noqa: E402
 import main_scene  # noqa: E402
 import scenarios  # noqa: E402
+import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -64,6 +67,8 @@ def main(argv):
 
     stale = []
     main = [(os.path.join(args.root, "content", "Main.json"), as_text(main_scene.build()))]
+    main += [(os.path.join(args.root, "content", path + ".json"), as_text(template))
+             for path, template in screens_list_level.templates()]
     for source in [None] + sources(args.root):
         if source is None:
             level, files = None, main

@@ -18,7 +18,9 @@
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/headless_renderer.h"
 #include "engine/platform/input.h"
+#include "engine/platform/open_link.h"
 #include "engine/platform/screen.h"
+#include "engine/platform/sdl_link_opener.h"
 
 namespace app {
 namespace {
@@ -81,6 +83,8 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
   eng::Random::Seed(seed_);
   eng::Log::Info(eng::LogLine("random seed ", seed_, " (replay with --seed ", seed_, ")"));
 
+  // Headless runs keep what the game opens, for the snapshot; the window hands it on.
+  eng::OpenLink::Install(nullptr);
   RegisterModules();
   scene_ = std::make_unique<eng::Scene>();
 }
@@ -130,6 +134,7 @@ int GameApp::RunWindow() {
     return 1;
   }
   eng::UseSdlAudio();
+  eng::UseDesktopLinks();
   if (!LoadStartScene()) return 1;
   std::unique_ptr<InputRecorder> recorder;
   if (!options_.record.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 // Bridge: the one facade through which game and screen code reaches the outside services (ads,
-// analytics, attribution). Callers use it on the main thread through Bridge::instance.
+// analytics, attribution, outside links). Callers use it on the main thread through
+// Bridge::instance.
 
 #include <functional>
 #include <string>
@@ -8,6 +9,7 @@
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
 #include "services/bridge/interstitial_position.h"
+#include "services/bridge/outside_links.h"
 
 class Bridge : public eng::Component {
  public:
@@ -26,15 +28,30 @@ class Bridge : public eng::Component {
   /// Asks for a rewarded video; e runs after one has closed, never when none showed.
   void ShowReward(std::function<void()> e);
 
+  /// Outside links (addresses from content/links.json), through the open-link service: the
+  /// game's store page, then the maker's pages. A link that is not set writes one line.
+  void OpenRate();
+  void OpenInstagram();
+  void Facebook();
+  void Youtube();
+  void Twitter();
+  /// The privacy-policy page of the maker's website.
+  void MoreGame();
+  /// The addresses read at creation.
+  const OutsideLinks& links() const { return links_; }
+
   /// The level number as the reports write it: "07", "10", "270".
   static std::string LevelText(int lv);
 
-  static void Reflect(eng::Fields<Bridge>&) {}
+  static void Reflect(eng::Fields<Bridge>& f);
 
  protected:
   void Awake() override;
   void OnDestroy() override;
 
  private:
+  void OpenOutsideLink(const std::string& address, const char* operation);
+
   static inline Bridge* mInstance = nullptr;
+  OutsideLinks links_;
 };

@@ -7,6 +7,7 @@
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
+#include "ui/progress/progress_item.h"
 
 void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("home", &UIController::home);
@@ -33,5 +34,6 @@ void RegisterUiControllerComponents(eng::ComponentRegistry& registry) {
   registry.Register<WinPopup>("WinPopup");
   registry.Register<LosePopup>("LosePopup");
   registry.Register<LevelProgress>("LevelProgress");
+  registry.Register<ProgressItem>("ProgressItem");
   registry.Register<ImageCapturing>("ImageCapturing");
 }

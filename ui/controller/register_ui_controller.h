@@ -3,5 +3,5 @@
 #include "engine/prefab/component_registry.h"
 
 /// Registers UIController and the screens it reaches (GamePlay, WinPopup, LosePopup,
-/// LevelProgress, ImageCapturing) for content.
+/// LevelProgress, ProgressItem, ImageCapturing) for content.
 void RegisterUiControllerComponents(eng::ComponentRegistry& registry);

@@ -18,6 +18,12 @@ class LogCapture {
     eng::Log::RemoveSink(id_);
     eng::Log::SetStderr(true);
   }
+  /// Every line, info and error, in order.
+  std::vector<std::string> Lines() const {
+    std::vector<std::string> out;
+    for (auto& entry : lines_) out.push_back(entry.second);
+    return out;
+  }
   std::vector<std::string> Errors() const {
     std::vector<std::string> out;
     for (auto& [level, line] : lines_)

@@ -1,0 +1,10 @@
+#pragma once
+// The desktop's open-link backend: SDL hands the address to the system (xdg-open on Linux),
+// which starts the browser, the store app or the file manager.
+
+namespace eng {
+
+/// Sends every address that OpenLink lets through to the system from now on.
+void UseDesktopLinks();
+
+}  // namespace eng

@@ -1,0 +1,71 @@
+#include "ui/progress/progress_item.h"
+
+#include <string>
+
+#include "core/level/game_controller.h"
+#include "ui/progress/level_progress.h"
+
+void ProgressItem::Reflect(eng::Fields<ProgressItem>& f) {
+  f.Add("doneObj", &ProgressItem::doneObj);
+  f.Add("levelTextLock", &ProgressItem::levelTextLock);
+  f.Add("levelTextPlay", &ProgressItem::levelTextPlay);
+  f.Add("borderImage", &ProgressItem::borderImage);
+  f.Add("levelProgress", &ProgressItem::levelProgress);
+  f.Add("isSpecialLevel", &ProgressItem::isSpecialLevel);
+  f.Add("levelID", &ProgressItem::levelID);
+}
+
+void ProgressItem::OnOpen(LevelStatus levelstatus, bool special, LevelProgress* strip,
+                          int levelId) {
+  levelID = levelId;
+  isSpecialLevel = special;
+  levelProgress = strip;
+  SetFrame(levelstatus);
+  switch (levelstatus) {
+    case LevelStatus::Done: {
+      bool inPlay = GameController::instance && GameController::instance->currentLevelID == levelId;
+      ShowParts(!inPlay, inPlay, false);
+      break;
+    }
+    case LevelStatus::Playing:
+      ShowParts(false, true, false);
+      break;
+    case LevelStatus::Lock:
+      ShowParts(false, false, true);
+      break;
+  }
+  if (borderImage) borderImage->SetNativeSize();
+  ProcessLevelText(levelId, special);
+}
+
+void ProgressItem::ProcessLevelText(int id, bool special) {
+  std::string digits = std::to_string(id);
+  float scale = special ? kSpecialTextScale : 1.0f;
+  for (eng::Text* text : {levelTextLock.get(), levelTextPlay.get()}) {
+    if (!text) continue;
+    text->text = digits;
+    text->transform()->SetLocalScale({scale, scale, text->transform()->localScale().z});
+  }
+}
+
+void ProgressItem::ChangeToDone() {
+  SetFrame(LevelStatus::Done);
+  ShowParts(true, false, false);
+}
+
+void ProgressItem::ChangeToPlaying() {
+  SetFrame(LevelStatus::Playing);
+  ShowParts(false, true, false);
+}
+
+void ProgressItem::SetFrame(LevelStatus status) {
+  if (borderImage && levelProgress) {
+    borderImage->SetSprite(levelProgress->FrameSprite(status, isSpecialLevel));
+  }
+}
+
+void ProgressItem::ShowParts(bool done, bool playText, bool lockText) {
+  if (doneObj) doneObj->SetActive(done);
+  if (levelTextPlay) levelTextPlay->gameObject()->SetActive(playText);
+  if (levelTextLock) levelTextLock->gameObject()->SetActive(lockText);
+}

@@ -1,0 +1,51 @@
+#pragma once
+// ProgressItem: one node of the level progress strip: a frame whose picture shows the level's
+// status, a done mark, and the level's number in two styles (the frontier's and a locked one).
+
+#include "core/settings/level_status.h"
+#include "engine/prefab/component_registry.h"
+#include "engine/scene/component.h"
+#include "engine/scene/game_object.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+class LevelProgress;
+
+class ProgressItem : public eng::Component {
+ public:
+  /// Numbers of special levels are drawn this much larger.
+  static constexpr float kSpecialTextScale = 1.1f;
+
+  /// The done mark.
+  eng::Ref<eng::GameObject> doneObj;
+  /// The level number in the locked style.
+  eng::Ref<eng::Text> levelTextLock;
+  /// The level number in the playing style.
+  eng::Ref<eng::Text> levelTextPlay;
+  /// The node's frame; its sprite shows the status.
+  eng::Ref<eng::UiImage> borderImage;
+  /// The strip that opened the node, which holds the frame sprites.
+  eng::Ref<LevelProgress> levelProgress;
+  /// The node's level is a special level.
+  bool isSpecialLevel = false;
+  /// The node's level number.
+  int levelID = 0;
+
+  /// Lays the node out for a level of the given status. The level in play keeps its number in
+  /// the playing style even when it is already done (a replay).
+  void OnOpen(LevelStatus levelstatus, bool isSpecialLevel, LevelProgress* levelProgress,
+              int levelId);
+  /// Writes the number into both texts; a special level's number is drawn larger.
+  void ProcessLevelText(int id, bool isSpecialLevel);
+  /// The frontier was won: done frame and mark, no number.
+  void ChangeToDone();
+  /// The node became the frontier: play frame, the number in the playing style.
+  void ChangeToPlaying();
+
+  static void Reflect(eng::Fields<ProgressItem>& f);
+
+ private:
+  void SetFrame(LevelStatus status);
+  /// Shows the done mark, the playing number and the locked number as told.
+  void ShowParts(bool done, bool playText, bool lockText);
+};

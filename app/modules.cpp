@@ -25,6 +25,7 @@
 #include "services/bridge/register_bridge.h"
 #include "ui/controller/register_ui_controller.h"
 #include "ui/home/register_home.h"
+#include "ui/rate/register_rate.h"
 #include "ui/widgets/register_widgets.h"
 
 namespace app {
@@ -56,6 +57,7 @@ void RegisterGame(eng::ComponentRegistry& registry) {
   RegisterBridgeComponents(registry);
   RegisterUiControllerComponents(registry);
   RegisterHomeComponents(registry);
+  RegisterRateComponents(registry);
   RegisterWidgetComponents(registry);
   RegisterDragHandComponents(registry);
   RegisterHintComponents(registry);

@@ -26,6 +26,7 @@
 #include "ui/controller/register_ui_controller.h"
 #include "ui/home/register_home.h"
 #include "ui/rate/register_rate.h"
+#include "ui/list_level/register_list_level.h"
 #include "ui/widgets/register_widgets.h"
 
 namespace app {
@@ -58,6 +59,7 @@ void RegisterGame(eng::ComponentRegistry& registry) {
   RegisterUiControllerComponents(registry);
   RegisterHomeComponents(registry);
   RegisterRateComponents(registry);
+  RegisterListLevelComponents(registry);
   RegisterWidgetComponents(registry);
   RegisterDragHandComponents(registry);
   RegisterHintComponents(registry);

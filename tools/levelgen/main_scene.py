@@ -2,6 +2,7 @@
 the sound manager and the interface canvas."""
 
 import layers
+import screens_list_level
 from scene_objects import obj, sprite
 
 CAPTURE_OFFSET = (100, 0)  # the capture copy stands far outside the main camera's view
@@ -122,7 +123,7 @@ def _canvas():
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], children=[
-        _home(), game_play, progress, popup("WinPopup", "Well done!", "WinPopup"),
+        _home(), screens_list_level.screen(), game_play, progress, popup("WinPopup", "Well done!", "WinPopup"),
         popup("LosePopup", "Oops!", "LosePopup"),
         # Dims the screen behind the small popups and catches the presses meant for it.
         _full_image("PanelPopup", "#00000000", active=False, catches=True),
@@ -176,7 +177,8 @@ def build():
              "unlockAllLevel": False},
             # After GameController: its start takes the level in play, which the screen
             # controller's start then reads to choose the first screen.
-            {"type": "UIController", "home": "Canvas/Home", "gamePlay": "Canvas/GamePlay",
+            {"type": "UIController", "home": "Canvas/Home", "listLevel": "Canvas/ListLevel",
+             "gamePlay": "Canvas/GamePlay",
              "winPopup": "Canvas/WinPopup", "losePopup": "Canvas/LosePopup",
              "hintObj": "Canvas/GamePlay/Hint", "levelProgress": "Canvas/LevelProgress",
              "impact": "Impact", "panelPopup": "Canvas/PanelPopup",

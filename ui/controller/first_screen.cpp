@@ -6,6 +6,7 @@
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
+#include "ui/list_level/list_level.h"
 
 void UIController::ChooseFirstScreen() {
   // Tool and test scenes without the home screen have no first screen to choose.
@@ -24,7 +25,7 @@ void UIController::ChooseFirstScreen() {
     if (sound) music = &sound->listMusicGamePlay;
   } else if (game->currentLevelID == last) {
     home->OnClose();
-    OpenListLevel(false);
+    if (listLevel) listLevel->OnOpen(false);
     if (sound) music = &sound->listMusicSelectLevel;
   } else if (sound) {
     // The home screen, which the scene shows at launch, stays in front.

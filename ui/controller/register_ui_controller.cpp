@@ -4,6 +4,7 @@
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
+#include "ui/list_level/list_level.h"
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
@@ -11,6 +12,7 @@
 
 void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("home", &UIController::home);
+  f.Add("listLevel", &UIController::listLevel);
   f.Add("gamePlay", &UIController::gamePlay);
   f.Add("winPopup", &UIController::winPopup);
   f.Add("losePopup", &UIController::losePopup);

@@ -1,6 +1,5 @@
 #include "ui/controller/ui_controller.h"
 
-#include "engine/core/log.h"
 #include "engine/time/routines.h"
 #include "engine/tween/tweens.h"
 #include "ui/progress/level_progress.h"
@@ -23,12 +22,6 @@ void UIController::HandleLevelProgressForMultiScene() {
   if (!levelProgress) return;
   auto* rect = dynamic_cast<eng::RectTransform*>(levelProgress->transform());
   if (rect) rect->SetAnchoredPosition({kNarrowProgressX, kNarrowProgressY});
-}
-
-void UIController::OpenListLevel(bool /*isEnd*/) {
-  // The level list is a screen still to come; until it exists its openers leave the screen
-  // as their own steps left it.
-  eng::Log::Info("UIController: no level list to open yet");
 }
 
 namespace {

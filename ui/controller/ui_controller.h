@@ -51,7 +51,7 @@ class UIController : public eng::Component {
   State currentState = State::None;
   /// The home screen.
   eng::Ref<Home> home;
-  /// The level list. Not in the game yet: while unset, opening it logs one line and skips.
+  /// The level list.
   eng::Ref<ListLevel> listLevel;
   /// The play screen.
   eng::Ref<GamePlay> gamePlay;
@@ -97,8 +97,6 @@ class UIController : public eng::Component {
   void ChangeWhiteImageSizeForIphoneX(float bottomSize);
   /// Moves the progress strip to its place on screens narrower than 9:16.
   void HandleLevelProgressForMultiScene();
-  /// Opens the level list; isEnd centres it on the last level.
-  void OpenListLevel(bool isEnd);
 
   static void Reflect(eng::Fields<UIController>& f);
 

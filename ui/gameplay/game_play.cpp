@@ -6,6 +6,7 @@
 #include "engine/scene/game_object.h"
 #include "services/bridge/bridge.h"
 #include "ui/controller/ui_controller.h"
+#include "ui/list_level/list_level.h"
 #include "ui/progress/level_progress.h"
 
 namespace {
@@ -51,7 +52,7 @@ void GamePlay::OnClickSelectLevel() {
       }
     }
     self->OnClose();
-    ui->OpenListLevel(false);
+    if (ui->listLevel) ui->listLevel->OnOpen(false);
   });
 }
 

@@ -7,6 +7,7 @@
 #include "services/bridge/bridge.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
+#include "ui/list_level/list_level.h"
 
 void Home::Reflect(eng::Fields<Home>& f) {
   f.Add("listSettingButton", &Home::listSettingButton);
@@ -133,6 +134,6 @@ void Home::OnClickSelectLevel() {
       sound->PlayBackgroundSound(sound->listMusicSelectLevel, true);
     }
     self->OnClose();
-    screens->OpenListLevel(false);
+    if (screens->listLevel) screens->listLevel->OnOpen(false);
   });
 }

@@ -1,0 +1,100 @@
+#include "ui/list_level/item_level.h"
+
+#include <string>
+
+#include "audio/sound_manager/sound_manager.h"
+#include "core/level/game_controller.h"
+#include "core/settings/level_status.h"
+#include "services/bridge/bridge.h"
+#include "ui/controller/ui_controller.h"
+#include "ui/gameplay/game_play.h"
+#include "ui/list_level/list_level.h"
+
+void ItemLevel::Reflect(eng::Fields<ItemLevel>& f) {
+  f.Add("ID", &ItemLevel::ID);
+  f.Add("button", &ItemLevel::button);
+  f.Add("idText", &ItemLevel::idText);
+  f.Add("bgImage", &ItemLevel::bgImage);
+  f.Add("bgImagePass", &ItemLevel::bgImagePass);
+  f.Add("bgImageLock", &ItemLevel::bgImageLock);
+  f.Add("bgImageProcessing", &ItemLevel::bgImageProcessing);
+  f.Add("iconProcessing", &ItemLevel::iconProcessing);
+  f.Add("iconPassing", &ItemLevel::iconPassing);
+  f.Add("iconLock", &ItemLevel::iconLock);
+  f.Add("container", &ItemLevel::container);
+  f.Method("OnLevelButtonClick", &ItemLevel::OnLevelButtonClick);
+}
+
+void ItemLevel::Init(int id) {
+  ID = id;
+  if (idText) idText->text = std::to_string(id);
+  showInUI = true;
+  UpdateItem();
+}
+
+void ItemLevel::UpdateUI() {
+  UpdateItem();
+}
+
+void ItemLevel::UpdateItem() {
+  switch (StoredLevelStatus(ID)) {
+    case LevelStatus::Done:
+      ShowStatus(bgImagePass, true, iconPassing.get());
+      break;
+    case LevelStatus::Playing:
+      ShowStatus(bgImageProcessing, true, iconProcessing.get());
+      break;
+    case LevelStatus::Lock:
+      ShowStatus(bgImageLock, false, iconLock.get());
+      break;
+  }
+}
+
+void ItemLevel::ShowStatus(const eng::Asset<eng::Sprite>& background, bool choosable,
+                           eng::GameObject* shownIcon) {
+  if (bgImage) bgImage->sprite = background;
+  if (button) button->SetEnabled(choosable);
+  for (eng::GameObject* icon : {iconProcessing.get(), iconPassing.get(), iconLock.get()}) {
+    if (icon) icon->SetActive(icon == shownIcon);
+  }
+}
+
+void ItemLevel::ShowByOptimize() {
+  if (showInUI) return;
+  if (container) container->SetActive(true);
+  showInUI = true;
+}
+
+void ItemLevel::HideByOptimize() {
+  if (!showInUI) return;
+  if (container) container->SetActive(false);
+  showInUI = false;
+}
+
+void ItemLevel::OnLevelButtonClick() {
+  SoundManager* sound = SoundManager::instance;
+  if (sound) sound->PlayAudioClip(sound->choiceLevel);
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  const int id = ID;
+  ui->StartFadeScreen([id] {
+    UIController* screens = UIController::instance;
+    if (!screens) return;
+    if (SoundManager* music = SoundManager::instance) {
+      music->PlayBackgroundSound(music->listMusicGamePlay, true);
+    }
+    if (screens->gamePlay) screens->gamePlay->gameObject()->SetActive(true);
+    screens->currentState = State::Play;
+    GameController* game = GameController::instance;
+    // The level in play before the chosen one loads decides whether an ad may show.
+    if (game && game->currentLevelID > GameController::kLastLevelWithoutAds) {
+      if (Bridge* bridge = Bridge::instance()) {
+        bridge->ShowInterstitial(InterstitialPosition::LoadLevel);
+      }
+    }
+    if (game) game->LoadLevel(id);
+    if (ListLevel* list = screens->listLevel.get(); list && list->container) {
+      list->container->SetActive(false);
+    }
+  });
+}

@@ -6,6 +6,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
+#include "engine/render/sorting_layer_settings.h"
 #include "engine/render/sprite_renderer.h"
 
 namespace eng {
@@ -16,6 +17,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
   registry.Register<LineRenderer>("LineRenderer");
   registry.Register<MeshRenderer>("MeshRenderer");
   registry.Register<ParticleSystem>("ParticleSystem");
+  registry.Register<SortingLayerSettings>("SortingLayerSettings");
 }
 
 }  // namespace eng

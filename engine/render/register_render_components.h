@@ -1,6 +1,6 @@
 #pragma once
 // Names the render components for content: Camera, SpriteRenderer, LineRenderer,
-// MeshRenderer, ParticleSystem.
+// MeshRenderer, ParticleSystem, SortingLayerSettings.
 
 namespace eng {
 

@@ -191,6 +191,29 @@ TEST_F(GameAppScriptTest, PlaysTheScriptAndPrintsTheLogAndTheSnapshot) {
   EXPECT_EQ(snapshot["frame"], 32);
 }
 
+// Drawn, the strip's canvas sorts in the scene's own layers ("default" in play; an unknown
+// layer would be an error line and fail the run) and shows the frontier's orange node.
+TEST_F(GameAppScriptTest, TheProgressStripDrawsOverPlay) {
+  options.width = 270;
+  options.height = 480;
+  options.screenshot = folder.File("strip.png");
+  EXPECT_EQ(RunScript(R"({"scene": "Main",
+      "data": {"keys": {"FirstOpenKey": false, "CurrentLevelKey": 8, "LastLevelKey": 8}},
+      "steps": [{"press": "Canvas/Home/Play"}, {"expectLog": "LevelLoaded_08", "within": 1},
+                {"wait": 0.6}]})"),
+            0)
+      << failures.str();
+  eng::Image shot;
+  std::string error;
+  ASSERT_TRUE(eng::LoadImageFile(options.screenshot, shot, error)) << error;
+  // The middle node (level 8) stands 260 canvas units below the top, a quarter of that here;
+  // its ring is 9 to 12 pixels from its centre.
+  const uint8_t* ring = shot.At(135 + 11, 65);
+  EXPECT_NEAR(ring[0], 255, 30);
+  EXPECT_NEAR(ring[1], 123, 30);
+  EXPECT_NEAR(ring[2], 84, 30);
+}
+
 TEST_F(GameAppScriptTest, AFailedExpectationExitsNonZeroWithOneLine) {
   EXPECT_EQ(RunScript(R"({"scene": "Main",
       "steps": [{"expectLog": "play pressed", "within": 0.1}]})"),

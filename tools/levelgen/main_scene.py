@@ -3,6 +3,7 @@ the sound manager and the interface canvas."""
 
 import layers
 import screens_list_level
+import screens_progress
 from scene_objects import obj, sprite
 
 CAPTURE_OFFSET = (100, 0)  # the capture copy stands far outside the main camera's view
@@ -112,8 +113,7 @@ def _canvas():
             _text("Caption", caption, 110, (0.5, 0.5), (0, 120)),
         ])
 
-    progress = obj("LevelProgress", components=[
-        _rect(top, top, (800, 120), (0, -260)), {"type": "LevelProgress"}])
+    progress = screens_progress.progress_strip(_rect, _text)
     # Shown with the banner; its height follows the banner's.
     white_bottom = _full_image("WhiteBottom", "#ffffff", active=False,
                                rect=_rect((0, 0), (1, 0), (0, 150), pivot=(0.5, 0)))
@@ -159,6 +159,10 @@ def _sound_manager():
 def build():
     everything = 0xFFFFFFFF
     roots = [
+        # First, so that the layers are known before anything draws. The progress strip draws
+        # over play in "default" and with the win popup in "Popup".
+        obj("SortingLayers", components=[
+            {"type": "SortingLayerSettings", "layers": ["Default", "default", "Popup"]}]),
         obj("Main Camera", position=(0, 0, -10), components=[
             {"type": "Camera", "orthographicSize": VIEW_SIZE, "depth": 0,
              "cullingMask": everything & ~layers.bit(layers.CAPTURE),

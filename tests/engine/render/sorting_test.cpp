@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/render_service.h"
+#include "engine/render/sorting_layer_settings.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/scene.h"
 
@@ -64,6 +65,15 @@ TEST_F(SortingTest, UnknownLayerSortsAsDefault) {
 TEST_F(SortingTest, DefaultIsAddedWhenTheListLacksIt) {
   SortingLayers::Set({"Popup"});
   EXPECT_EQ(SortingLayers::Names(), (std::vector<std::string>{"Default", "Popup"}));
+}
+
+TEST_F(SortingTest, SceneContentDeclaresItsLayersWhenItWakes) {
+  // Names differ by case: "default" is a layer of its own, drawn in front of "Default".
+  GameObject* holder = scene.CreateObject("SortingLayers");
+  holder->SetActive(false);
+  holder->AddComponent<SortingLayerSettings>()->layers = {"default", "Popup"};
+  holder->SetActive(true);
+  EXPECT_EQ(SortingLayers::Names(), (std::vector<std::string>{"Default", "default", "Popup"}));
 }
 
 TEST_F(SortingTest, CamerasDrawOnlyTheLayersOfTheirMaskAndOnlyLiveRenderers) {

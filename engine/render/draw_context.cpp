@@ -21,14 +21,17 @@ Rect Intersect(Rect a, Rect b) {
 
 }  // namespace
 
-DrawContext::DrawContext(RenderBackend& backend, const Camera& camera)
+DrawContext::DrawContext(RenderBackend& backend, const Camera* camera)
     : backend_(backend), camera_(camera) {
-  clips_.push_back(camera.pixelRect());
+  // A camera draws inside its viewport; the overlay pass covers the whole screen.
+  clips_.push_back(camera ? camera->pixelRect()
+                          : Rect{0, 0, static_cast<float>(backend.targetWidth()),
+                                 static_cast<float>(backend.targetHeight())});
   backend_.SetClip(&clips_.back());
 }
 
 Vec2 DrawContext::ToPixels(Vec3 point, Space space) const {
-  return space == Space::World ? camera_.WorldToScreenPoint(point).xy() : point.xy();
+  return space == Space::World && camera_ ? camera_->WorldToScreenPoint(point).xy() : point.xy();
 }
 
 void DrawContext::DrawTexture(const Texture& texture, Rect region, const Vec3 (&corners)[4],

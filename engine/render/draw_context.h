@@ -1,7 +1,8 @@
 #pragma once
 // DrawContext: what a renderer (world sprite, mesh, the interface canvas) is handed to draw
 // itself with, for one camera. World-space coordinates go through that camera; screen-space
-// coordinates are pixels of the camera's target from its bottom-left corner.
+// coordinates are pixels of the camera's target from its bottom-left corner. The overlay pass,
+// drawn on the screen after every camera, has no camera: there world units are screen pixels.
 
 #include <vector>
 
@@ -18,9 +19,11 @@ enum class Space { World, Screen };
 
 class DrawContext {
  public:
-  DrawContext(RenderBackend& backend, const Camera& camera);
+  /// camera null: the overlay pass on the screen.
+  DrawContext(RenderBackend& backend, const Camera* camera);
 
-  const Camera& camera() const { return camera_; }
+  /// The camera drawn for; null in the overlay pass.
+  const Camera* camera() const { return camera_; }
   RenderBackend& backend() { return backend_; }
   /// Pixels of the target for a point in space.
   Vec2 ToPixels(Vec3 point, Space space) const;
@@ -49,7 +52,7 @@ class DrawContext {
 
  private:
   RenderBackend& backend_;
-  const Camera& camera_;
+  const Camera* camera_;
   std::vector<Rect> clips_;
   std::vector<Vertex> scratchVertices_;
   std::vector<int> scratchIndices_;

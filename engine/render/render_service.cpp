@@ -25,6 +25,9 @@ void RenderService::RenderFrame() {
     if (camera->isActiveAndEnabled()) RenderCamera(*camera);
   }
   backend_->SetTarget(nullptr);
+  DrawContext overlay(*backend_, nullptr);
+  for (Renderer* renderer : SortedOverlays()) renderer->Draw(overlay);
+  backend_->SetClip(nullptr);
   backend_->Present();
   ++framesRendered_;
 }
@@ -32,7 +35,7 @@ void RenderService::RenderFrame() {
 void RenderService::RenderCamera(const Camera& camera) {
   if (!backend_) return;
   backend_->SetTarget(camera.targetTexture.get());
-  DrawContext context(*backend_, camera);
+  DrawContext context(*backend_, &camera);
   if (camera.clearFlags == CameraClearFlags::SolidColor) {
     Rect viewport = camera.pixelRect();
     backend_->Clear(camera.backgroundColor, &viewport);
@@ -52,6 +55,17 @@ bool RenderService::ReadPixels(const RenderTexture* target, Rect pixels, Image& 
 }
 
 std::vector<Renderer*> RenderService::SortedFor(const Camera& camera) const {
+  return Sorted([&camera](const Renderer& r) {
+    return !r.drawsOverlay() && camera.DrawsLayer(r.gameObject()->layer());
+  });
+}
+
+std::vector<Renderer*> RenderService::SortedOverlays() const {
+  return Sorted([](const Renderer& r) { return r.drawsOverlay(); });
+}
+
+std::vector<Renderer*> RenderService::Sorted(
+    const std::function<bool(const Renderer&)>& keep) const {
   struct Entry {
     int layer;
     int order;
@@ -62,7 +76,7 @@ std::vector<Renderer*> RenderService::SortedFor(const Camera& camera) const {
   std::vector<Entry> entries;
   entries.reserve(renderers_.size());
   for (Renderer* r : renderers_) {
-    if (!r->isActiveAndEnabled() || !camera.DrawsLayer(r->gameObject()->layer())) continue;
+    if (!r->isActiveAndEnabled() || !keep(*r)) continue;
     entries.push_back({SortingLayers::IndexOf(r->sortingLayerName), r->sortingOrder, r->sortDepth(),
                        r->sequence(), r});
   }

@@ -1,10 +1,12 @@
 #pragma once
 // RenderService: the scene's drawing. In FramePhase::Render it renders every active camera in
-// rising depth into its target and presents the screen. It knows the renderers and cameras
+// rising depth into its target, then the overlay pass (screen overlays, in sorting order, on
+// top of whatever the cameras drew), and presents the screen. It knows the renderers and cameras
 // that are active and enabled (they add themselves), and the backend the platform gave it.
 // Without a backend (tests of game logic) nothing is drawn.
 
 #include <cstdint>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -32,8 +34,11 @@ class RenderService : public SceneService {
   /// now. False, with out empty, when there is no backend or the rectangle leaves the target.
   bool ReadPixels(const RenderTexture* target, Rect pixels, Image& out);
 
-  /// The renderers the camera would draw, in drawing order.
+  /// The renderers the camera would draw, in drawing order (screen overlays are not among
+  /// them).
   std::vector<Renderer*> SortedFor(const Camera& camera) const;
+  /// The screen overlays of the overlay pass, in drawing order.
+  std::vector<Renderer*> SortedOverlays() const;
   const std::vector<Camera*>& cameras() const { return cameras_; }
   /// Frames rendered so far.
   int64_t framesRendered() const { return framesRendered_; }
@@ -45,6 +50,9 @@ class RenderService : public SceneService {
   void Remove(Camera* camera);
 
  private:
+  // Active, enabled renderers that pass keep, in drawing order.
+  std::vector<Renderer*> Sorted(const std::function<bool(const Renderer&)>& keep) const;
+
   Scene& scene_;
   RenderBackend* backend_ = nullptr;
   std::vector<Renderer*> renderers_;

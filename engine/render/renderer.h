@@ -2,7 +2,9 @@
 // Renderer: a component that draws itself in the scene's sorted draw list. Every camera whose
 // culling mask holds the object's layer draws it. The list is sorted by sorting layer (see
 // SortingLayers), then by order in layer, then farther z first, then creation order; world
-// renderers and the interface canvas take part in the same list.
+// renderers and camera-space canvases take part in the same list. Screen overlays (overlay
+// canvases) are left out of every camera's list: they are drawn once on the screen after all
+// cameras, sorted among themselves the same way, so no world object ever covers them.
 
 #include <cstdint>
 #include <string>
@@ -27,6 +29,8 @@ class Renderer : public Component {
   virtual void Draw(DrawContext& context) = 0;
   /// Depth used to break ties of layer and order (farther first); world z by default.
   virtual float sortDepth() const;
+  /// Drawn in the overlay pass, on the screen after every camera, instead of by cameras.
+  virtual bool drawsOverlay() const { return false; }
   /// Creation sequence, the last tie-break.
   uint64_t sequence() const { return sequence_; }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Sorting layers by name, drawn in list order (first at the back). Within a layer, renderers
-// are drawn by their order in layer; world renderers and the interface canvas sort together.
+// are drawn by their order in layer; world renderers and camera-space canvases sort together
+// (overlay canvases sort the same way among themselves, drawn after every camera).
 
 #include <string>
 #include <vector>

@@ -3,7 +3,6 @@
 #include "engine/prefab/enum_codec.h"
 
 #include "engine/platform/screen.h"
-#include "engine/render/render_service.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/canvas_walk.h"
@@ -33,18 +32,6 @@ void Canvas::Reflect(Fields<Canvas>& f) {
 namespace {
 Vec2 ScreenSize() {
   return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
-}
-
-// Overlay canvases are drawn once, by the last camera that renders to the screen.
-const Camera* OverlayCamera(Scene& scene) {
-  auto* service = scene.FindService<RenderService>();
-  if (!service) return nullptr;
-  const Camera* last = nullptr;
-  for (const Camera* c : service->cameras()) {
-    if (c->targetTexture || !c->isActiveAndEnabled()) continue;
-    if (!last || c->depth >= last->depth) last = c;
-  }
-  return last;
 }
 }  // namespace
 
@@ -125,7 +112,7 @@ Vec3 Canvas::ScreenToWorld(Vec2 pixels) const {
 void Canvas::Draw(DrawContext& context) {
   if (!sortsOnItsOwn()) return;  // drawn as part of the canvas above it
   Camera* cam = camera();
-  if (cam ? &context.camera() != cam : &context.camera() != OverlayCamera(scene())) return;
+  if (context.camera() != cam) return;
   Canvas* root = rootCanvas();
   if (root->laidOutFrame_ != scene().clock().frameCount) {
     root->laidOutFrame_ = scene().clock().frameCount;
@@ -138,6 +125,10 @@ void Canvas::Draw(DrawContext& context) {
     v.graphic->Draw(args);
     if (v.clipped) context.PopClip();
   });
+}
+
+bool Canvas::drawsOverlay() const {
+  return sortsOnItsOwn() && rootCanvas()->renderMode == RenderMode::ScreenSpaceOverlay;
 }
 
 void Canvas::OnEnable() {

@@ -3,7 +3,9 @@
 // places its own RectTransform so that it covers the whole screen: its rectangle is the screen
 // in canvas units (pixels divided by the scale factor), centred on its pivot.
 //
-// Overlay canvases draw on top of the world and map canvas units straight to pixels. Camera
+// Overlay canvases draw on top of the world and map canvas units straight to pixels: they are
+// drawn in the render service's overlay pass, after every camera, sorted among themselves by
+// sorting layer and order, so no world renderer covers them whatever its order. Camera
 // canvases stand planeDistance in front of a camera, sized to fill its view, and sort with
 // the world's sprites by sorting layer and order.
 
@@ -46,9 +48,11 @@ class Canvas : public Renderer {
   /// The camera a camera-mode canvas stands before (null in overlay mode or without one).
   Camera* camera() const;
 
-  /// Draws the canvas's tree for the context's camera: an overlay canvas for the last camera
-  /// that renders to the screen, a camera canvas for its own camera.
+  /// Draws the canvas's tree: an overlay canvas in the overlay pass, a camera canvas for its
+  /// own camera.
   void Draw(DrawContext& context) override;
+  /// A canvas that sorts on its own under an overlay root.
+  bool drawsOverlay() const override;
 
   static void Reflect(Fields<Canvas>& f);
 

@@ -40,8 +40,10 @@ std::vector<Canvas*> UiSystem::SortedCanvases() const {
   for (Canvas* c : canvases_) {
     if (c->isActiveAndEnabled() && c->sortsOnItsOwn()) out.push_back(c);
   }
-  // The render list's order: sorting layer, order in layer, then creation.
+  // The drawing order: camera canvases, then the overlays drawn over every camera; each by
+  // sorting layer, order in layer, then creation.
   std::stable_sort(out.begin(), out.end(), [](const Canvas* a, const Canvas* b) {
+    if (a->drawsOverlay() != b->drawsOverlay()) return b->drawsOverlay();
     int la = SortingLayers::IndexOf(a->sortingLayerName);
     int lb = SortingLayers::IndexOf(b->sortingLayerName);
     if (la != lb) return la < lb;

@@ -5,8 +5,12 @@
 
 #include "engine/platform/headless_renderer.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/sdl/png_file.h"
 #include "engine/render/sdl/sprite_loader.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/render/sprite_renderer.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
@@ -122,6 +126,127 @@ TEST(UiGolden, PanelWithTextAndImage) {
   EXPECT_GT(lightCells, 500);
   EXPECT_GT(darkCells, 500);
   EXPECT_GT(textPixels, 200);
+}
+
+// A busy world under a popup: sprites far up the sorting orders and on a front sorting layer,
+// a polyline and a band mesh crossing the whole screen, and a second camera drawing over the
+// first. The overlay panel with its text must cover all of it.
+TEST(UiGolden, OverlayPanelCoversEveryWorldRenderer) {
+  std::string error;
+  ASSERT_TRUE(TtfTextRasterizer::InstallDefault(error)) << error;
+  SortingLayers::Set({"Default", "Front"});
+  Scene scene;
+  HeadlessRenderer headless(270, 480);
+  ASSERT_TRUE(headless.ok()) << headless.error();
+  headless.Attach(scene);
+  // 9.6 units half height: 25 pixels a unit, world (0, 0) at the screen's centre.
+  Camera* back = scene.CreateObject("Camera")->AddComponent<Camera>();
+  back->backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+  back->transform()->SetPosition({0, 0, -10});
+  Camera* front = scene.CreateObject("Front Camera")->AddComponent<Camera>();
+  front->depth = 5;
+  front->clearFlags = CameraClearFlags::Nothing;
+  front->transform()->SetPosition({0, 0, -10});
+  front->cullingMask = 1u << 4;
+
+  auto sprite = [&](const char* name, Vec3 at, float size, const char* layer, int order,
+                    Color color, int objectLayer = 0) {
+    GameObject* o = scene.CreateObject(name);
+    o->SetLayer(objectLayer);
+    o->transform()->SetPosition(at);
+    o->transform()->SetLocalScale({size, size, 1});
+    auto* r = o->AddComponent<SpriteRenderer>();
+    r->SetSprite(Checker());
+    r->color = color;
+    r->sortingLayerName = layer;
+    r->sortingOrder = order;
+  };
+  sprite("Plank", {-3, -2, 0}, 3, "Default", 32000, {1, 0.6f, 0.6f, 1});
+  sprite("Saw", {2.5f, -1.5f, 0}, 2.5f, "Front", 32767, {0.6f, 1, 0.6f, 1});
+  sprite("Finger", {0.5f, 3, 0}, 2, "Front", 1000, {1, 1, 1, 1}, 4);
+  auto* line = scene.CreateObject("Line")->AddComponent<LineRenderer>();
+  line->SetPositions({{-6, -6, 0}, {6, 6, 0}});
+  line->startWidth = line->endWidth = 0.6f;
+  line->SetColor({0.2f, 0.9f, 0.9f, 1});
+  line->sortingOrder = 30000;
+  auto* band = scene.CreateObject("Band")->AddComponent<MeshRenderer>();
+  band->mesh.vertices = {{-6, -0.4f, 0}, {6, -0.4f, 0}, {6, 0.4f, 0}, {-6, 0.4f, 0}};
+  band->mesh.indices = {0, 1, 2, 0, 2, 3};
+  band->color = {0.9f, 0.3f, 0.8f, 1};
+  band->sortingLayerName = "Front";
+  band->sortingOrder = 32767;
+
+  RectTransform* root = CreateUiObject(scene, "Canvas");
+  root->gameObject()->AddComponent<Canvas>()->sortingOrder = -100;
+  root->gameObject()->AddComponent<CanvasScaler>();
+  RectTransform* panel = Child(scene, "Panel", root->gameObject(), {0, 0}, {800, 700});
+  panel->gameObject()->AddComponent<UiImage>()->color = {1, 0.8f, 0.2f, 1};
+  RectTransform* title = Child(scene, "Title", panel->gameObject(), {0, 150}, {700, 150});
+  Text* text = title->gameObject()->AddComponent<Text>();
+  text->text = "ON TOP";
+  text->font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  text->fontSize = 110;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = {0.1f, 0.1f, 0.4f, 1};
+
+  // The panel spans x 35..235, y 153..328. Under it, at these points, lie the band and the
+  // line (the centre), the line alone, the plank, the saw and the second camera's finger.
+  const std::pair<int, int> underPanel[] = {
+      {135, 240}, {97, 202}, {60, 190}, {197, 202}, {147, 315}};
+  auto isPanel = [](const uint8_t* p) { return p[0] == 255 && p[1] == 204 && p[2] == 51; };
+  // Without the popup, the world shows at each of them.
+  root->gameObject()->SetActive(false);
+  headless.Run(scene, 1);
+  Image world = headless.ReadScreen();
+  for (auto [x, y] : underPanel) {
+    const uint8_t* p = world.At(x, world.height - 1 - y);
+    EXPECT_TRUE(p[0] > 40 || p[1] > 40 || p[2] > 40) << "no world object at " << x << ", " << y;
+  }
+  root->gameObject()->SetActive(true);
+  headless.Run(scene, 1);
+  SortingLayers::Set({"Default"});
+  Image shot = headless.ReadScreen();
+  ASSERT_EQ(shot.width, 270);
+  ASSERT_EQ(shot.height, 480);
+  // Pixel (x, y) counted from the bottom left, as the engine counts.
+  auto at = [&](int x, int y) { return shot.At(x, shot.height - 1 - y); };
+  // With it, the panel's own bytes show at each, exactly.
+  for (auto [x, y] : underPanel) {
+    EXPECT_TRUE(isPanel(at(x, y))) << "world drawn over the panel at " << x << ", " << y;
+  }
+  // Beside the panel the world is drawn: the band left of it, the line below it.
+  EXPECT_FALSE(isPanel(at(20, 240)));
+  EXPECT_GT(at(20, 240)[0], 200) << "band";
+  EXPECT_LT(at(35, 140)[0], 100) << "line";
+  EXPECT_GT(at(35, 140)[1], 200) << "line";
+  int textPixels = 0;
+  for (int y = 270; y < 300; ++y) {
+    for (int x = 60; x < 210; ++x) {
+      if (at(x, y)[0] < 120) ++textPixels;
+    }
+  }
+  EXPECT_GT(textPixels, 200) << "the title on the panel";
+
+  std::string golden = "tests/engine/ui/golden/overlay_over_world.png";
+  if (std::getenv("TL_UPDATE_GOLDEN")) {
+    ASSERT_TRUE(WritePng(shot, golden, error)) << error;
+  }
+  Image expected;
+  ASSERT_TRUE(LoadImageFile(golden, expected, error)) << error;
+  ASSERT_EQ(expected.width, shot.width);
+  ASSERT_EQ(expected.height, shot.height);
+  int off = 0;
+  for (int y = 0; y < shot.height; ++y) {
+    for (int x = 0; x < shot.width; ++x) {
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(shot.At(x, y)[c] - expected.At(x, y)[c]) > 12) {
+          ++off;
+          break;
+        }
+      }
+    }
+  }
+  EXPECT_LE(off, shot.width * shot.height / 200) << "pixels differing from " << golden;
 }
 
 }  // namespace

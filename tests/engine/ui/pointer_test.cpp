@@ -1,3 +1,4 @@
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas_group.h"
 #include "tests/engine/ui/ui_fixture.h"
@@ -76,6 +77,22 @@ TEST_F(PointerTest, CanvasSortingOrderBeatsCreationOrder) {
   Tap(Px({0, 0}), Px({0, 0}));
   EXPECT_EQ(front, 1);
   EXPECT_EQ(back, 0);
+}
+
+TEST_F(PointerTest, OverlayTakesThePressOverACameraCanvasOfHigherOrder) {
+  // Drawn over every camera, the overlay is on top whatever the camera canvas's order says.
+  int overlay = 0, cameraSide = 0;
+  scene.CreateObject("Camera")->AddComponent<Camera>()->transform()->SetPosition({0, 0, -10});
+  RectTransform* worldRoot = CreateUiObject(scene, "WorldCanvas");
+  Canvas* worldCanvas = worldRoot->gameObject()->AddComponent<Canvas>();
+  worldCanvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+  worldCanvas->sortingOrder = 1000;
+  UiSystem::ForceUpdateCanvases(scene);
+  MakeButton("CameraSide", {0, 0}, {200, 200}, &cameraSide, worldRoot->gameObject());
+  MakeButton("Overlay", {0, 0}, {200, 200}, &overlay);
+  Tap(Px({0, 0}), Px({0, 0}));
+  EXPECT_EQ(overlay, 1);
+  EXPECT_EQ(cameraSide, 0);
 }
 
 TEST_F(PointerTest, CanvasGroupsBlockOrLetThePointerThrough) {

@@ -47,13 +47,17 @@ void LosePopup::OnClickNextLevel() {
   // Granted only once a video has closed; without one the popup stays as it is.
   eng::Ref<LosePopup> self = this;
   bridge->ShowReward([self] {
-    if (!self) return;
-    AdvanceProgress();
-    UIController* ui = UIController::instance;
-    if (!ui) return;
-    ui->StartFadeScreen([self] {
-      if (self) self->GoOnAfterSkip();
-    });
+    if (self) self->OnSkipGranted();
+  });
+}
+
+void LosePopup::OnSkipGranted() {
+  AdvanceProgress();
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  eng::Ref<LosePopup> self = this;
+  ui->StartFadeScreen([self] {
+    if (self) self->GoOnAfterSkip();
   });
 }
 

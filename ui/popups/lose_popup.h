@@ -29,6 +29,9 @@ class LosePopup : public ResultPopup {
   void OnClose();
   /// Skips the level for a rewarded video; nothing happens unless a video has closed.
   void OnClickNextLevel();
+  /// The skip's reward, run by the bridge once the video has closed: the progress moves on as
+  /// for a win, then the screen fades into the next level (or the list after the last one).
+  void OnSkipGranted();
   /// Plays the level again.
   void OnClickReplayLevel();
   /// Leaves for the level list.

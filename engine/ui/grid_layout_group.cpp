@@ -73,16 +73,24 @@ void GridLayoutGroup::SetLayout() {
   int rows = 0;
   GridSize(columns, rows);
   std::vector<RectTransform*> children = LaidOutChildren();
+  auto* self = dynamic_cast<RectTransform*>(transform());
+  const Rect own = self ? self->rect() : Rect{};
+  const Vec2 corner{0, 1};
   for (size_t i = 0; i < children.size(); ++i) {
     RectTransform* child = children[i];
     int column = static_cast<int>(i) % columns;
     int row = static_cast<int>(i) / columns;
     Vec2 pivot = child->pivot();
-    child->SetAnchors({0, 1}, {0, 1});
-    child->SetSizeDelta(cellSize);
+    // A grid already in place (every frame but the first) changes nothing here; each of these
+    // setters would re-place the child's whole subtree.
+    if (!(child->anchorMin() == corner) || !(child->anchorMax() == corner)) {
+      child->SetAnchors(corner, corner);
+    }
+    if (!(child->sizeDelta() == cellSize)) child->SetSizeDelta(cellSize);
     child->SetAnchoredPosition(
         {padding.left + column * (cellSize.x + spacing.x) + pivot.x * cellSize.x,
-         -(padding.top + row * (cellSize.y + spacing.y) + (1 - pivot.y) * cellSize.y)});
+         -(padding.top + row * (cellSize.y + spacing.y) + (1 - pivot.y) * cellSize.y)},
+        own);
   }
 }
 

@@ -13,30 +13,36 @@ RectTransform* RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-  Vec2 parentSize{};
-  if (RectTransform* p = parentRect()) {
-    Rect pr = p->rect();
-    parentSize = {pr.width, pr.height};
-  }
-  Vec2 size{parentSize.x * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
-            parentSize.y * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
+  if (RectTransform* p = parentRect()) return RectIn(p->rect());
+  return RectIn({});
+}
+
+Rect RectTransform::RectIn(const Rect& parent) const {
+  Vec2 size{parent.width * (anchorMax_.x - anchorMin_.x) + sizeDelta_.x,
+            parent.height * (anchorMax_.y - anchorMin_.y) + sizeDelta_.y};
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};
 }
 
 // The point of the parent's rectangle the anchors refer to, in the parent's local space: the
 // anchor box interpolated by our pivot, so that a stretched element keeps its pivot in place.
-Vec2 RectTransform::ParentAnchorReference() const {
-  RectTransform* p = parentRect();
-  if (!p) return {};
-  Rect pr = p->rect();
+Vec2 RectTransform::AnchorReferenceIn(const Rect& parent) const {
   Vec2 anchor{Lerp(anchorMin_.x, anchorMax_.x, pivot_.x),
               Lerp(anchorMin_.y, anchorMax_.y, pivot_.y)};
-  return {pr.x + anchor.x * pr.width, pr.y + anchor.y * pr.height};
+  return {parent.x + anchor.x * parent.width, parent.y + anchor.y * parent.height};
 }
 
 void RectTransform::SyncLocalPosition() {
+  RectTransform* p = parentRect();
+  SyncLocalPositionIn(p ? p->rect() : Rect{}, p != nullptr);
+}
+
+void RectTransform::SyncLocalPosition(const Rect& parentRect) {
+  SyncLocalPositionIn(parentRect, true);
+}
+
+void RectTransform::SyncLocalPositionIn(const Rect& parent, bool hasParent) {
   Vec3 local = localPosition();
-  Vec2 reference = ParentAnchorReference();
+  Vec2 reference = hasParent ? AnchorReferenceIn(parent) : Vec2{};
   if (placed_ && (local.x != placedLocal_.x || local.y != placedLocal_.y)) {
     // Someone moved the transform directly: the local position they set is what they meant.
     anchoredPosition_ = local.xy() - reference;
@@ -48,9 +54,21 @@ void RectTransform::SyncLocalPosition() {
 }
 
 void RectTransform::SyncHierarchy() {
-  SyncLocalPosition();
+  RectTransform* p = parentRect();
+  SyncHierarchyIn(p ? p->rect() : Rect{}, p != nullptr);
+}
+
+void RectTransform::SyncHierarchy(const Rect& parentRect) {
+  SyncHierarchyIn(parentRect, true);
+}
+
+// Each element's rectangle is worked out once and handed down, instead of every child walking
+// up the whole chain of parents again.
+void RectTransform::SyncHierarchyIn(const Rect& parent, bool hasParent) {
+  SyncLocalPositionIn(parent, hasParent);
+  const Rect own = hasParent ? RectIn(parent) : RectIn({});
   for (auto& child : gameObject()->children()) {
-    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->SyncHierarchy();
+    if (auto* rt = dynamic_cast<RectTransform*>(child->transform())) rt->SyncHierarchyIn(own, true);
   }
 }
 
@@ -60,11 +78,23 @@ Vec2 RectTransform::anchoredPosition() {
 }
 
 // Setters sync first so that a pending direct move is taken in before the new value lands, and
-// then re-place the children, whose anchor points may have moved with our rectangle.
+// then re-place the children, whose anchor points may have moved with our rectangle. A value
+// that does not change moves no child: the canvas and the layout set the same values every
+// frame, and re-placing a whole tree for each would cost more than the rest of the frame.
 void RectTransform::SetAnchoredPosition(Vec2 v) {
-  SyncLocalPosition();
+  RectTransform* p = parentRect();
+  SetAnchoredPositionIn(v, p ? p->rect() : Rect{}, p != nullptr);
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 v, const Rect& parentRect) {
+  SetAnchoredPositionIn(v, parentRect, true);
+}
+
+void RectTransform::SetAnchoredPositionIn(Vec2 v, const Rect& parent, bool hasParent) {
+  SyncLocalPositionIn(parent, hasParent);
+  if (v == anchoredPosition_) return;
   anchoredPosition_ = v;
-  SyncLocalPosition();
+  SyncLocalPositionIn(parent, hasParent);
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
@@ -76,6 +106,7 @@ void RectTransform::SetAnchorMax(Vec2 v) {
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
   SyncLocalPosition();
+  if (min == anchorMin_ && max == anchorMax_) return;
   anchorMin_ = min;
   anchorMax_ = max;
   SyncHierarchy();
@@ -83,12 +114,14 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
 
 void RectTransform::SetPivot(Vec2 v) {
   SyncLocalPosition();
+  if (v == pivot_) return;
   pivot_ = v;
   SyncHierarchy();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   SyncLocalPosition();
+  if (v == sizeDelta_) return;
   sizeDelta_ = v;
   SyncHierarchy();
 }

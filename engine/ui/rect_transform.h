@@ -33,6 +33,8 @@ class RectTransform : public Transform {
   void SetPivot(Vec2 v);
   void SetSizeDelta(Vec2 v);
   void SetAnchoredPosition(Vec2 v);
+  /// The same, with the parent's rectangle already at hand (a layout placing many children).
+  void SetAnchoredPosition(Vec2 v, const Rect& parentRect);
   /// Sets the size along one axis (0 = x, 1 = y) keeping the anchors, as an editor would.
   void SetSizeWithCurrentAnchors(int axis, float size);
   /// Offsets of the lower-left and upper-right corners from their anchors.
@@ -54,8 +56,14 @@ class RectTransform : public Transform {
   /// Brings the Transform's local position in line with the anchored fields. Layout and the
   /// interface system call it top-down; accessors call it for their own element.
   void SyncLocalPosition();
+  /// The same, with the parent's rectangle already at hand (a pass walking down the tree).
+  void SyncLocalPosition(const Rect& parentRect);
   /// SyncLocalPosition on this element and everything below it.
   void SyncHierarchy();
+  /// The same, with the parent's rectangle already at hand.
+  void SyncHierarchy(const Rect& parentRect);
+  /// The rectangle this element has inside a parent rectangle of that size.
+  Rect RectIn(const Rect& parentRect) const;
 
   static void Reflect(Fields<RectTransform>& f) {
     f.Add("anchorMin", &RectTransform::anchorMin_);
@@ -66,7 +74,10 @@ class RectTransform : public Transform {
   }
 
  private:
-  Vec2 ParentAnchorReference() const;
+  Vec2 AnchorReferenceIn(const Rect& parentRect) const;
+  void SyncLocalPositionIn(const Rect& parentRect, bool hasParent);
+  void SyncHierarchyIn(const Rect& parentRect, bool hasParent);
+  void SetAnchoredPositionIn(Vec2 v, const Rect& parentRect, bool hasParent);
 
   Vec2 anchorMin_{0.5f, 0.5f};  ///< fraction of the parent rect, (0, 0) its lower left
   Vec2 anchorMax_{0.5f, 0.5f};  ///< fraction of the parent rect, (1, 1) its upper right

@@ -5,7 +5,9 @@
     python3 tools/levelgen/levelgen.py --check    fail when a committed file differs
     python3 tools/levelgen/levelgen.py --preview DIR   also draw each level as DIR/lvN.svg
 
-It also writes the game scene, content/Main.json (tools/levelgen/main_scene.py).
+It also writes the game scene, content/Main.json (tools/levelgen/main_scene.py), and the
+templates the level list fills its grid with, content/ListLevel/*.json
+(tools/levelgen/screens_list_level.py).
 Sources: content/levels/lvN.json -> content/Level/lvN.json and the level's scenarios in
 tests/scenarios/levels/; content/levels/special/NAME.json -> content/SpecialLevel/NAME.json.
 docs/levels.md describes the source format.

@@ -37,17 +37,19 @@ def _item_level():
     # A fresh button looks locked until the list applies the stored progress to it.
     return obj("ItemLevel", components=[
         main_scene._rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL)),
-        {"type": "ItemLevel", "button": ".", "idText": "Container/Number",
+        {"type": "ItemLevel", "button": "Container", "idText": "Container/Number",
          "bgImage": "Container", "bgImagePass": "art/item_passed",
          "bgImageLock": "art/item_locked", "bgImageProcessing": "art/item_frontier",
          "iconProcessing": "Container/Playing", "iconPassing": "Container/Passed",
          "iconLock": "Container/Locked", "container": "Container"},
-        # The button sounds its own choice clip, so it does not bounce through BaseButton.
-        {"type": "Button", "targetGraphic": "Container",
-         "onClick": _calls(".", "ItemLevel", "OnLevelButtonClick")},
     ], children=[
+        # The button lives in the content, so that a button outside the visible band costs
+        # nothing per frame while its content is hidden. It sounds its own choice clip, so it
+        # does not bounce through BaseButton.
         obj("Container", components=[
-            main_scene._full(), {"type": "Image", "sprite": "art/item_locked"}], children=[
+            main_scene._full(), {"type": "Image", "sprite": "art/item_locked"},
+            {"type": "Button", "targetGraphic": "Container",
+             "onClick": _calls(".", "ItemLevel", "OnLevelButtonClick")}], children=[
             obj("Number", components=[
                 main_scene._rect((0.5, 0.5), (0.5, 0.5), (240, 130), (0, 30)),
                 {"type": "Text", "text": "", "fontSize": 100, "alignment": "MiddleCenter",

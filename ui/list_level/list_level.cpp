@@ -104,8 +104,8 @@ void ListLevel::Build() {
   const int fillers = rest == 0 ? 1 : kCellsPerRow + 1 - rest;
   for (int i = 0; i < fillers; ++i) Spawn(itemLevelFakePrefab, "Filler");
   Spawn(crossAdsPrefab, "CrossAds");
-  // The card would hand its CrossAdsEvent to crossAdsSelectLevel here; cross-promotion is not
-  // in the game yet, so the card is an empty panel.
+  // Missing feature: cross-promotion. Once CrossAdsEvent exists, the card's own one goes into
+  // crossAdsSelectLevel here; until then the card is an empty panel.
   isInit = true;
   // One layout pass for the whole grid, not one per button.
   eng::UiSystem::ForceUpdateCanvases(scene());
@@ -117,8 +117,9 @@ void ListLevel::Build() {
 void ListLevel::OnOpen(bool scrollToLast) {
   if (container) container->SetActive(true);
   if (!isInit && HasItsParts()) Build();
-  // The card's cross-promotion would be shown here (crossAdsSelectLevel); cross-promotion is
-  // not in the game yet, so there is nothing to show.
+  // Missing feature: cross-promotion. Once CrossAdsEvent exists, the card's panel is shown here
+  // (crossAdsSelectLevel->ShowCrossAds()); until then crossAdsSelectLevel stays unset and the
+  // call is skipped.
   OnChangeValue();
   if (UIController* ui = UIController::instance) ui->currentState = State::None;
   // The positions the centring reads must be this frame's.

@@ -55,7 +55,7 @@ void Text::Reflect(Fields<Text>& f) {
 
 TextStyle Text::StyleFor(float pixelsPerUnit) const {
   TextStyle style;
-  style.fontPath = font;
+  style.fontPath = Fonts::PathOf(font.name);
   style.pixelSize = std::max(1, static_cast<int>(std::lround(fontSize * pixelsPerUnit)));
   RectTransform* rt = rectTransform();
   if (wrap && rt) style.wrapWidth = std::max(1, static_cast<int>(rt->rect().width * pixelsPerUnit));
@@ -79,7 +79,8 @@ const Texture* Text::TextureFor(const TextStyle& style) {
   cachedStyle_ = style;
   texture_.reset();
   TextRasterizer* rasterizer = TextRasterizer::Current();
-  if (!rasterizer || text.empty()) return nullptr;
+  // Without a font file the font's own error line has said so.
+  if (!rasterizer || text.empty() || style.fontPath.empty()) return nullptr;
   Image pixels;
   std::string error;
   if (!rasterizer->Rasterize(text, style, pixels, error)) {

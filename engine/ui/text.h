@@ -1,5 +1,5 @@
 #pragma once
-// Text: a string drawn in a TrueType font inside its rectangle, wrapped at the rectangle's
+// Text: a string drawn in one of the named Fonts inside its rectangle, wrapped at the rectangle's
 // width and placed by one of nine alignments. The string is rasterized at the canvas's pixel
 // scale (crisp on every screen) and the texture is kept until the string, font, size, width or
 // alignment changes; colour and alpha are applied as a tint and cost nothing.
@@ -7,15 +7,13 @@
 #include <memory>
 #include <string>
 
+#include "engine/ui/fonts.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/text_rasterizer.h"
 
 namespace eng {
 
 class Texture;
-
-/// The font texts use unless they name another (Debian's fonts-dejavu-core).
-constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 enum class TextAnchor {
   UpperLeft,
@@ -32,7 +30,7 @@ enum class TextAnchor {
 class Text : public Graphic {
  public:
   std::string text;                              ///< UTF-8
-  std::string font = kDefaultFontPath;           ///< path of a TrueType file
+  FontName font;                                 ///< a name of Fonts, "body" unless set
   int fontSize = 40;                             ///< canvas units (pixels at scale 1)
   TextAnchor alignment = TextAnchor::UpperLeft;  ///< where the text block sits in the rectangle
   bool wrap = true;                              ///< break lines at the rectangle's width

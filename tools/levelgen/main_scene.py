@@ -20,11 +20,21 @@ def _full():
     return _rect((0, 0), (1, 1))
 
 
-def _text(name, text, size, anchor, at, box=(900, 140), active=True, color="#ffffff"):
-    return obj(name, active=active, components=[
-        _rect(anchor, anchor, box, at),
-        {"type": "Text", "text": text, "fontSize": size, "alignment": "MiddleCenter",
-         "color": color, "raycastTarget": False}])
+# Dark inks for texts on the game's light backdrops and panels (contrast 6:1 and more on the
+# peach wall, the cream panels and the level's background).
+TITLE_INK = "#7a3418"
+CAPTION_INK = "#5a2e16"
+
+
+def _text(name, text, size, anchor, at, box=(900, 140), active=True, color="#ffffff",
+          font=None):
+    """A text; font "display" is the rounded face of titles, captions and buttons, the default
+    the body face."""
+    component = {"type": "Text", "text": text, "fontSize": size, "alignment": "MiddleCenter",
+                 "color": color, "raycastTarget": False}
+    if font:
+        component["font"] = font
+    return obj(name, active=active, components=[_rect(anchor, anchor, box, at), component])
 
 
 def _calls(calls):
@@ -71,14 +81,15 @@ def _home():
          "soundEnableSprite": "art/button_sound_on", "soundDisableSprite": "art/button_sound_off"},
     ], children=[
         obj("Backdrop", components=[_full(), {"type": "Image", "sprite": "art/background"}]),
-        _text("Name", "Tinderloft", 150, (0.5, 0.7), (0, 0), (1000, 220)),
+        _text("Name", "Tinderloft", 150, (0.5, 0.7), (0, 0), (1000, 220), color=TITLE_INK,
+              font="display"),
         # Play and Settings sound their own clips at the press, so they do not bounce.
         _button("Play", "button_play", (0.5, 0.4), (0, 0), [(home, "Home", "OnClickBtnPlay")],
                 size=260, bounce=False),
         _button("Levels", "panel", (0.5, 0.25), (0, 0), [(home, "Home", "OnClickSelectLevel")],
                 size=(420, 150), keep_aspect=False, children=[
                     _text("Caption", "LEVELS", 70, (0.5, 0.5), (0, -8), (400, 120),
-                          color="#8a4b2a")]),
+                          color="#8a4b2a", font="display")]),
         _button("Settings", "button_settings", corner, (130, 130),
                 [(home, "Home", "OnSettingButtonClick")], bounce=False),
         # The settings group: it pops out above the settings button.
@@ -97,7 +108,8 @@ def _canvas():
         {"type": "GamePlay", "levelName": play + "/LevelName", "btnBack": play + "/Back",
          "btnHint": play + "/Hint", "btnSkip": play + "/Skip"},
     ], children=[
-        _text("LevelName", "LEVEL 1", 80, top, (0, -110), (600, 120)),
+        _text("LevelName", "LEVEL 1", 68, top, (0, -110), (600, 120), color=CAPTION_INK,
+              font="display"),
         _button("Back", "button_back", (0, 1), (110, -110),
                 [(play, "GamePlay", "OnClickSelectLevel")]),
         _button("Hint", "button_hint", (1, 1), (-280, -110),

@@ -29,7 +29,6 @@ ORDER_FADE = 10
 BOARD_SIZE = (1000, 1840)
 LEVEL_SHOW_POINT = (0, 0)  # world units: the window's centre is the screen's centre
 
-CAPTION_COLOR = "#5a2e14"  # dark brown on the cream board: a contrast of about 10 to 1
 CAPTION_SIZE = 72
 CAPTION_AT = (0, 565)  # between the progress strip and the window
 PICTURE_AT = (0, 830)
@@ -52,6 +51,12 @@ WIN_PICTURES = ["caption_trophy", "caption_stars", "caption_medal"]
 LOSE_PICTURES = ["caption_cloud", "caption_bandage"]
 
 
+def _ink():
+    # The captions' dark brown on the cream board, about 10:1. Read when the scene is built:
+    # main_scene imports this module before it defines its constants.
+    return ui.CAPTION_INK
+
+
 def _canvas(order):
     return {"type": "Canvas", "overrideSorting": True, "sortingLayerName": POPUP_LAYER,
             "sortingOrder": order}
@@ -71,7 +76,7 @@ def _popped_button(name, art, at, calls, delay, size=160):
 
 def _caption(name, text):
     return ui._text(name, text, CAPTION_SIZE, (0.5, 0.5), CAPTION_AT, (960, 110),
-                    color=CAPTION_COLOR)
+                    color=_ink(), font="display")
 
 
 def _result_popup(name, component, buttons, extra_fields, extra_children, pictures, caption):
@@ -184,10 +189,10 @@ def rate_popup():
                            {"type": "RatePopup", "container": box}],
                children=[_small_box([
                    ui._text("Title", "Enjoying Tinderloft?", 64, (0.5, 0.5), (0, 150), (800, 90),
-                            color=CAPTION_COLOR),
+                            color=_ink(), font="display"),
                    *stars,
                    ui._text("Ask", "A rating helps us a lot!", 46, (0.5, 0.5), (0, -80),
-                            (800, 70), color=CAPTION_COLOR),
+                            (800, 70), color=_ink()),
                    ui._button("Rate", "button_rate", (0.5, 0.5), (0, -220),
                               [(path, "RatePopup", "OnRateButtonClick")], size=150),
                    ui._button("Close", "button_close", (0.5, 0.5), (400, 280),
@@ -206,13 +211,13 @@ def loading_ads_popup():
                                 {"type": "Image", "sprite": "art/loading_ring",
                                  "raycastTarget": False}]),
         ui._text("Text", "Loading video...", 56, (0.5, 0.5), (0, -120), (800, 80),
-                 color=CAPTION_COLOR)],
+                 color=_ink())],
         components=[ui._full()])
     no_video = obj("Novideo", active=False, components=[ui._full()], children=[
         ui._text("Text", "No video available right now", 52, (0.5, 0.5), (0, 40), (820, 80),
-                 color=CAPTION_COLOR),
+                 color=_ink()),
         ui._text("Later", "Please try again later", 44, (0.5, 0.5), (0, -60), (800, 70),
-                 color=CAPTION_COLOR)])
+                 color=_ink())])
     # Open means shown at full size: this popup has no pop-in of its own.
     box_object = _small_box([loading, no_video, ui._button(
         "Close", "button_close", (0.5, 0.5), (400, 280),

@@ -24,7 +24,7 @@ def _node(i, rect, text):
     name = f"Level{i + 1}"
     path = f"{PATH}/{name}"
     at = ((i - (NODES - 1) / 2) * NODE_SPACING, 0)
-    number = {}
+    number = {"font": "display"}
     return obj(name, components=[
         rect((0.5, 0.5), (0.5, 0.5), (140, 140), at),
         {"type": "ProgressItem", "doneObj": path + "/Done", "levelTextLock": path + "/Lock",

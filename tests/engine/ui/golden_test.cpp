@@ -68,7 +68,8 @@ TEST(UiGolden, PanelWithTextAndImage) {
   RectTransform* title = Child(scene, "Title", panel->gameObject(), {0, 330}, {700, 150});
   Text* text = title->gameObject()->AddComponent<Text>();
   text->text = "LEVEL 12";
-  text->font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  Fonts::Add({"title", "DejaVuSans-Bold.ttf", "fonts-dejavu-core"});
+  text->font = "title";
   text->fontSize = 110;
   text->alignment = TextAnchor::MiddleCenter;
   text->color = {0.2f, 0.3f, 0.6f, 1};
@@ -247,6 +248,24 @@ TEST(UiGolden, OverlayPanelCoversEveryWorldRenderer) {
     }
   }
   EXPECT_LE(off, shot.width * shot.height / 200) << "pixels differing from " << golden;
+
+// The display font is a face of its own: the same word comes out in other shapes.
+TEST(UiFonts, DisplayAndBodyFontsDrawTheSameWordDifferently) {
+  std::string error;
+  ASSERT_TRUE(TtfTextRasterizer::InstallDefault(error)) << error;
+  Image pictures[2];
+  const char* names[2] = {Fonts::kBody, Fonts::kDisplay};
+  for (int i = 0; i < 2; ++i) {
+    TextStyle style;
+    style.fontPath = Fonts::PathOf(names[i]);
+    style.pixelSize = 60;
+    ASSERT_TRUE(TextRasterizer::Current()->Rasterize("Tinderloft", style, pictures[i], error))
+        << names[i] << ": " << error;
+    ASSERT_FALSE(pictures[i].empty()) << names[i];
+  }
+  bool same = pictures[0].width == pictures[1].width && pictures[0].height == pictures[1].height &&
+              pictures[0].rgba == pictures[1].rgba;
+  EXPECT_FALSE(same);
 }
 
 }  // namespace

@@ -225,6 +225,20 @@ TEST_F(LevelProgressTest, TheNextLoadLaysOutTheNextGroup) {
   EXPECT_EQ(progress_->progressItems[0]->levelID, 11);
 }
 
+// A sixth node has no number of the group to show: the scene is wrong, and says so once.
+TEST_F(LevelProgressTest, ASixthNodeIsOneErrorLineAndStaysAsItIs) {
+  ProgressItem* sixth = Node(progress_->gameObject(), 5);
+  progress_->progressItems.push_back(sixth);
+  Open(kCases[0]);
+  Open(kCases[1]);
+  ASSERT_EQ(errors_.size(), 1u);
+  EXPECT_EQ(errors_[0],
+            "Canvas/LevelProgress: LevelProgress: 6 nodes, but a group has 5; the nodes after the "
+            "fifth are left out");
+  EXPECT_EQ(sixth->levelID, 0);
+  EXPECT_EQ(progress_->progressItems[4]->levelID, 10);
+}
+
 TEST(LevelProgressGroup, FirstLevelOfGroup) {
   const std::pair<int, int> cases[] = {{1, 1},  {5, 1},     {6, 6},    {7, 6},
                                        {10, 6}, {268, 266}, {270, 266}};

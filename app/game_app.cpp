@@ -21,6 +21,8 @@
 #include "engine/platform/open_link.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/sdl_link_opener.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/ui/sdl/share_dialog.h"
 
 namespace app {
 namespace {
@@ -85,6 +87,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
 
   // Headless runs keep what the game opens, for the snapshot; the window hands it on.
   eng::OpenLink::Install(nullptr);
+  eng::ShareSheet::Install(nullptr);
   RegisterModules();
   scene_ = std::make_unique<eng::Scene>();
 }
@@ -135,6 +138,7 @@ int GameApp::RunWindow() {
   }
   eng::UseSdlAudio();
   eng::UseDesktopLinks();
+  eng::UseDesktopShareSheet();
   if (!LoadStartScene()) return 1;
   std::unique_ptr<InputRecorder> recorder;
   if (!options_.record.empty()) {
@@ -183,7 +187,8 @@ int GameApp::RunHeadless() {
     // A screenshot of frame 0 is nothing: at least one frame runs.
     if (!options_.frames) options_.frames = 1;
   } else {
-    eng::Screen::SetSize(options_.width, options_.height);
+    renderer = std::make_unique<eng::HeadlessRenderer>(options_.width, options_.height);
+    if (renderer->ok()) renderer->AttachForPictures(*scene_);
   }
   if (!LoadStartScene()) return 1;
   while (ShouldContinue()) {
@@ -191,7 +196,7 @@ int GameApp::RunHeadless() {
     scene_->Frame(kFrameStep);
     ++frames_;
   }
-  if (renderer) {
+  if (!options_.screenshot.empty()) {
     std::string error;
     if (!renderer->WriteScreen(options_.screenshot, error)) {
       eng::Log::Error(options_.screenshot + ": " + error);
@@ -219,14 +224,16 @@ int GameApp::RunScript() {
     }
     renderer->Attach(*scene_);
   } else {
-    eng::Screen::SetSize(width, height);
+    // No screen is drawn, but the share picture still renders its camera.
+    renderer = std::make_unique<eng::HeadlessRenderer>(width, height);
+    if (renderer->ok()) renderer->AttachForPictures(*scene_);
   }
   ScenarioRunner runner(*script_, *scene_, failures_);
   runner_ = &runner;
   int code = runner.Run(options_.scene);
   frames_ = runner.pendingFrame();
   runner_ = nullptr;
-  if (renderer) {
+  if (renderer && !options_.screenshot.empty()) {
     std::string error;
     if (!renderer->WriteScreen(options_.screenshot, error)) {
       failures_ << options_.screenshot << ": " << error << '\n';

@@ -5,6 +5,8 @@
 #include "app/snapshot.h"
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
+#include "engine/platform/open_link.h"
+#include "engine/platform/share_sheet.h"
 #include "hand/drag_hand/drag_hand.h"
 #include "ui/controller/ui_controller.h"
 
@@ -43,12 +45,30 @@ eng::Json HandSection(eng::Scene& scene) {
           {"position", {at.x, at.y}}};
 }
 
+// What the game handed to the platform: the addresses opened and the share sheets shown, as
+// the recording backends of headless runs kept them.
+eng::Json PlatformSection(eng::Scene&) {
+  eng::Json section = eng::Json::object();
+  if (const eng::RecordingLinkOpener* links = eng::OpenLink::recording()) {
+    if (!links->opened().empty()) section["opened"] = links->opened();
+  }
+  if (const eng::RecordingShareSheet* sheets = eng::ShareSheet::recording()) {
+    for (const eng::SharePayload& p : sheets->shown()) {
+      section["shared"].push_back(
+          {{"file", p.file}, {"subject", p.subject}, {"text", p.text}, {"title", p.title}});
+    }
+  }
+  if (section.empty()) return nullptr;
+  return section;
+}
+
 }  // namespace
 
 void AddGameSnapshotSections() {
   SnapshotSections::Add("game", GameSection);
   SnapshotSections::Add("level", LevelSection);
   SnapshotSections::Add("hand", HandSection);
+  SnapshotSections::Add("platform", PlatformSection);
 }
 
 }  // namespace app

@@ -12,7 +12,9 @@
 #include "engine/physics/register_physics.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/prefab/template_cache.h"
+#include "engine/render/png_writer.h"
 #include "engine/render/register_render_components.h"
+#include "engine/render/sdl/png_file.h"
 #include "engine/render/sdl/sprite_loader.h"
 #include "engine/rope/register_rope.h"
 #include "engine/tween/tween_component.h"
@@ -37,6 +39,7 @@ void RegisterEngine(eng::ComponentRegistry& registry) {
   eng::RegisterRopeComponents(registry);
   eng::RegisterRenderComponents(registry);
   eng::SpriteLoader::Register();
+  eng::InstallPngWriter(&eng::WritePng);
   eng::RegisterUiComponents(registry);
   std::string error;
   if (!eng::TtfTextRasterizer::InstallDefault(error)) {

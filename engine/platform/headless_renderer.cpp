@@ -28,6 +28,10 @@ void HeadlessRenderer::Attach(Scene& scene) {
   scene.Service<RenderService>().SetBackend(backend_.get());
 }
 
+void HeadlessRenderer::AttachForPictures(Scene& scene) {
+  scene.Service<RenderService>().SetBackend(backend_.get(), false);
+}
+
 void HeadlessRenderer::Run(Scene& scene, int frames, const std::function<void(int frame)>& script) {
   Attach(scene);
   for (int i = 0; i < frames; ++i) {

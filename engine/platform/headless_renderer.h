@@ -36,6 +36,9 @@ class HeadlessRenderer {
 
   /// Makes scene draw into this renderer (its RenderService's backend).
   void Attach(Scene& scene);
+  /// Gives scene this renderer for the pictures its code renders itself (a camera into a
+  /// texture, read back), without drawing its frames: no time spent on a screen nobody sees.
+  void AttachForPictures(Scene& scene);
   /// Runs frames of kHeadlessFrameTime. Each frame starts a new input snapshot
   /// (Input::BeginFrame), then calls script with the frame's index so it can press, move and
   /// release through Input's setters, then runs the scene's frame.

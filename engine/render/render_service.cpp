@@ -17,7 +17,7 @@ RenderService::~RenderService() {
 }
 
 void RenderService::RenderFrame() {
-  if (!backend_) return;
+  if (!backend_ || !drawsFrames_) return;
   std::vector<Camera*> order = cameras_;
   std::stable_sort(order.begin(), order.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });

@@ -22,8 +22,13 @@ class RenderService : public SceneService {
   explicit RenderService(Scene& scene);
   ~RenderService() override;
 
-  /// The backend to draw with, owned by the platform; null stops drawing.
-  void SetBackend(RenderBackend* backend) { backend_ = backend; }
+  /// The backend to draw with, owned by the platform; null stops drawing. Without drawsFrames
+  /// the frames are not drawn, and only what code renders itself is (RenderCamera into a
+  /// texture, ReadPixels): headless runs that need no screen but still take pictures.
+  void SetBackend(RenderBackend* backend, bool drawsFrames = true) {
+    backend_ = backend;
+    drawsFrames_ = drawsFrames;
+  }
   RenderBackend* backend() const { return backend_; }
 
   /// Renders every camera, then presents the screen (what the Render phase does).
@@ -55,6 +60,7 @@ class RenderService : public SceneService {
 
   Scene& scene_;
   RenderBackend* backend_ = nullptr;
+  bool drawsFrames_ = true;
   std::vector<Renderer*> renderers_;
   std::unordered_map<Renderer*, size_t> slots_;  // place of each renderer in renderers_
   std::vector<Camera*> cameras_;

@@ -146,6 +146,23 @@ def _with(o, component):
     return o
 
 
+def _capture_canvas():
+    """The capture layer: framing that only the capture camera sees, shown while the share
+    picture is taken. Nothing on it catches the pointer, though it spans the whole screen."""
+    band = (0.5, 0)
+    return obj("CaptureCanvas", active=False, layer=layers.CAPTURE, components=[
+        _full(),
+        {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "worldCamera": "Capture Camera",
+         "planeDistance": 5, "sortingOrder": 100},
+        {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
+         "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+    ], children=[
+        _full_image("Band", "#00000080", rect=_rect(band, band, (1080, 260), (0, 130))),
+        _text("Name", "TINDERLOFT", 110, band, (0, 165), (1000, 130)),
+        _text("Dare", "Solved it! Can you?", 56, band, (0, 70), (1000, 80), color="#ffe9a8"),
+    ])
+
+
 def _sound_manager():
     def clips(folder, names):
         return [f"{folder}/{n}" for n in names]
@@ -182,7 +199,8 @@ def build():
         # Draws the capture copy for the share picture; the picture code turns it on.
         obj("Capture Camera", position=(CAPTURE_OFFSET[0], CAPTURE_OFFSET[1], -10), components=[
             {"type": "Camera", "enabled": False, "orthographicSize": VIEW_SIZE, "depth": -1,
-             "backgroundColor": "#ffb88c"}]),
+             "backgroundColor": "#ffb88c"},
+            {"type": "ImageCapturing", "captureCamera": "Capture Camera"}]),
         # Levels shrink on screens narrower than 9:16; the capture copy with them.
         obj("LevelParent", components=[{"type": "ScaleLevelPlay"}]),
         obj("CaptureParent", position=CAPTURE_OFFSET, layer=layers.CAPTURE,
@@ -190,7 +208,7 @@ def build():
         obj("GameController", components=[
             {"type": "GameController", "levelParent": "LevelParent",
              "captureParent": "CaptureParent", "canvasScaler": "Canvas",
-             "unlockAllLevel": False},
+             "imageCapturing": "Capture Camera", "unlockAllLevel": False},
             # After GameController: its start takes the level in play, which the screen
             # controller's start then reads to choose the first screen.
             {"type": "UIController", "home": "Canvas/Home", "listLevel": "Canvas/ListLevel",
@@ -198,7 +216,8 @@ def build():
              "winPopup": "Canvas/WinPopup", "losePopup": "Canvas/LosePopup",
              "hintObj": "Canvas/GamePlay/Hint", "levelProgress": "Canvas/LevelProgress",
              "impact": "Impact", "panelPopup": "Canvas/PanelPopup",
-             "whiteBottomImage": "Canvas/WhiteBottom", "fadeScreen": "Canvas/FadeScreen"}]),
+             "whiteBottomImage": "Canvas/WhiteBottom", "fadeScreen": "Canvas/FadeScreen",
+             "captureCanvas": "CaptureCanvas"}]),
         obj("SpecialGameController", components=[{"type": "SpecialGameController"}]),
         obj("Bridge", components=[{"type": "Bridge"}]),
         screens_popups.rate_controller(),
@@ -208,5 +227,6 @@ def build():
         screens_popups.level_show_point(),
         screens_popups.celebration(),
         _canvas(),
+        _capture_canvas(),
     ]
     return {"roots": roots}

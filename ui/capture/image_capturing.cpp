@@ -1,10 +1,73 @@
 #include "ui/capture/image_capturing.h"
 
+#include <cmath>
+
 #include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/platform/screen.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/render/png_writer.h"
+#include "engine/render/render_service.h"
+#include "engine/scene/scene.h"
+#include "engine/time/routines.h"
+#include "engine/time/waits.h"
+
+void ImageCapturing::Reflect(eng::Fields<ImageCapturing>& f) {
+  f.Add("captureCamera", &ImageCapturing::captureCamera);
+}
+
+void ImageCapturing::Awake() {
+  // The game draws in 2D: the depth buffer a 3D engine would ask for here has no use.
+  renderTexture =
+      eng::RenderTexture::Create(eng::Screen::width(), eng::Screen::height(), "ImageCapturing");
+}
+
+std::string ImageCapturing::SharedFile() {
+  return eng::Folders::Temporary() + "/" + kFileName;
+}
 
 void ImageCapturing::TakeLevelScreenshot(eng::Rect rect) {
-  // The capture camera and the share sheet come with the share feature; until then the request
-  // is written down so that a press of share is visible in the log.
-  eng::Log::Info(
-      eng::LogLine("TakeLevelScreenshot ", rect.x, " ", rect.y, " ", rect.width, " ", rect.height));
+  eng::StartRoutine(this, IEOnImageCaptureRequest(rect));
+}
+
+eng::Routine ImageCapturing::IEOnImageCaptureRequest(eng::Rect boundary) {
+  // After everything of this frame has been drawn, the capture copy's pose included.
+  co_await eng::EndOfFrame{};
+  if (boundary.width < kMinimumSide || boundary.height < kMinimumSide) co_return;
+  Capture(boundary);
+}
+
+void ImageCapturing::Capture(eng::Rect boundary) {
+  eng::Camera* camera = captureCamera.get();
+  if (!camera) {
+    eng::Log::Error("ImageCapturing: no capture camera is set; nothing is shared");
+    return;
+  }
+  eng::RenderService& render = scene().Service<eng::RenderService>();
+  camera->targetTexture = renderTexture;
+  render.RenderCamera(*camera);
+  cachedTexture.reset();
+
+  eng::Image pixels;
+  bool read = render.ReadPixels(renderTexture.get(), boundary, pixels);
+  camera->targetTexture = nullptr;
+  if (!read) {
+    eng::Log::Error(eng::LogLine("ImageCapturing: cannot read a ", boundary.width, "x",
+                                 boundary.height, " picture at ", boundary.x, ", ", boundary.y,
+                                 " of the ", renderTexture->width(), "x", renderTexture->height(),
+                                 " capture; nothing is shared"));
+    return;
+  }
+  cachedTexture = eng::Texture::FromImage(std::move(pixels), "shared picture");
+
+  const std::string file = SharedFile();
+  std::string error;
+  bool written = eng::SavePng(cachedTexture->image(), file, error);
+  cachedTexture.reset();
+  // Sharing a picture that was not written would offer the last one, or nothing.
+  if (!written) {
+    eng::Log::Error("ImageCapturing: " + error + "; nothing is shared");
+    return;
+  }
+  eng::ShareSheet::Show({file, kShareSubject, kShareText, kShareTitle});
 }

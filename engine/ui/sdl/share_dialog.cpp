@@ -1,0 +1,125 @@
+#include "engine/ui/sdl/share_dialog.h"
+
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <memory>
+
+#include "engine/core/log.h"
+#include "engine/platform/open_link.h"
+#include "engine/render/sdl/sprite_loader.h"
+#include "engine/render/sprite.h"
+#include "engine/render/texture.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+
+namespace eng {
+namespace {
+
+// Canvas units of the 1080 by 1920 reference.
+constexpr Vec2 kPanelSize{900, 1560};
+constexpr Vec2 kPictureBox{640, 1000};
+constexpr Color kPanelColor{0.97f, 0.95f, 0.9f, 1};
+constexpr Color kInkColor{0.15f, 0.15f, 0.25f, 1};
+constexpr Color kButtonColor{0.25f, 0.45f, 0.8f, 1};
+
+RectTransform* Box(Scene& scene, const char* name, GameObject* parent, Vec2 center, Vec2 size) {
+  RectTransform* rt = CreateUiObject(scene, name, parent);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(center);
+  return rt;
+}
+
+Text* Label(Scene& scene, const char* name, GameObject* parent, Vec2 center, Vec2 size,
+            const std::string& words, int fontSize, Color color) {
+  Text* text = Box(scene, name, parent, center, size)->gameObject()->AddComponent<Text>();
+  text->text = words;
+  text->fontSize = fontSize;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = color;
+  text->raycastTarget = false;
+  return text;
+}
+
+Button* TextButton(Scene& scene, const char* name, GameObject* parent, Vec2 center,
+                   const std::string& caption) {
+  RectTransform* rt = Box(scene, name, parent, center, {380, 110});
+  rt->gameObject()->AddComponent<UiImage>()->color = kButtonColor;
+  Button* button = rt->gameObject()->AddComponent<Button>();
+  Label(scene, "Caption", rt->gameObject(), {0, 0}, {360, 100}, caption, 40, Color::White());
+  return button;
+}
+
+std::shared_ptr<Sprite> LoadPicture(const std::string& file) {
+  Image image;
+  std::string error;
+  if (!LoadImageFile(file, image, error)) {
+    Log::Info("share dialog: cannot show the picture: " + error);
+    return nullptr;
+  }
+  return Sprite::Create(Texture::FromImage(std::move(image), "share dialog picture"));
+}
+
+class ShareDialogSheet final : public ShareSheetBackend {
+ public:
+  void Show(const SharePayload& payload) override {
+    if (Scene* scene = Scene::Current()) {
+      OpenShareDialog(*scene, payload);
+    } else {
+      Log::Info("share dialog: no scene to show the share sheet in");
+    }
+  }
+};
+
+}  // namespace
+
+GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
+  for (const auto& old : scene.roots()) {
+    if (old->name() == kShareDialogName) scene.Destroy(old.get());
+  }
+  RectTransform* root = CreateUiObject(scene, kShareDialogName);
+  Canvas* canvas = root->gameObject()->AddComponent<Canvas>();
+  canvas->sortingOrder = SHRT_MAX;  // over every popup of the game
+  CanvasScaler* scaler = root->gameObject()->AddComponent<CanvasScaler>();
+  scaler->matchWidthOrHeight = 0.5f;
+
+  // The backdrop dims the game and takes the presses meant for it while the dialog is open.
+  RectTransform* backdrop = Box(scene, "Backdrop", root->gameObject(), {0, 0}, {0, 0});
+  backdrop->SetAnchors({0, 0}, {1, 1});
+  backdrop->gameObject()->AddComponent<UiImage>()->color = {0, 0, 0, 0.6f};
+
+  GameObject* panel = Box(scene, "Panel", root->gameObject(), {0, 0}, kPanelSize)->gameObject();
+  panel->AddComponent<UiImage>()->color = kPanelColor;
+  Label(scene, "Title", panel, {0, 700}, {840, 100}, payload.title, 64, kInkColor);
+  RectTransform* frame = Box(scene, "Picture", panel, {0, 90}, kPictureBox);
+  UiImage* picture = frame->gameObject()->AddComponent<UiImage>();
+  picture->raycastTarget = false;
+  picture->preserveAspect = true;
+  if (std::shared_ptr<Sprite> sprite = LoadPicture(payload.file)) {
+    picture->SetSprite(std::move(sprite));
+  } else {
+    picture->color = {0.8f, 0.8f, 0.8f, 1};
+  }
+  Label(scene, "Subject", panel, {0, -500}, {840, 70}, payload.subject, 44, kInkColor);
+  Label(scene, "Text", panel, {0, -580}, {840, 70}, payload.text, 36, kInkColor);
+
+  Ref<GameObject> self(root->gameObject());
+  std::string folder = std::filesystem::path(payload.file).parent_path().string();
+  TextButton(scene, "Open Folder", panel, {-210, -700}, "Open folder")
+      ->onClick.AddListener([folder] { OpenLink::OpenFolder(folder); });
+  Scene* owner = &scene;
+  TextButton(scene, "Close", panel, {210, -700}, "Close")->onClick.AddListener([self, owner] {
+    if (self) owner->Destroy(self.get());
+  });
+  return root->gameObject();
+}
+
+void UseDesktopShareSheet() {
+  ShareSheet::Install(std::make_shared<ShareDialogSheet>());
+}
+
+}  // namespace eng

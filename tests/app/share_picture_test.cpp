@@ -1,0 +1,90 @@
+// Sharing from the real game scene: the capture camera, the capture copy of the level and the
+// capture layer, as content/Main.json wires them, make the picture that is shared.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "app/game_app.h"
+#include "app/scene_source.h"
+#include "core/level/game_controller.h"
+#include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/io/temp_folder.h"
+#include "engine/platform/headless_renderer.h"
+#include "engine/platform/share_sheet.h"
+#include "engine/render/sdl/png_file.h"
+#include "engine/render/sdl/sprite_loader.h"
+#include "ui/capture/image_capturing.h"
+#include "ui/controller/ui_controller.h"
+
+namespace app {
+namespace {
+
+TEST(SharePicture, MainSceneSharesTheCaptureCopyWithTheCaptureLayer) {
+  eng::TempFolder folder;
+  AppOptions options;
+  options.headless = true;
+  options.dataDir = folder.File("data");
+  GameApp game(options);
+  std::vector<std::string> errors;
+  int sink = eng::Log::AddSink([&](eng::LogLevel level, const std::string& line) {
+    if (level == eng::LogLevel::Error) errors.push_back(line);
+  });
+  eng::HeadlessRenderer headless(1080, 1920);
+  headless.AttachForPictures(game.scene());
+  ASSERT_TRUE(LoadSceneFrom("Main", game.scene()));
+  auto frames = [&](int n) {
+    for (int i = 0; i < n; ++i) game.scene().Frame(kFrameStep);
+  };
+  frames(2);
+  ASSERT_NE(GameController::instance, nullptr);
+  ASSERT_NE(GameController::instance->imageCapturing.get(), nullptr);
+  GameController::instance->LoadLevel(1);
+  frames(30);  // the copy takes its winning pose 0.05 s after it starts
+  eng::GameObject* layer = UIController::instance->captureCanvas.get();
+  ASSERT_NE(layer, nullptr);
+  layer->SetActive(true);
+  GameController::instance->CapturePose2WhenWin();
+  frames(1);
+
+  const eng::RecordingShareSheet* sheets = eng::ShareSheet::recording();
+  ASSERT_NE(sheets, nullptr);
+  ASSERT_EQ(sheets->shown().size(), 1u);
+  EXPECT_EQ(sheets->shown()[0].file, eng::Folders::Temporary() + "/shared img.png");
+  eng::Image picture;
+  std::string error;
+  ASSERT_TRUE(eng::LoadImageFile(sheets->shown()[0].file, picture, error)) << error;
+  EXPECT_EQ(picture.width, 1080);
+  EXPECT_EQ(picture.height, 1920);
+  if (const char* keep = std::getenv("TL_SHARE_PICTURE")) {
+    std::filesystem::copy_file(sheets->shown()[0].file, keep,
+                               std::filesystem::copy_options::overwrite_existing);
+  }
+  // The capture layer's name in white letters across the bottom band.
+  auto whiteInBand = [](const eng::Image& image) {
+    int white = 0;
+    for (int y = 1680; y < 1800; ++y) {
+      for (int x = 0; x < image.width; ++x) {
+        const uint8_t* p = image.At(x, y);
+        white += p[0] > 240 && p[1] > 240 && p[2] > 240;
+      }
+    }
+    return white;
+  };
+  EXPECT_GT(whiteInBand(picture), 5000);
+
+  // Without the layer, the same picture has no letters there.
+  layer->SetActive(false);
+  GameController::instance->CapturePose2WhenWin();
+  frames(1);
+  ASSERT_EQ(sheets->shown().size(), 2u);
+  ASSERT_TRUE(eng::LoadImageFile(sheets->shown()[1].file, picture, error)) << error;
+  EXPECT_EQ(whiteInBand(picture), 0);
+  EXPECT_TRUE(errors.empty()) << errors.front();
+  eng::Log::RemoveSink(sink);
+}
+
+}  // namespace
+}  // namespace app

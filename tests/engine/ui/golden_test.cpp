@@ -185,7 +185,8 @@ TEST(UiGolden, OverlayPanelCoversEveryWorldRenderer) {
   RectTransform* title = Child(scene, "Title", panel->gameObject(), {0, 150}, {700, 150});
   Text* text = title->gameObject()->AddComponent<Text>();
   text->text = "ON TOP";
-  text->font = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  Fonts::Add({"title", "DejaVuSans-Bold.ttf", "fonts-dejavu-core"});
+  text->font = "title";
   text->fontSize = 110;
   text->alignment = TextAnchor::MiddleCenter;
   text->color = {0.1f, 0.1f, 0.4f, 1};
@@ -248,6 +249,7 @@ TEST(UiGolden, OverlayPanelCoversEveryWorldRenderer) {
     }
   }
   EXPECT_LE(off, shot.width * shot.height / 200) << "pixels differing from " << golden;
+}
 
 // The display font is a face of its own: the same word comes out in other shapes.
 TEST(UiFonts, DisplayAndBodyFontsDrawTheSameWordDifferently) {

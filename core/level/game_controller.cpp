@@ -6,6 +6,7 @@
 #include "audio/sound_manager/sound_manager.h"
 #include "core/delay/task_util.h"
 #include "core/level/level_content.h"
+#include "core/settings/level_progress.h"
 #include "core/settings/section_settings.h"
 #include "core/special/special_game_controller.h"
 #include "engine/core/log.h"
@@ -39,14 +40,7 @@ void GameController::Reflect(eng::Fields<GameController>& f) {
 
 void GameController::Awake() {
   instance = this;
-  constexpr int last = SectionSettings::TotalLevel;
-  if (unlockAllLevel) {
-    SectionSettings::SetLastLevel(last);
-    SectionSettings::SetCurrentLevel(last);
-    SectionSettings::SetWinAllLevel(true);
-    return;
-  }
-  if (SectionSettings::LastLevel() < last) SectionSettings::SetWinAllLevel(false);
+  SettleProgressAtStartup(unlockAllLevel);
 }
 
 void GameController::Start() {

@@ -22,13 +22,16 @@ void SettleProgressAtStartup(bool unlockAllLevel) {
   }
 }
 
-int AdvanceProgressAfterWin(int playedLevel) {
-  int lastLevel = SectionSettings::LastLevel();
+ProgressAfterWin AdvanceProgressAfterWin(int playedLevel) {
+  const int lastLevel = SectionSettings::LastLevel();
   if (playedLevel == lastLevel) {
     if (lastLevel == SectionSettings::TotalLevel) SectionSettings::SetWinAllLevel(true);
     SectionSettings::SetLastLevel(ClampLevel(lastLevel + 1));
   }
-  int next = ClampLevel(playedLevel + 1);
-  SectionSettings::SetCurrentLevel(next);
-  return next;
+  ProgressAfterWin after;
+  after.currentLevel = ClampLevel(playedLevel + 1);
+  SectionSettings::SetCurrentLevel(after.currentLevel);
+  // Read back: a refused write leaves the stored value, which is what the screens must show.
+  after.lastLevel = SectionSettings::LastLevel();
+  return after;
 }

@@ -101,3 +101,13 @@ void Bridge::Twitter() {
 void Bridge::MoreGame() {
   OpenOutsideLink(links_.moreGame, "MoreGame");
 }
+
+bool Bridge::isAvailableVideoAds() {
+  if (videoAvailableForTests) return true;
+  eng::Log::Info("isAvailableVideoAds: no video available");
+  return false;
+}
+
+void Bridge::ReloadVideo() {
+  eng::Log::Info("ReloadVideo");
+}

@@ -27,6 +27,15 @@ class Bridge : public eng::Component {
   void ShowInterstitial(InterstitialPosition showAtPosition);
   /// Asks for a rewarded video; e runs after one has closed, never when none showed.
   void ShowReward(std::function<void()> e);
+  /// Whether a rewarded video is ready to show. No ad client is linked yet, so the answer is
+  /// no (logged), unless a test has set videoAvailableForTests.
+  bool isAvailableVideoAds();
+  /// Asks the ad client to load a rewarded video (logged; no client is linked yet).
+  void ReloadVideo();
+
+  /// Test seam until an ad client is linked: isAvailableVideoAds answers this. The game never
+  /// sets it.
+  bool videoAvailableForTests = false;
 
   /// Outside links (addresses from content/links.json), through the open-link service: the
   /// game's store page, then the maker's pages. A link that is not set writes one line.

@@ -3,6 +3,7 @@ the sound manager and the interface canvas."""
 
 import layers
 import screens_list_level
+import screens_popups
 import screens_progress
 from scene_objects import obj, sprite
 
@@ -117,15 +118,6 @@ def _canvas():
                 [(play, "GamePlay", "OnClickSkipLevel")]),
     ])
 
-    def popup(name, caption, component):
-        return obj(name, active=False, components=[_full(), {"type": component}], children=[
-            obj("Panel", components=[_rect((0.5, 0.5), (0.5, 0.5), (900, 675)),
-                                     {"type": "Image", "sprite": "art/panel"},
-                                     {"type": "ScaleScreen"}]),
-            _text("Caption", caption, 110, (0.5, 0.5), (0, 120), color=CAPTION_INK,
-                  font="display"),
-        ])
-
     progress = screens_progress.progress_strip(_rect, _text)
     # Shown with the banner; its height follows the banner's.
     white_bottom = _full_image("WhiteBottom", "#ffffff", active=False,
@@ -136,15 +128,22 @@ def _canvas():
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], children=[
-        _home(), screens_list_level.screen(), game_play, progress, popup("WinPopup", "Well done!", "WinPopup"),
-        popup("LosePopup", "Oops!", "LosePopup"),
+        _home(), screens_list_level.screen(), game_play, progress, screens_popups.win_popup(),
+        screens_popups.lose_popup(),
         # Dims the screen behind the small popups and catches the presses meant for it.
-        _full_image("PanelPopup", "#00000000", active=False, catches=True),
+        _with(_full_image("PanelPopup", "#00000000", active=False, catches=True),
+              screens_popups.dimming_canvas()),
+        screens_popups.rate_popup(), screens_popups.loading_ads_popup(),
         white_bottom,
         # On top of everything; presses go through it, so a second screen change may start
         # while one fades.
-        _full_image("FadeScreen", "#00000000", active=False),
+        _with(_full_image("FadeScreen", "#00000000", active=False), screens_popups.fade_canvas()),
     ])
+
+
+def _with(o, component):
+    o["components"].append(component)
+    return o
 
 
 def _capture_canvas():
@@ -221,9 +220,12 @@ def build():
              "captureCanvas": "CaptureCanvas"}]),
         obj("SpecialGameController", components=[{"type": "SpecialGameController"}]),
         obj("Bridge", components=[{"type": "Bridge"}]),
+        screens_popups.rate_controller(),
         _sound_manager(),
         obj("Impact", active=False, scale=[0.8, 0.8],
             components=[sprite("star", layers.ORDER_EFFECT + 1, "#fff2a8")]),
+        screens_popups.level_show_point(),
+        screens_popups.celebration(),
         _canvas(),
         _capture_canvas(),
     ]

@@ -1,9 +1,112 @@
 #include "ui/popups/lose_popup.h"
 
+#include "audio/sound_manager/sound_manager.h"
+#include "core/level/game_controller.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "services/bridge/bridge.h"
+#include "ui/controller/ui_controller.h"
+#include "ui/gameplay/game_play.h"
+#include "ui/list_level/list_level.h"
+#include "ui/progress/level_progress.h"
+
+void LosePopup::Reflect(eng::Fields<LosePopup>& f) {
+  ResultPopup::Reflect(f);
+  f.Add("oopsSkeleton", &LosePopup::oopsSkeleton);
+  f.Method("OnOpen", &LosePopup::OnOpen);
+  f.Method("OnClose", &LosePopup::OnClose);
+  f.Method("OnClickNextLevel", &LosePopup::OnClickNextLevel);
+  f.Method("OnClickReplayLevel", &LosePopup::OnClickReplayLevel);
+  f.Method("OnClickHome", &LosePopup::OnClickHome);
+}
 
 void LosePopup::OnOpen() {
   gameObject()->SetActive(true);
   eng::Log::Info("LosePopup open");
+  if (SoundManager* sound = SoundManager::instance) sound->PlayLose();
+  PopButtonsIn();
+  HoldNextButton();
+  ShowCaption(tittleRandoms);
+  eng::Ref<eng::SkeletonGraphic> oops = oopsSkeleton;
+  FadeContentIn([oops] {
+    if (oops) oops->SetAnimation(0, kOopsIn, false);
+  });
+  ShrinkLevelView(nullptr);
+  CheckRateLater();
+}
+
+void LosePopup::OnClose() {
+  ResetContent();
+  if (oopsSkeleton) oopsSkeleton->SetAnimation(0, kOopsOut, false);
+  gameObject()->SetActive(false);
+}
+
+void LosePopup::OnClickNextLevel() {
+  Bridge* bridge = Bridge::instance();
+  if (!bridge) return;
+  // Granted only once a video has closed; without one the popup stays as it is.
+  eng::Ref<LosePopup> self = this;
+  bridge->ShowReward([self] {
+    if (self) self->OnSkipGranted();
+  });
+}
+
+void LosePopup::OnSkipGranted() {
+  AdvanceProgress();
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  eng::Ref<LosePopup> self = this;
+  ui->StartFadeScreen([self] {
+    if (self) self->GoOnAfterSkip();
+  });
+}
+
+void LosePopup::GoOnAfterSkip() {
+  OnClose();
+  GameController* game = GameController::instance;
+  UIController* ui = UIController::instance;
+  if (!game || !ui) return;
+  if (PastTheLastLevel()) {
+    OpenListAtItsEnd();
+    return;
+  }
+  game->LoadLevel(game->currentLevelID);
+  OfferInterstitial(InterstitialPosition::NextButtonClick);
+  if (ui->gamePlay) ui->gamePlay->gameObject()->SetActive(true);
+  ui->currentState = State::Play;
+}
+
+void LosePopup::OnClickReplayLevel() {
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  eng::Ref<LosePopup> self = this;
+  ui->StartFadeScreen([self] {
+    GameController* game = GameController::instance;
+    UIController* screens = UIController::instance;
+    if (!self || !game || !screens) return;
+    self->OnClose();
+    game->LoadLevel(game->currentLevelID);
+    OfferInterstitial(InterstitialPosition::NextButtonClick);
+    if (screens->gamePlay) screens->gamePlay->gameObject()->SetActive(true);
+    screens->currentState = State::Play;
+  });
+}
+
+void LosePopup::OnClickHome() {
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  eng::Ref<LosePopup> self = this;
+  ui->StartFadeScreen([self] {
+    GameController* game = GameController::instance;
+    UIController* screens = UIController::instance;
+    if (!self || !game || !screens) return;
+    game->DestroyLevel();
+    OfferInterstitial(InterstitialPosition::BackToMainMenu);
+    if (screens->levelProgress) screens->levelProgress->gameObject()->SetActive(false);
+    if (screens->listLevel) screens->listLevel->OnOpen(false);
+    if (SoundManager* sound = SoundManager::instance) {
+      sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
+    }
+    self->OnClose();
+  });
 }

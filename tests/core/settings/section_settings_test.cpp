@@ -147,7 +147,9 @@ TEST_P(AdvanceAfterWinTest, MovesStoredProgress) {
   const WinCase& c = GetParam();
   SectionSettings::SetLastLevel(c.lastLevel);
   SectionSettings::SetWinAllLevel(c.winAllLevel);
-  EXPECT_EQ(AdvanceProgressAfterWin(c.playedLevel), c.expectCurrentLevel);
+  ProgressAfterWin after = AdvanceProgressAfterWin(c.playedLevel);
+  EXPECT_EQ(after.currentLevel, c.expectCurrentLevel);
+  EXPECT_EQ(after.lastLevel, c.expectLastLevel);
   EXPECT_EQ(SectionSettings::LastLevel(), c.expectLastLevel);
   EXPECT_EQ(SectionSettings::CurrentLevel(), c.expectCurrentLevel);
   EXPECT_EQ(SectionSettings::WinAllLevel(), c.expectWinAllLevel);

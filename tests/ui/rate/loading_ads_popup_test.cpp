@@ -1,0 +1,84 @@
+// The video-check popup: open only while no video is ready, one check a second, closing a
+// quarter second after a video turns up, the no-video view after the fifth check.
+
+#include <algorithm>
+
+#include "tests/ui/rate/rate_scene.h"
+
+namespace {
+
+class LoadingAdsPopupTest : public RateSceneTest {
+ protected:
+  /// Runs frames until the popup has made `checks` checks; the frame it made the last one.
+  int64_t RunUntilChecks(int checks) {
+    for (int i = 0; i < 600 && loadingPopup->countCheck < checks; ++i) scene.Frame(kFrame);
+    return frame();
+  }
+  int Lines(const std::string& text) const {
+    auto lines = log.Lines();
+    return static_cast<int>(std::count(lines.begin(), lines.end(), text));
+  }
+};
+
+TEST_F(LoadingAdsPopupTest, WithoutAVideoItChecksFiveTimesThenShowsTheNoVideoView) {
+  loadingPopup->OnOpen();
+  EXPECT_TRUE(Shown(loadingPopup));
+  EXPECT_TRUE(loadingPopup->isOpen);
+  EXPECT_TRUE(Shown(loadingPopup->Loadding.get()));
+  EXPECT_FALSE(Shown(loadingPopup->Novideo.get()));
+  EXPECT_EQ(Lines("ReloadVideo"), 1);
+  EXPECT_TRUE(Shown(ui->panelPopup.get()));
+
+  // One a second, give or take the frame that the float clock's rounding lands on.
+  const int64_t first = RunUntilChecks(1);
+  for (int check = 2; check <= 4; ++check) {
+    EXPECT_NEAR(RunUntilChecks(check) - first, (check - 1) * 60, 1) << "check " << check;
+    EXPECT_TRUE(Shown(loadingPopup->Loadding.get())) << "check " << check;
+  }
+  EXPECT_NEAR(RunUntilChecks(5) - first, 4 * 60, 1);
+  EXPECT_FALSE(Shown(loadingPopup->Loadding.get()));
+  EXPECT_TRUE(Shown(loadingPopup->Novideo.get()));
+
+  Run(3);
+  EXPECT_EQ(loadingPopup->countCheck, 5) << "the checks end with the fifth";
+  EXPECT_TRUE(Shown(loadingPopup)) << "it waits for the player to close it";
+}
+
+TEST_F(LoadingAdsPopupTest, AVideoThatTurnsUpAtTheThirdCheckClosesItAQuarterSecondLater) {
+  loadingPopup->OnOpen();
+  RunUntilChecks(2);
+  bridge->videoAvailableForTests = true;
+  const int64_t third = RunUntilChecks(3);
+  int64_t hiddenAt = -1;
+  for (int i = 0; i < 60 && hiddenAt < 0; ++i) {
+    scene.Frame(kFrame);
+    if (!Shown(loadingPopup)) hiddenAt = frame();
+  }
+  EXPECT_EQ(hiddenAt - third, 15);
+  EXPECT_FALSE(loadingPopup->isOpen);
+  Run(0.3f);
+  EXPECT_FALSE(Shown(ui->panelPopup.get()));
+}
+
+TEST_F(LoadingAdsPopupTest, ItNeverOpensWhileAVideoIsReady) {
+  bridge->videoAvailableForTests = true;
+  loadingPopup->OnOpen();
+  Run(0.5f);
+  EXPECT_FALSE(Shown(loadingPopup));
+  EXPECT_FALSE(loadingPopup->isOpen);
+  EXPECT_FALSE(Shown(ui->panelPopup.get()));
+  EXPECT_EQ(Lines("ReloadVideo"), 0);
+}
+
+TEST_F(LoadingAdsPopupTest, ClosingTheNoVideoViewTakesAQuarterSecond) {
+  loadingPopup->OnOpen();
+  RunUntilChecks(5);
+  loadingPopup->OnClose();
+  Run(0.2f);
+  EXPECT_TRUE(Shown(loadingPopup));
+  Run(0.07f);
+  EXPECT_FALSE(Shown(loadingPopup));
+  EXPECT_FALSE(loadingPopup->isOpen);
+}
+
+}  // namespace

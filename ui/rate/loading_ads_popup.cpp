@@ -1,0 +1,64 @@
+#include "ui/rate/loading_ads_popup.h"
+
+#include "engine/time/routines.h"
+#include "services/bridge/bridge.h"
+#include "ui/controller/ui_controller.h"
+
+void LoadingAdsPopup::Reflect(eng::Fields<LoadingAdsPopup>& f) {
+  f.Add("Loadding", &LoadingAdsPopup::Loadding);
+  f.Add("Novideo", &LoadingAdsPopup::Novideo);
+  f.Method("OnOpen", &LoadingAdsPopup::OnOpen);
+  f.Method("OnClose", &LoadingAdsPopup::OnClose);
+  f.Method("OnNovideoAvailible", &LoadingAdsPopup::OnNovideoAvailible);
+  f.Method("CheckVideoAds", &LoadingAdsPopup::CheckVideoAds);
+}
+
+void LoadingAdsPopup::OnOpen() {
+  Bridge* bridge = Bridge::instance();
+  if (bridge && bridge->isAvailableVideoAds()) return;
+  gameObject()->SetActive(true);
+  countCheck = 0;
+  isOpen = true;
+  StartChecks();
+  if (Loadding) Loadding->SetActive(true);
+  if (Novideo) Novideo->SetActive(false);
+  if (bridge) bridge->ReloadVideo();
+  if (UIController::instance) UIController::instance->FadeInPanelForLoading();
+}
+
+void LoadingAdsPopup::OnClose() {
+  if (isOpen) eng::StartRoutine(this, CloseRoutine());
+}
+
+void LoadingAdsPopup::OnNovideoAvailible() {
+  if (Loadding) Loadding->SetActive(false);
+  if (Novideo) Novideo->SetActive(true);
+}
+
+void LoadingAdsPopup::CheckVideoAds() {
+  StartChecks();
+}
+
+void LoadingAdsPopup::StartChecks() {
+  eng::InvokeRepeating(
+      this, [this] { CheckAvailableVideoAds(); }, 0, kCheckPeriod);
+}
+
+void LoadingAdsPopup::CheckAvailableVideoAds() {
+  ++countCheck;
+  if (countCheck > kMaxChecks) {
+    OnNovideoAvailible();
+    eng::CancelInvoke(this);
+    return;
+  }
+  Bridge* bridge = Bridge::instance();
+  if (bridge && bridge->isAvailableVideoAds() && isOpen) eng::StartRoutine(this, CloseRoutine());
+}
+
+eng::Routine LoadingAdsPopup::CloseRoutine() {
+  co_await eng::WaitSeconds{kCloseDelay};
+  if (UIController::instance) UIController::instance->FadeOutPanel();
+  isOpen = false;
+  // Hiding drops this routine and the checks with it; nothing of it runs after this line.
+  gameObject()->SetActive(false);
+}

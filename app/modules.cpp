@@ -27,8 +27,8 @@
 #include "services/bridge/register_bridge.h"
 #include "ui/controller/register_ui_controller.h"
 #include "ui/home/register_home.h"
-#include "ui/rate/register_rate.h"
 #include "ui/list_level/register_list_level.h"
+#include "ui/rate/register_rate.h"
 #include "ui/widgets/register_widgets.h"
 
 namespace app {

@@ -142,6 +142,9 @@ std::string Comparison::Describe() const {
     case Kind::In:
       out << "in " << expected.dump();
       break;
+    case Kind::OneOf:
+      out << "one of " << expected.dump();
+      break;
   }
   return out.str();
 }
@@ -155,6 +158,11 @@ bool Comparison::Holds(const eng::Json& found) const {
     case Kind::In:
       return found.is_number() && found.get<double>() >= expected[0].get<double>() &&
              found.get<double>() <= expected[1].get<double>();
+    case Kind::OneOf:
+      for (const eng::Json& candidate : expected) {
+        if (Same(found, candidate)) return true;
+      }
+      return false;
   }
   return false;
 }

@@ -36,15 +36,15 @@ struct Probe {
 };
 
 struct Comparison {
-  enum class Kind { Equals, Near, In };
+  enum class Kind { Equals, Near, In, OneOf };
   Kind kind = Kind::Equals;
   /// Equals: the value (numbers by value, true/false also match 1/0); Near: a number or an
-  /// array of numbers; In: [lo, hi].
+  /// array of numbers; In: [lo, hi]; OneOf: the values any of which the found one may equal.
   eng::Json expected;
   /// Near: the largest difference allowed, per number.
   double tolerance = 0;
 
-  /// "equals 3", "near 1.5 (within 0.01)", "in [0, 1]".
+  /// "equals 3", "near 1.5 (within 0.01)", "in [0, 1]", "one of [\"a\",\"b\"]".
   std::string Describe() const;
   /// Whether found satisfies the comparison.
   bool Holds(const eng::Json& found) const;

@@ -36,7 +36,7 @@ const StepName kSteps[] = {
     {"expectShown", Kind::ExpectShown, {}},
     {"expectHidden", Kind::ExpectHidden, {}},
     {"expectKey", Kind::ExpectKey, {"value"}},
-    {"expect", Kind::Expect, {"equals", "near", "tolerance", "in", "within"}},
+    {"expect", Kind::Expect, {"equals", "near", "tolerance", "in", "oneOf", "within"}},
     {"expectNoLog", Kind::ExpectNoLog, {"for"}},
     {"restart", Kind::Restart, {}},
     {"kill", Kind::Kill, {}},
@@ -133,9 +133,11 @@ bool ReadProbe(Reader& r, const Json& j, const std::string& at, Probe& probe) {
 
 bool ReadComparison(Reader& r, const Json& j, const std::string& where, Comparison& out) {
   int given = static_cast<int>(j.contains("equals")) + static_cast<int>(j.contains("near")) +
-              static_cast<int>(j.contains("in"));
+              static_cast<int>(j.contains("in")) + static_cast<int>(j.contains("oneOf"));
   if (given != 1) {
-    return r.Fail(where, "expect takes one of \"equals\", \"near\" (with \"tolerance\") or \"in\"");
+    return r.Fail(where,
+                  "expect takes one of \"equals\", \"near\" (with \"tolerance\"), \"in\" or "
+                  "\"oneOf\"");
   }
   if (j.contains("tolerance") && !j.contains("near")) {
     return r.Fail(where, "\"tolerance\" goes with \"near\"");
@@ -143,6 +145,14 @@ bool ReadComparison(Reader& r, const Json& j, const std::string& where, Comparis
   if (j.contains("equals")) {
     out.kind = Comparison::Kind::Equals;
     out.expected = j["equals"];
+    return true;
+  }
+  if (j.contains("oneOf")) {
+    if (!j["oneOf"].is_array() || j["oneOf"].empty()) {
+      return r.Fail(where + ".oneOf", "expected a non-empty array of values");
+    }
+    out.kind = Comparison::Kind::OneOf;
+    out.expected = j["oneOf"];
     return true;
   }
   if (j.contains("in")) {

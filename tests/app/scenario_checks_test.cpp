@@ -106,6 +106,8 @@ TEST_F(ScenarioChecksTest, ReflectedFieldsOfEveryKindReadBackAsContentWritesThem
     {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "speed"}, "equals": 2.25},
     {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "armed"}, "equals": false},
     {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "mode"}, "equals": "Idle"},
+    {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "mode"},
+     "oneOf": ["Idle", "Chasing"]},
     {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "target"},
      "equals": "/Rig"},
     {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "points.1.0"},
@@ -164,7 +166,9 @@ TEST_F(ScenarioChecksTest, AFailedExpectationNamesStepProbeFoundAndExpected) {
     {"expect": {"object": "Rig/Arm", "component": "Nonsense", "field": "a"}, "equals": 1},
     {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "points.7"},
      "equals": 1},
-    {"expect": "hand.position", "equals": 1}]})");
+    {"expect": "hand.position", "equals": 1},
+    {"expect": {"object": "Rig/Arm", "component": "FieldProbe", "field": "mode"},
+     "oneOf": ["Chasing", 3]}]})");
   EXPECT_EQ(Play(script), 1);
   EXPECT_THAT(
       failures,
@@ -186,7 +190,9 @@ TEST_F(ScenarioChecksTest, AFailedExpectationNamesStepProbeFoundAndExpected) {
           "test.json: steps[7] (expect): Rig/Arm FieldProbe.points.7: FieldProbe.points has no "
           "\"7\" (its value is [[1.0,2.0],[3.0,4.0]]) at frame 3, expected equals 1",
           "test.json: steps[8] (expect): hand.position: the snapshot has no \"hand\" now at "
-          "frame 3, expected equals 1"));
+          "frame 3, expected equals 1",
+          "test.json: steps[9] (expect): Rig/Arm FieldProbe.mode is \"Idle\" at frame 3, "
+          "expected one of [\"Chasing\",3]"));
 }
 
 TEST_F(ScenarioChecksTest, ExpectNoLogLooksBackOrAhead) {

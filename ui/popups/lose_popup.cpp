@@ -77,36 +77,24 @@ void LosePopup::GoOnAfterSkip() {
 }
 
 void LosePopup::OnClickReplayLevel() {
-  UIController* ui = UIController::instance;
-  if (!ui) return;
-  eng::Ref<LosePopup> self = this;
-  ui->StartFadeScreen([self] {
-    GameController* game = GameController::instance;
-    UIController* screens = UIController::instance;
-    if (!self || !game || !screens) return;
-    self->OnClose();
-    game->LoadLevel(game->currentLevelID);
+  ChangeScreen([this](GameController& game, UIController& screens) {
+    OnClose();
+    game.LoadLevel(game.currentLevelID);
     OfferInterstitial(InterstitialPosition::NextButtonClick);
-    if (screens->gamePlay) screens->gamePlay->gameObject()->SetActive(true);
-    screens->currentState = State::Play;
+    if (screens.gamePlay) screens.gamePlay->gameObject()->SetActive(true);
+    screens.currentState = State::Play;
   });
 }
 
 void LosePopup::OnClickHome() {
-  UIController* ui = UIController::instance;
-  if (!ui) return;
-  eng::Ref<LosePopup> self = this;
-  ui->StartFadeScreen([self] {
-    GameController* game = GameController::instance;
-    UIController* screens = UIController::instance;
-    if (!self || !game || !screens) return;
-    game->DestroyLevel();
+  ChangeScreen([this](GameController& game, UIController& screens) {
+    game.DestroyLevel();
     OfferInterstitial(InterstitialPosition::BackToMainMenu);
-    if (screens->levelProgress) screens->levelProgress->gameObject()->SetActive(false);
-    if (screens->listLevel) screens->listLevel->OnOpen(false);
+    if (screens.levelProgress) screens.levelProgress->gameObject()->SetActive(false);
+    if (screens.listLevel) screens.listLevel->OnOpen(false);
     if (SoundManager* sound = SoundManager::instance) {
       sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
     }
-    self->OnClose();
+    OnClose();
   });
 }

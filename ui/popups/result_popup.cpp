@@ -13,6 +13,18 @@
 #include "ui/progress/level_progress.h"
 #include "ui/rate/rate_controller.h"
 
+void ResultPopup::ChangeScreen(
+    std::function<void(GameController& game, UIController& screens)> step) {
+  UIController* ui = UIController::instance;
+  if (!ui) return;
+  eng::Ref<ResultPopup> self = this;
+  ui->StartFadeScreen([self, step = std::move(step)] {
+    GameController* game = GameController::instance;
+    UIController* screens = UIController::instance;
+    if (self && game && screens) step(*game, *screens);
+  });
+}
+
 void OfferInterstitial(InterstitialPosition position) {
   GameController* game = GameController::instance;
   if (!game || game->currentLevelID <= ResultPopup::kLastLevelWithoutAds) return;

@@ -19,6 +19,9 @@
 #include "engine/ui/ui_image.h"
 #include "services/bridge/interstitial_position.h"
 
+class GameController;
+class UIController;
+
 class ResultPopup : public eng::Component {
  public:
   /// Captions are drawn from the first kCaptionChoices entries only; the last one never shows.
@@ -69,6 +72,9 @@ class ResultPopup : public eng::Component {
   }
 
  protected:
+  /// A button's screen change: step runs at the peak of the screen-change fade, when this popup
+  /// and the game and screen controllers are all still there.
+  void ChangeScreen(std::function<void(GameController& game, UIController& screens)> step);
   /// Restarts the "Display" tweens of every button.
   void PopButtonsIn();
   /// Disables the next button now and enables it after kNextButtonDelay (owned by the popup).

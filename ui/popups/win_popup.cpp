@@ -61,52 +61,34 @@ void WinPopup::OnClose() {
 }
 
 void WinPopup::OnClickNextLevel() {
-  UIController* ui = UIController::instance;
-  if (!ui) return;
-  eng::Ref<WinPopup> self = this;
-  ui->StartFadeScreen([self] {
-    GameController* game = GameController::instance;
-    UIController* screens = UIController::instance;
-    if (!self || !game || !screens) return;
-    self->OnClose();
+  ChangeScreen([this](GameController& game, UIController& screens) {
+    OnClose();
     if (PastTheLastLevel()) {
       OpenListAtItsEnd();
       return;
     }
-    game->NextLevel();
+    game.NextLevel();
     OfferInterstitial(InterstitialPosition::NextButtonClick);
-    if (screens->gamePlay) screens->gamePlay->OnOpen();
+    if (screens.gamePlay) screens.gamePlay->OnOpen();
   });
 }
 
 void WinPopup::OnClickReplayLevel() {
-  UIController* ui = UIController::instance;
-  if (!ui) return;
-  eng::Ref<WinPopup> self = this;
-  ui->StartFadeScreen([self] {
-    GameController* game = GameController::instance;
-    UIController* screens = UIController::instance;
-    if (!self || !game || !screens) return;
-    self->OnClose();
-    game->RePlayOnWin();
+  ChangeScreen([this](GameController& game, UIController& screens) {
+    OnClose();
+    game.RePlayOnWin();
     OfferInterstitial(InterstitialPosition::NextButtonClick);
-    if (screens->gamePlay) screens->gamePlay->OnOpen();
+    if (screens.gamePlay) screens.gamePlay->OnOpen();
   });
 }
 
 void WinPopup::OnClickHome() {
-  UIController* ui = UIController::instance;
-  if (!ui) return;
-  eng::Ref<WinPopup> self = this;
-  ui->StartFadeScreen([self] {
-    GameController* game = GameController::instance;
-    UIController* screens = UIController::instance;
-    if (!self || !game || !screens) return;
-    game->DestroyLevel();
+  ChangeScreen([this](GameController& game, UIController& screens) {
+    game.DestroyLevel();
     OfferInterstitial(InterstitialPosition::BackToMainMenu);
-    self->OnClose();
-    if (screens->listLevel) screens->listLevel->OnOpen(false);
-    if (screens->levelProgress) screens->levelProgress->OnClose();
+    OnClose();
+    if (screens.listLevel) screens.listLevel->OnOpen(false);
+    if (screens.levelProgress) screens.levelProgress->OnClose();
     if (SoundManager* sound = SoundManager::instance) {
       sound->PlayBackgroundSound(sound->listMusicMainMenu, false);
     }

@@ -10,9 +10,15 @@ namespace eng::testing {
 
 GoldenResult CompareWithGolden(const Image& image, const std::string& name, int channelTolerance,
                                double maxDifferentShare) {
+  return CompareWithGoldenFile(image, "tests/engine/render/golden/" + name + ".png",
+                               channelTolerance, maxDifferentShare);
+}
+
+GoldenResult CompareWithGoldenFile(const Image& image, const std::string& path,
+                                   int channelTolerance, double maxDifferentShare) {
   const char* root = std::getenv("TL_SOURCE_DIR");
-  std::string file =
-      std::string(root ? root : ".") + "/tests/engine/render/golden/" + name + ".png";
+  std::string file = std::string(root ? root : ".") + "/" + path;
+  const std::string& name = path;
   const char* update = std::getenv("TL_UPDATE_GOLDEN");
   if (update && std::string(update) == "1") {
     std::string error;

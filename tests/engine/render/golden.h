@@ -1,7 +1,7 @@
 #pragma once
-// Golden images: a rendered picture is compared with the PNG stored under
-// tests/engine/render/golden/. TL_UPDATE_GOLDEN=1 writes the pictures instead (look at them
-// before committing).
+// Golden images: a rendered picture is compared with a PNG stored in the source tree
+// (tests/engine/render/golden/ for the renderer's own). TL_UPDATE_GOLDEN=1 writes the pictures
+// instead (look at them before committing).
 
 #include <string>
 
@@ -18,5 +18,10 @@ struct GoldenResult {
 /// channelTolerance; at most maxDifferentShare of the pixels may differ.
 GoldenResult CompareWithGolden(const Image& image, const std::string& name,
                                int channelTolerance = 12, double maxDifferentShare = 0.002);
+
+/// The same for a golden anywhere in the source tree: file is a path from the tree's root
+/// ("tests/ui/popups/golden/win.png").
+GoldenResult CompareWithGoldenFile(const Image& image, const std::string& file,
+                                   int channelTolerance = 12, double maxDifferentShare = 0.002);
 
 }  // namespace eng::testing

@@ -18,6 +18,7 @@
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
+#include "tests/engine/render/golden.h"
 
 namespace eng {
 namespace {
@@ -85,26 +86,9 @@ TEST(UiGolden, PanelWithTextAndImage) {
   ASSERT_EQ(shot.height, 480);
 
   std::string golden = "tests/engine/ui/golden/panel_9x16.png";
-  if (std::getenv("TL_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(WritePng(shot, golden, error)) << error;
-  }
-  Image expected;
-  ASSERT_TRUE(LoadImageFile(golden, expected, error)) << error;
-  ASSERT_EQ(expected.width, shot.width);
-  ASSERT_EQ(expected.height, shot.height);
   // Font hinting and blending may differ by a step or two between library builds.
-  int off = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(shot.At(x, y)[c] - expected.At(x, y)[c]) > 12) {
-          ++off;
-          break;
-        }
-      }
-    }
-  }
-  EXPECT_LE(off, shot.width * shot.height / 200) << "pixels differing from " << golden;
+  testing::GoldenResult result = testing::CompareWithGoldenFile(shot, golden, 12, 0.005);
+  EXPECT_TRUE(result.ok) << result.message;
   // The picture really holds the parts: panel colour in a corner of the panel, the checker's
   // two colours in the icon, dark text pixels in the title band.
   auto near = [](const uint8_t* p, int r, int g, int b) {
@@ -249,25 +233,9 @@ TEST(UiGolden, OverlayPanelCoversEveryWorldRenderer) {
   EXPECT_GT(textPixels, 200) << "the title on the panel";
 
   std::string golden = "tests/engine/ui/golden/overlay_over_world.png";
-  if (std::getenv("TL_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(WritePng(shot, golden, error)) << error;
-  }
-  Image expected;
-  ASSERT_TRUE(LoadImageFile(golden, expected, error)) << error;
-  ASSERT_EQ(expected.width, shot.width);
-  ASSERT_EQ(expected.height, shot.height);
-  int off = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      for (int c = 0; c < 3; ++c) {
-        if (std::abs(shot.At(x, y)[c] - expected.At(x, y)[c]) > 12) {
-          ++off;
-          break;
-        }
-      }
-    }
-  }
-  EXPECT_LE(off, shot.width * shot.height / 200) << "pixels differing from " << golden;
+  // Font hinting and blending may differ by a step or two between library builds.
+  testing::GoldenResult result = testing::CompareWithGoldenFile(shot, golden, 12, 0.005);
+  EXPECT_TRUE(result.ok) << result.message;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "engine/render/image.h"
 #include "engine/render/sdl/png_file.h"
 #include "engine/render/sdl/sprite_loader.h"
+#include "tests/engine/render/golden.h"
 
 namespace {
 
@@ -60,25 +61,9 @@ TEST_P(PopupGoldenTest, ThePopupDrawsOverTheLevel) {
   }
 
   const std::string golden = base + ".png";
-  if (std::getenv("TL_UPDATE_GOLDEN")) {
-    ASSERT_TRUE(eng::WritePng(shot, golden, error)) << error;
-  }
-  eng::Image expected;
-  ASSERT_TRUE(eng::LoadImageFile(golden, expected, error)) << error << " (TL_UPDATE_GOLDEN=1)";
-  ASSERT_EQ(expected.width, shot.width);
-  ASSERT_EQ(expected.height, shot.height);
-  int off = 0;
-  for (int y = 0; y < shot.height; ++y) {
-    for (int x = 0; x < shot.width; ++x) {
-      for (int ch = 0; ch < 3; ++ch) {
-        if (std::abs(shot.At(x, y)[ch] - expected.At(x, y)[ch]) > 12) {
-          ++off;
-          break;
-        }
-      }
-    }
-  }
-  EXPECT_LE(off, shot.width * shot.height / 200) << "pixels differing from " << golden;
+  // Font hinting and blending may differ by a step or two between library builds.
+  eng::testing::GoldenResult result = eng::testing::CompareWithGoldenFile(shot, golden, 12, 0.005);
+  EXPECT_TRUE(result.ok) << result.message;
 }
 
 // The board's cream and the level's wall colour, as the art draws them.

@@ -90,6 +90,7 @@ class PhysicsWorld : public SceneService {
   class ContactListener;
   class ContactFilter;
   class DestructionListener;
+  class RayCallback;
 
   enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
   struct PendingEvent {

@@ -60,31 +60,43 @@ bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
   return MaskHasLayer(filter.layerMask, c.gameObject()->layer());
 }
 
+// A ray through the world's tree. With a list it keeps every hit; without one it keeps the
+// nearest, and each hit clips the ray to itself, so the tree only visits what lies nearer.
+class PhysicsWorld::RayCallback : public b2RayCastCallback {
+ public:
+  RayCallback(const PhysicsWorld& w, const QueryFilter& f, float length,
+              std::vector<RaycastHit>* all)
+      : world_(w), filter_(f), length_(length), all_(all) {}
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
+                      float fraction) override {
+    Collider* c = ColliderOf(fixture);
+    if (!c || !world_.Accepts(*c, filter_)) return -1;  // not seen: go on as if absent
+    RaycastHit hit{FromB2(point), FromB2(normal), fraction * length_, fraction, c};
+    if (all_) {
+      all_->push_back(hit);
+      return 1;
+    }
+    if (!nearest || fraction < nearest->fraction) nearest = hit;
+    return fraction;
+  }
+  std::optional<RaycastHit> nearest;
+
+ private:
+  const PhysicsWorld& world_;
+  const QueryFilter& filter_;
+  float length_;
+  std::vector<RaycastHit>* all_;
+};
+
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                                  QueryFilter filter) {
   Vec2 dir = direction.Normalized();
   if (!(distance > 0) || dir.LengthSquared() == 0) return {};
   SyncForQuery();
-  class Callback : public b2RayCastCallback {
-   public:
-    Callback(const PhysicsWorld& w, const QueryFilter& f, float length)
-        : world_(w), filter_(f), length_(length) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-      Collider* c = ColliderOf(fixture);
-      if (!c || !world_.Accepts(*c, filter_)) return -1;  // not seen: go on as if absent
-      hits.push_back({FromB2(point), FromB2(normal), fraction * length_, fraction, c});
-      return 1;
-    }
-    std::vector<RaycastHit> hits;
-
-   private:
-    const PhysicsWorld& world_;
-    const QueryFilter& filter_;
-    float length_;
-  } callback(*this, filter, distance);
+  std::vector<RaycastHit> hits;
+  RayCallback callback(*this, filter, distance, &hits);
   world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
-  return NearestPerCollider(std::move(callback.hits));
+  return NearestPerCollider(std::move(hits));
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
@@ -92,27 +104,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
   Vec2 dir = direction.Normalized();
   if (!(distance > 0) || dir.LengthSquared() == 0) return std::nullopt;
   SyncForQuery();
-  // Each hit clips the ray to itself, so the tree only visits what lies nearer.
-  class Callback : public b2RayCastCallback {
-   public:
-    Callback(const PhysicsWorld& w, const QueryFilter& f, float length)
-        : world_(w), filter_(f), length_(length) {}
-    float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                        float fraction) override {
-      Collider* c = ColliderOf(fixture);
-      if (!c || !world_.Accepts(*c, filter_)) return -1;
-      if (!nearest || fraction < nearest->fraction) {
-        nearest = RaycastHit{FromB2(point), FromB2(normal), fraction * length_, fraction, c};
-      }
-      return fraction;
-    }
-    std::optional<RaycastHit> nearest;
-
-   private:
-    const PhysicsWorld& world_;
-    const QueryFilter& filter_;
-    float length_;
-  } callback(*this, filter, distance);
+  RayCallback callback(*this, filter, distance, nullptr);
   world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
   return callback.nearest;
 }

@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app_options.h"
 #include "app/game_app.h"
@@ -18,6 +19,8 @@ void StopOnSignal(int) {
 // The content next to this program: installed under the same prefix, or the source tree when
 // the program is still in its build folder. Without content there is nothing to play.
 bool UseContentNextToProgram() {
+  // A content folder being worked on, named in TL_CONTENT_DIR, is already the resource root.
+  if (const char* own = std::getenv("TL_CONTENT_DIR"); own && *own) return true;
   eng::ContentPlaces places;
   places.programFolder = eng::RunningProgramFolder();
   places.installedRelative = TL_CONTENT_FROM_PROGRAM;

@@ -33,14 +33,14 @@ ContentSearch LocateContent(const ContentPlaces& places) {
   const fs::path program = Normal(places.programFolder);
   const fs::path installed = Normal((program / places.installedRelative).string());
   if (HasMarker(installed, places.marker)) {
-    search.found = ContentLocation{installed.string(), installed.string(), "installed"};
+    search.found = ContentLocation{installed.string(), installed.string()};
     return search;
   }
   const fs::path build = Normal(places.buildFolder);
   const fs::path source = Normal(places.sourceContent);
   const bool inBuild = Inside(program, build);
   if (inBuild && HasMarker(source, places.marker)) {
-    search.found = ContentLocation{source.string(), (build / "content").string(), "build folder"};
+    search.found = ContentLocation{source.string(), (build / "content").string()};
     return search;
   }
   search.error = "no game content: looked for " + (installed / places.marker).string() +

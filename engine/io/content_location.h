@@ -30,8 +30,6 @@ struct ContentLocation {
   std::string root;
   /// Where the art rendered by the build is (SpriteLoader::SetBuiltContentRoot).
   std::string builtRoot;
-  /// "installed" or "build folder", for the log.
-  std::string kind;
 };
 
 struct ContentSearch {

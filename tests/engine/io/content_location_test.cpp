@@ -57,17 +57,15 @@ TEST_F(ContentLocationTest, FindsTheContentOfEachLayout) {
     const char* program;
     const char* root;
     const char* builtRoot;
-    const char* kind;
   };
   const std::vector<Case> cases = {
       {"installed prefix", "prefix/games", "prefix/share/games/tinderloft",
-       "prefix/share/games/tinderloft", "installed"},
-      {"build folder", "build/app", "src/content", "build/content", "build folder"},
+       "prefix/share/games/tinderloft"},
+      {"build folder", "build/app", "src/content", "build/content"},
       {"package staged in the build folder", "build/_staging/usr/games",
-       "build/_staging/usr/share/games/tinderloft", "build/_staging/usr/share/games/tinderloft",
-       "installed"},
+       "build/_staging/usr/share/games/tinderloft", "build/_staging/usr/share/games/tinderloft"},
       {"program folder given with ..", "prefix/games/../games", "prefix/share/games/tinderloft",
-       "prefix/share/games/tinderloft", "installed"},
+       "prefix/share/games/tinderloft"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -75,7 +73,6 @@ TEST_F(ContentLocationTest, FindsTheContentOfEachLayout) {
     ASSERT_TRUE(search.found) << search.error;
     EXPECT_EQ(search.found->root, At(c.root));
     EXPECT_EQ(search.found->builtRoot, At(c.builtRoot));
-    EXPECT_EQ(search.found->kind, c.kind);
   }
 }
 

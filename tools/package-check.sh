@@ -49,15 +49,19 @@ game=/usr/games/tinderloft
 [ "$($game --version)" = "tinderloft $version" ] ||
   fail "--version says \"$($game --version)\", the package is $version"
 
-# A winning level from the source tree's scenarios, run from elsewhere: everything it loads must
-# come from the installed content.
+# Scenarios of the source tree, run from elsewhere: a winning level, and a kill that starts the
+# program again as a new process. Everything they load must come from the installed content.
 cd "$scratch"
-if ! $game --headless --script "$source_tree/tests/scenarios/levels/lv1_win.json" > lv1.log; then
-  cat lv1.log
-  fail "the installed game did not win level 1"
-fi
-grep -q '^\[0\] content folder /usr/share/games/tinderloft$' lv1.log ||
-  fail "the installed game did not read /usr/share/games/tinderloft: $(grep 'content folder' lv1.log)"
+for scenario in levels/lv1_win runner/kill_keeps_durable_writes; do
+  log="$scratch/$(basename "$scenario").log"
+  if ! $game --headless --script "$source_tree/tests/scenarios/$scenario.json" > "$log"; then
+    cat "$log"
+    fail "the installed game failed $scenario"
+  fi
+  folders=$(grep -o 'content folder .*' "$log" | sort -u)
+  [ "$folders" = "content folder /usr/share/games/tinderloft" ] ||
+    fail "$scenario did not read /usr/share/games/tinderloft only: ${folders:-no content folder line}"
+done
 cd "$source_tree"
 
 step "menu entry, icons and software-centre data"

@@ -3,8 +3,10 @@
 
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
 
-.PHONY: play test deps build-release build-debug bench asan tsan web format clean
+.PHONY: play test deps build-release build-debug bench asan tsan web format clean package install \
+	build-shipped
 
 deps:
 	@tools/install-deps.sh
@@ -16,6 +18,18 @@ build-release: deps
 build-debug: deps
 	@cmake --preset debug >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
+
+# Only what an install copies: the program, its rendered art, the icons and the docs.
+build-shipped: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tl_shipped
+
+# build/tinderloft_<version>_<arch>.deb
+package: build-shipped
+	@cd build && cpack --config release/CPackConfig.cmake
+
+install: build-shipped
+	@cmake --install build/release --prefix $(PREFIX)
 
 play: build-release
 	@tools/play.sh $(ARGS)

@@ -30,6 +30,8 @@ CLI::Validator WholeNumber(uint64_t max) {
 
 ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
   CLI::App cli{"Tinderloft: drag the hand, grab the target, bring it home.", "tinderloft"};
+  cli.set_version_flag("--version", std::string("tinderloft ") + TL_VERSION,
+                       "Print the version and exit");
   AppOptions options;
   int64_t frames = 0;
   uint64_t seed = 0;

@@ -23,6 +23,7 @@
 #include "engine/core/random.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
+#include "engine/io/resources.h"
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/headless_renderer.h"
 #include "engine/platform/input.h"
@@ -82,6 +83,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
   logFile_ = std::make_unique<eng::LogFile>(data + "/tinderloft.log");
   eng::Log::Info(
       eng::LogLine("data folder ", data, ", temporary folder ", eng::Folders::Temporary()));
+  eng::Log::Info("content folder " + eng::Resources::Root());
   eng::Prefs::Open(data + "/settings.db");
 
   if (script_ && script_->seed) {

@@ -2,14 +2,39 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 
 #include "app/app_options.h"
 #include "app/game_app.h"
+#include "engine/io/content_location.h"
+#include "engine/io/resources.h"
+#include "engine/render/sdl/sprite_loader.h"
 
 namespace {
 
 void StopOnSignal(int) {
   app::GameApp::RequestStop();
+}
+
+// The content next to this program: installed under the same prefix, or the source tree when
+// the program is still in its build folder. Without content there is nothing to play.
+bool UseContentNextToProgram() {
+  // A content folder being worked on, named in TL_CONTENT_DIR, is already the resource root.
+  if (const char* own = std::getenv("TL_CONTENT_DIR"); own && *own) return true;
+  eng::ContentPlaces places;
+  places.programFolder = eng::RunningProgramFolder();
+  places.installedRelative = TL_CONTENT_FROM_PROGRAM;
+  places.buildFolder = TL_BUILD_FOLDER;
+  places.sourceContent = TL_SOURCE_CONTENT;
+  places.marker = "Main.json";
+  eng::ContentSearch search = eng::LocateContent(places);
+  if (!search.found) {
+    std::fprintf(stderr, "tinderloft: %s\n", search.error.c_str());
+    return false;
+  }
+  eng::Resources::SetRoot(search.found->root);
+  eng::SpriteLoader::SetBuiltContentRoot(search.found->builtRoot);
+  return true;
 }
 
 }  // namespace
@@ -20,6 +45,7 @@ int main(int argc, char** argv) {
     std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
     return parsed.exitCode;
   }
+  if (!UseContentNextToProgram()) return 1;
   // Ctrl-C and a polite kill end the loop after the frame, so the log says how far it got.
   std::signal(SIGINT, StopOnSignal);
   std::signal(SIGTERM, StopOnSignal);

@@ -1,6 +1,7 @@
 #pragma once
 // Resources by path: "Level/lv12" is content/Level/lv12.json under the one resource root.
-// The root is the source tree's content/ folder unless overridden (tests, installed builds).
+// The root is the source tree's content/ folder unless set: the game sets it from where it
+// runs (content_location.h), tests set their own.
 
 #include <optional>
 #include <string>

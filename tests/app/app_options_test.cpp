@@ -125,6 +125,13 @@ TEST(HelpTest, DescribesEveryOption) {
   }
 }
 
+TEST(VersionTest, PrintsTheProjectVersion) {
+  ParsedAppOptions parsed = Parse({"--version"});
+  EXPECT_FALSE(parsed.options);
+  EXPECT_EQ(parsed.exitCode, 0);
+  EXPECT_EQ(parsed.output, std::string("tinderloft ") + TL_VERSION + "\n");
+}
+
 // The process that goes on after a kill must see the same run: the script, the data folder, the
 // seed the first process used, the screen and the picture it was asked for.
 TEST(ScriptArgumentsTest, ParseBackToTheSameRun) {

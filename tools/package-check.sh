@@ -1,0 +1,102 @@
+#!/usr/bin/env bash
+# The .deb as a player gets it, on this machine: builds it (make package), checks it with
+# lintian, installs it with apt, plays a level with the installed program on the installed
+# content, validates the menu entry and the software-centre data, upgrades it and checks that the
+# player's progress is still there, then purges it and checks that none of its files is left.
+# Installs and removes the package tinderloft system-wide: for CI and for a machine you own.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source_tree=$(pwd)
+export DEBIAN_FRONTEND=noninteractive
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+
+fail() {
+  echo "package-check: $*" >&2
+  exit 1
+}
+step() { echo "== package-check: $*"; }
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+step "building the package"
+rm -f build/tinderloft_*.deb
+make package
+debs=(build/tinderloft_*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one build/tinderloft_*.deb, found: ${debs[*]}"
+deb=${debs[0]}
+version=$(dpkg-deb --field "$deb" Version)
+
+step "lintian"
+lintian --fail-on error "$deb"
+
+# Folders the package shares with the system (/usr/share/applications, ...) are there before it
+# and stay after it; everything else it brings must go with the purge.
+step "installing with apt"
+dpkg-deb --fsys-tarfile "$deb" | tar -t | sed -e 's|^\./|/|' -e 's|/$||' | grep -v '^/*$' \
+  > "$scratch/contents"
+while read -r path; do
+  if [ -e "$path" ]; then echo "$path"; fi
+done < "$scratch/contents" > "$scratch/there-before"
+$sudo apt-get install -y -qq "./$deb"
+dpkg-query -W -f='${Status}' tinderloft | grep -q 'install ok installed' || fail "not installed"
+dpkg -L tinderloft | grep -v '^/\.$' | sort > "$scratch/installed"
+
+step "the installed program"
+game=/usr/games/tinderloft
+[ -x "$game" ] || fail "$game is missing"
+[ "$($game --version)" = "tinderloft $version" ] ||
+  fail "--version says \"$($game --version)\", the package is $version"
+
+# Scenarios of the source tree, run from elsewhere: a winning level, and a kill that starts the
+# program again as a new process. Everything they load must come from the installed content.
+cd "$scratch"
+for scenario in levels/lv1_win runner/kill_keeps_durable_writes; do
+  log="$scratch/$(basename "$scenario").log"
+  if ! $game --headless --script "$source_tree/tests/scenarios/$scenario.json" > "$log"; then
+    cat "$log"
+    fail "the installed game failed $scenario"
+  fi
+  folders=$(grep -o 'content folder .*' "$log" | sort -u)
+  [ "$folders" = "content folder /usr/share/games/tinderloft" ] ||
+    fail "$scenario did not read /usr/share/games/tinderloft only: ${folders:-no content folder line}"
+done
+cd "$source_tree"
+
+step "menu entry, icons and software-centre data"
+desktop-file-validate /usr/share/applications/tinderloft.desktop
+metainfo=(/usr/share/metainfo/*.metainfo.xml)
+grep -l tinderloft.desktop "${metainfo[@]}" > /dev/null || fail "no metainfo names tinderloft.desktop"
+appstreamcli validate --no-net "$(grep -l tinderloft.desktop "${metainfo[@]}")"
+for icon in /usr/share/icons/hicolor/*x*/apps/tinderloft.png; do
+  size=$(basename "$(dirname "$(dirname "$icon")")")
+  file "$icon" | grep -q ", ${size%x*} x ${size#*x}," || fail "$icon is not $size: $(file -b "$icon")"
+done
+
+# The player's data folder is theirs: an upgrade does not touch it. The second package is the
+# same files under a later version, which dpkg installs as an upgrade.
+step "upgrading keeps the player's progress"
+export XDG_DATA_HOME="$scratch/home/.local/share"
+player_data="$XDG_DATA_HOME/tinderloft"
+$game --headless --script "$source_tree/tools/package-check/progress_before_upgrade.json" \
+  --data-dir "$player_data" > "$scratch/before.log" || { cat "$scratch/before.log"; fail "before upgrade"; }
+dpkg-deb -R "$deb" "$scratch/next"
+sed -i "s/^Version: .*/Version: $version+1/" "$scratch/next/DEBIAN/control"
+dpkg-deb --root-owner-group -b "$scratch/next" "$scratch/tinderloft_next.deb" > /dev/null
+$sudo apt-get install -y -qq "$scratch/tinderloft_next.deb"
+[ "$(dpkg-query -W -f='${Version}' tinderloft)" = "$version+1" ] || fail "the upgrade did not happen"
+$game --headless --script "$source_tree/tools/package-check/progress_after_upgrade.json" \
+  --data-dir "$player_data" > "$scratch/after.log" || { cat "$scratch/after.log"; fail "after upgrade"; }
+
+step "purging"
+$sudo apt-get purge -y -qq tinderloft
+left=0
+while read -r path; do
+  if [ -e "$path" ] && ! grep -qxF "$path" "$scratch/there-before"; then
+    echo "left behind: $path" >&2
+    left=1
+  fi
+done < "$scratch/installed"
+[ $left -eq 0 ] || fail "the purge left files of the package"
+step "ok: $deb ($version)"

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/open_link.h"
 #include "engine/render/sdl/sprite_loader.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
 #include "engine/ui/button.h"
@@ -83,7 +84,10 @@ GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
   }
   RectTransform* root = CreateUiObject(scene, kShareDialogName);
   Canvas* canvas = root->gameObject()->AddComponent<Canvas>();
-  canvas->sortingOrder = SHRT_MAX;  // over every popup of the game
+  // Over every popup of the game, whatever sorting layers the scene declares: the last layer
+  // is drawn last (and takes the pointer first), and the highest order within it.
+  canvas->sortingLayerName = SortingLayers::Names().back();
+  canvas->sortingOrder = SHRT_MAX;
   CanvasScaler* scaler = root->gameObject()->AddComponent<CanvasScaler>();
   scaler->matchWidthOrHeight = 0.5f;
 

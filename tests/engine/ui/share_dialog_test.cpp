@@ -14,10 +14,14 @@
 #include "engine/platform/open_link.h"
 #include "engine/render/camera.h"
 #include "engine/render/sdl/png_file.h"
+#include "engine/render/sorting_layers.h"
 #include "engine/render/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
 #include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
 #include "engine/ui/ui_system.h"
 
 namespace eng {
@@ -121,6 +125,31 @@ TEST_F(ShareDialogTest, SecondShareReplacesTheOpenDialogAndTheGameBelowTakesNoPr
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(scene.Find("Share Dialog/Panel/Title")->GetComponent<Text>()->text, "f");
   EXPECT_EQ(worldPresses, 0) << "the backdrop takes presses meant for the game";
+}
+
+// The game's popups sit on sorting layers above "Default"; the dialog still draws over them and
+// takes the presses first.
+TEST_F(ShareDialogTest, DrawsAndTakesPressesOverAPopupOnAHigherSortingLayer) {
+  SortingLayers::Set({"Default", "default", "Popup"});
+  GameObject* popup = scene.CreateObject("Popup");
+  auto* rect = popup->ReplaceTransform<RectTransform>();
+  rect->SetAnchorMin({0, 0});
+  rect->SetAnchorMax({1, 1});
+  auto* canvas = popup->AddComponent<Canvas>();
+  canvas->sortingLayerName = "Popup";
+  canvas->sortingOrder = 1;
+  popup->AddComponent<CanvasScaler>();
+  popup->AddComponent<UiImage>()->color = {1, 0, 1, 1};  // magenta, and it catches presses
+
+  OpenShareDialog(scene, {file, "a", "b", "c"});
+  Frame({0, 0}, false);
+  const uint8_t* middle = headless.ReadScreen().At(270, 480 - 45 - 100);
+  EXPECT_GT(middle[0], 180);
+  EXPECT_LT(middle[2], 80) << "the dialog's picture, not the popup's magenta";
+  Click(kShareDialogCloseButton);
+  Frame({0, 0}, false);
+  EXPECT_EQ(scene.Find(kShareDialogName), nullptr) << "the close press reached the dialog";
+  SortingLayers::Set({"Default"});
 }
 
 }  // namespace

@@ -217,6 +217,7 @@ def build():
              "hintObj": "Canvas/GamePlay/Hint", "levelProgress": "Canvas/LevelProgress",
              "impact": "Impact", "panelPopup": "Canvas/PanelPopup",
              "whiteBottomImage": "Canvas/WhiteBottom", "fadeScreen": "Canvas/FadeScreen",
+             "loadingAdsPopup": "Canvas/LoadingAdsPopup",
              "captureCanvas": "CaptureCanvas"}]),
         obj("SpecialGameController", components=[{"type": "SpecialGameController"}]),
         obj("Bridge", components=[{"type": "Bridge"}]),

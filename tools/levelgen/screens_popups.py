@@ -201,8 +201,8 @@ def rate_popup():
 
 
 def loading_ads_popup():
-    """The video-check popup. Nothing in the game's flow opens it yet; its bindings are its
-    own close button."""
+    """The video-check popup: a press that asks for a rewarded video while none is ready opens
+    it (ui/rate AskForRewardedVideo); its own close button closes it."""
     path = "Canvas/LoadingAdsPopup"
     box = f"{path}/Box"
     ui._button.path = box

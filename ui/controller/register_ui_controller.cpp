@@ -9,6 +9,7 @@
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
 #include "ui/progress/progress_item.h"
+#include "ui/rate/loading_ads_popup.h"
 
 void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("home", &UIController::home);
@@ -18,6 +19,7 @@ void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("losePopup", &UIController::losePopup);
   f.Add("hintObj", &UIController::hintObj);
   f.Add("levelProgress", &UIController::levelProgress);
+  f.Add("loadingAdsPopup", &UIController::loadingAdsPopup);
   f.Add("captureCanvas", &UIController::captureCanvas);
   f.Add("impact", &UIController::impact);
   f.Add("panelPopup", &UIController::panelPopup);

@@ -22,6 +22,7 @@ class GamePlay;
 class WinPopup;
 class LosePopup;
 class LevelProgress;
+class LoadingAdsPopup;
 
 class UIController : public eng::Component {
  public:
@@ -61,6 +62,8 @@ class UIController : public eng::Component {
   eng::Ref<LosePopup> losePopup;
   /// The play screen's hint button.
   eng::Ref<eng::GameObject> hintObj;
+  /// The video-check popup, shown while a press waits for a rewarded video.
+  eng::Ref<LoadingAdsPopup> loadingAdsPopup;
   /// The five-level progress strip.
   eng::Ref<LevelProgress> levelProgress;
   /// The layer shown while the finished level's screenshot is taken.

@@ -8,6 +8,7 @@
 #include "ui/controller/ui_controller.h"
 #include "ui/list_level/list_level.h"
 #include "ui/progress/level_progress.h"
+#include "ui/rate/loading_ads_popup.h"
 
 namespace {
 
@@ -58,10 +59,8 @@ void GamePlay::OnClickSelectLevel() {
 
 void GamePlay::OnClickSkipLevel() {
   if (!Playing()) return;
-  Bridge* bridge = Bridge::instance();
-  if (!bridge) return;
   // Granted only once a video has closed, which may be long after the press.
-  bridge->ShowReward([] {
+  AskForRewardedVideo([] {
     GameController* game = GameController::instance;
     if (!game) return;
     game->DoWin();
@@ -74,9 +73,7 @@ void GamePlay::OnClickSkipLevel() {
 
 void GamePlay::OnClickWatchHintVideo() {
   if (!Playing()) return;
-  Bridge* bridge = Bridge::instance();
-  if (!bridge) return;
-  bridge->ShowReward([] {
+  AskForRewardedVideo([] {
     UIController* ui = UIController::instance;
     if (ui && ui->hintObj) ui->hintObj->SetActive(false);
     if (LevelContent* level = LevelInPlay()) level->Hint(true);

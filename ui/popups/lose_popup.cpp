@@ -9,6 +9,7 @@
 #include "ui/gameplay/game_play.h"
 #include "ui/list_level/list_level.h"
 #include "ui/progress/level_progress.h"
+#include "ui/rate/loading_ads_popup.h"
 
 void LosePopup::Reflect(eng::Fields<LosePopup>& f) {
   ResultPopup::Reflect(f);
@@ -42,11 +43,9 @@ void LosePopup::OnClose() {
 }
 
 void LosePopup::OnClickNextLevel() {
-  Bridge* bridge = Bridge::instance();
-  if (!bridge) return;
   // Granted only once a video has closed; without one the popup stays as it is.
   eng::Ref<LosePopup> self = this;
-  bridge->ShowReward([self] {
+  AskForRewardedVideo([self] {
     if (self) self->OnSkipGranted();
   });
 }

@@ -13,6 +13,14 @@ void LoadingAdsPopup::Reflect(eng::Fields<LoadingAdsPopup>& f) {
   f.Method("CheckVideoAds", &LoadingAdsPopup::CheckVideoAds);
 }
 
+void AskForRewardedVideo(std::function<void()> reward) {
+  Bridge* bridge = Bridge::instance();
+  if (!bridge) return;
+  UIController* ui = UIController::instance;
+  if (ui && ui->loadingAdsPopup && !bridge->isAvailableVideoAds()) ui->loadingAdsPopup->OnOpen();
+  bridge->ShowReward(std::move(reward));
+}
+
 void LoadingAdsPopup::OnOpen() {
   Bridge* bridge = Bridge::instance();
   if (bridge && bridge->isAvailableVideoAds()) return;

@@ -4,10 +4,17 @@
 // checks without one it switches to the no-video view and stays until the player closes it.
 // It never opens while a video is ready.
 
+#include <functional>
+
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/routine.h"
+
+/// Asks the bridge for a rewarded video that runs reward once it has closed. While no video is
+/// ready the screen controller's video-check popup covers the wait, so a press that asks for a
+/// video always shows something, and says so when none comes.
+void AskForRewardedVideo(std::function<void()> reward);
 
 class LoadingAdsPopup : public eng::Component {
  public:

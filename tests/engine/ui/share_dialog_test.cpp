@@ -143,7 +143,8 @@ TEST_F(ShareDialogTest, DrawsAndTakesPressesOverAPopupOnAHigherSortingLayer) {
 
   OpenShareDialog(scene, {file, "a", "b", "c"});
   Frame({0, 0}, false);
-  const uint8_t* middle = headless.ReadScreen().At(270, 480 - 45 - 100);
+  Image shot = headless.ReadScreen();
+  const uint8_t* middle = shot.At(270, 480 - 45 - 100);
   EXPECT_GT(middle[0], 180);
   EXPECT_LT(middle[2], 80) << "the dialog's picture, not the popup's magenta";
   Click(kShareDialogCloseButton);

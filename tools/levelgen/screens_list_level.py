@@ -53,7 +53,7 @@ def _item_level():
             obj("Number", components=[
                 main_scene._rect((0.5, 0.5), (0.5, 0.5), (240, 130), (0, 30)),
                 {"type": "Text", "text": "", "fontSize": 100, "alignment": "MiddleCenter",
-                 "color": NUMBER_COLOR, "raycastTarget": False}]),
+                 "color": NUMBER_COLOR, "raycastTarget": False, "font": "display"}]),
             _icon("Playing", "icon_playing", False),
             _icon("Passed", "icon_check", False),
             _icon("Locked", "icon_lock", True),
@@ -116,7 +116,7 @@ def screen():
                                     {"type": "Image", "sprite": "art/background"}]),
         _scroll(),
         main_scene._text("Title", "LEVELS", 90, (0.5, 1), (0, -110), (600, 120),
-                         color=TITLE_COLOR),
+                         color=TITLE_COLOR, font="display"),
         main_scene._button("Back", "button_back", (0, 1), (110, -110),
                            [(SCREEN, "ListLevel", "OnClickBackToHome")]),
     ])

@@ -23,9 +23,10 @@ bool EndsWith(const std::string& s, const std::string& tail) {
 AudioClip ReadAudioClipFile(const std::string& file, std::string& error) {
   AudioClip clip;
   clip.file = file;
-  auto bytes = Resources::ReadFile(file);
+  std::string why;
+  auto bytes = Resources::ReadFile(file, &why);
   if (!bytes) {
-    error = "cannot read the file";
+    error = why;
     return clip;
   }
   clip.usable = EndsWith(file, ".wav") ? ReadWavFormat(*bytes, clip.format, error)

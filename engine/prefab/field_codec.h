@@ -21,6 +21,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/prefab/asset.h"
 #include "engine/prefab/field_context.h"
@@ -331,7 +332,11 @@ struct FieldCodec<Asset<T>> {
     out.path = j.get<std::string>();
     std::string error;
     out.value = AssetLoaders::Load<T>(out.path, error);
-    if (!out.value) return ctx.Fail("cannot load \"" + out.path + "\": " + error);
+    if (out.value) return true;
+    std::string problem = "cannot load \"" + out.path + "\": " + error;
+    out.value = AssetLoaders::Placeholder<T>(out.path);
+    if (!out.value) return ctx.Fail(problem);
+    Log::Error(ctx.Line(problem + "; using a placeholder"));
     return true;
   }
   static Json Write(const Asset<T>& a, const WriteContext&) {

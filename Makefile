@@ -5,8 +5,8 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build-release build-debug bench asan tsan web format clean package install \
-	build-shipped
+.PHONY: play test deps build-release build-debug bench asan tsan fuzz web format clean package \
+	install build-shipped
 
 deps:
 	@tools/install-deps.sh
@@ -46,6 +46,13 @@ tsan: deps
 	@cmake --preset tsan >/dev/null
 	@cmake --build --preset tsan -j $(JOBS) --target thread_tests
 	@ctest --preset tsan -j $(JOBS)
+
+# Every libFuzzer harness of fuzz/ for FUZZ_SECONDS seconds each (default 60).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@cmake --preset fuzz >/dev/null
+	@cmake --build --preset fuzz -j $(JOBS)
+	@FUZZ_SECONDS=$(FUZZ_SECONDS) tools/run-fuzz.sh
 
 bench: build-release
 	@tools/run-benchmarks.sh build/release

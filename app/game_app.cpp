@@ -246,6 +246,7 @@ int GameApp::RunScript() {
   RunnerHost host;
   host.restart = [this] { return RestartScene(); };
   host.kill = [this](const eng::Json& state, std::string& why) { KillAndResume(state, why); };
+  host.stopRequested = [] { return stopRequested.load(); };
   ScenarioRunner runner(*script_, *scene_, failures_, host);
   if (!resumeState_.is_null()) {
     std::string why;

@@ -79,6 +79,12 @@ bool ScenarioRunner::PresetData() {
 
 void ScenarioRunner::RunFrames(int64_t count) {
   for (int64_t i = 0; i < count; ++i) {
+    if (stopped_) return;
+    if (host_.stopRequested && host_.stopRequested()) {
+      stopped_ = true;
+      Fail(nullptr, "stopped by a signal at frame " + std::to_string(frame_));
+      return;
+    }
     scene_->Frame(kFrameStep);
     ++frame_;
     inputPending_ = false;
@@ -108,7 +114,7 @@ int ScenarioRunner::Run(const std::string& scene) {
   scenePath_ = script_.scene.empty() ? scene : script_.scene;
   // A resumed run starts at the restart after its kill, which loads the content.
   if (!resumed_ && (!PresetData() || !LoadContent())) return 1;
-  for (size_t i = firstStep_; i < script_.steps.size(); ++i) {
+  for (size_t i = firstStep_; i < script_.steps.size() && !stopped_; ++i) {
     Execute(script_.steps[i], i);
     // A kill that could not end the process ends the run: the script cannot go on as written.
     if (script_.steps[i].kind == Kind::Kill) {

@@ -30,6 +30,9 @@ struct RunnerHost {
   /// Drops the process without any shutdown work and goes on in a new one from state
   /// (ScenarioRunner::ResumeState). Returns only when that is impossible, with why set.
   std::function<void(const eng::Json& state, std::string& why)> kill;
+  /// Whether the run should end now (a signal asked the process to stop); asked before every
+  /// frame. Unset: never.
+  std::function<bool()> stopRequested;
 };
 
 class ScenarioRunner {
@@ -43,7 +46,8 @@ class ScenarioRunner {
 
   /// Presets the data, loads the content (scene: a resource path or .json file; empty: none,
   /// or the script's own), plays every step and takes the snapshot. Returns 0 when everything
-  /// held, 1 when the content did not load or an expectation failed.
+  /// held, 1 when the content did not load, an expectation failed or the host asked to stop
+  /// (the failure line "stopped by a signal at frame N"; the snapshot is still taken).
   int Run(const std::string& scene);
 
   /// Goes on from a kill in an earlier process: state is what ResumeState gave there. The run
@@ -97,6 +101,7 @@ class ScenarioRunner {
   int sinkId_ = 0;
   int64_t frame_ = 0;
   bool inputPending_ = false;
+  bool stopped_ = false;  // the host asked to stop; no more frames run
   eng::Json snapshot_;
 };
 

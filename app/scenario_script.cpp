@@ -388,9 +388,10 @@ bool ParseScenarioScript(const std::string& text, const std::string& file, Scena
 }
 
 bool LoadScenarioScript(const std::string& file, ScenarioScript& out, std::string& error) {
-  std::optional<std::string> text = eng::Resources::ReadFile(file);
+  std::string why;
+  std::optional<std::string> text = eng::Resources::ReadFile(file, &why);
   if (!text) {
-    error = file + ": cannot read the file";
+    error = file + ": " + why;
     return false;
   }
   return ParseScenarioScript(*text, file, out, error);

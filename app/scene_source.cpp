@@ -13,9 +13,10 @@ namespace app {
 bool LoadSceneFrom(const std::string& path, eng::Scene& scene) {
   bool isFile = path.size() > 5 && path.compare(path.size() - 5, 5, ".json") == 0;
   if (!isFile) return eng::LoadScene(path, scene).has_value();
-  std::optional<std::string> text = eng::Resources::ReadFile(path);
+  std::string why;
+  std::optional<std::string> text = eng::Resources::ReadFile(path, &why);
   if (!text) {
-    eng::Log::Error(path + ": cannot read the file");
+    eng::Log::Error(path + ": " + why);
     return false;
   }
   eng::SceneDocument document;

@@ -11,6 +11,10 @@ if(TL_SANITIZE)
   add_compile_options(-fsanitize=${TL_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TL_SANITIZE})
 endif()
+if(TL_FUZZ)
+  # Coverage feedback for libFuzzer in every library the harnesses reach.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
 
 # Adds every immediate sub-folder (and the folder itself) that has a CMakeLists.txt.
 function(tl_add_module_dirs)
@@ -38,6 +42,18 @@ function(tl_library name)
     return()
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
+  if(TL_FUZZ)
+    # clang 14 cannot emit coverage for coroutines checked by UBSan's indirect-call check
+    # ("Cannot represent a difference across sections"): the files that write coroutines do
+    # without that one check; every other check and every other file keep them all.
+    foreach(source ${ARG_SOURCES})
+      file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${source} coroutine REGEX "co_(await|yield|return)"
+           LIMIT_COUNT 1)
+      if(coroutine)
+        set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
+      endif()
+    endforeach()
+  endif()
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TL_WARNINGS})
   if(ARG_DEPS)

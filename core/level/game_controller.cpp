@@ -1,5 +1,7 @@
 #include "core/level/game_controller.h"
 
+#include <algorithm>
+
 #include <cmath>
 #include <memory>
 
@@ -79,6 +81,13 @@ std::string GameController::TemplatePathFor(int id) const {
 }
 
 void GameController::LoadLevel(int id) {
+  // A stored level from a damaged or foreign store can be any number; the player still gets a
+  // level instead of an empty screen.
+  if (id < 1 || id > SectionSettings::TotalLevel) {
+    int nearest = std::clamp(id, 1, SectionSettings::TotalLevel);
+    eng::Log::Info(eng::LogLine("there is no level ", id, "; loading level ", nearest));
+    id = nearest;
+  }
   UIController* ui = UIController::instance;
   if (ui) {
     if (GamePlay* play = ui->gamePlay.get()) {

@@ -1,5 +1,7 @@
 #include "core/special/special_game_controller.h"
 
+#include <filesystem>
+
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
 #include "engine/prefab/template_cache.h"
@@ -22,16 +24,24 @@ void SpecialGameController::Load() {
     name.resize(name.size() - extension.size());
   }
   const std::string shown = eng::ShownFileFor(name, extension);
+  std::string why;
   std::optional<std::string> text =
-      eng::Resources::ReadFile(eng::Resources::FileFor(name, extension));
+      eng::Resources::ReadFile(eng::Resources::FileFor(name, extension), &why);
   if (!text) {
-    eng::Log::Error(shown + ": cannot read the file; no level uses a special template");
+    eng::Log::Error(shown + ": " + why + "; no level uses a special template");
     return;
   }
-  std::string error;
-  std::optional<WrappingSpecialLevel> table = ParseSpecialLevels(*text, error);
+  auto templateExists = [](const std::string& entry) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        eng::Resources::FileFor(SpecialLevelPath + entry, ".json"), ec);
+  };
+  SpecialLevelProblems problems;
+  std::optional<WrappingSpecialLevel> table =
+      ParseSpecialLevels(*text, shown, templateExists, problems);
+  for (const std::string& line : problems.skippedEntries) eng::Log::Error(line);
   if (!table) {
-    eng::Log::Error(shown + ": " + error + "; no level uses a special template");
+    eng::Log::Error(problems.error + "; no level uses a special template");
     return;
   }
   specialLevels = std::move(table->specialLevels);

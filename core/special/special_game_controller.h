@@ -3,7 +3,8 @@
 // level loader which level numbers use a special template, and where it is.
 //
 // A missing or malformed table is one error line; the controller then holds no entries, so
-// every level loads its ordinary template.
+// every level loads its ordinary template. A bad entry is one error line at start and is left
+// out; the rest of the table still counts.
 
 #include <string>
 #include <vector>

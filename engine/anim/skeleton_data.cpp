@@ -220,9 +220,10 @@ std::shared_ptr<SkeletonData> LoadSkeletonData(const std::string& path, std::str
   std::lock_guard<std::mutex> lock(mutex);
   const std::string file = Resources::FileFor(path, ".json");
   if (auto it = cache.find(file); it != cache.end()) return it->second;
-  auto text = Resources::ReadFile(file);
+  std::string why;
+  auto text = Resources::ReadFile(file, &why);
   if (!text) {
-    error = file + ": cannot read the file";
+    error = file + ": " + why;
     return nullptr;
   }
   auto data = ParseSkeletonData(*text, error);

@@ -1,5 +1,6 @@
 #include "engine/audio/clip_format.h"
 
+#include <array>
 #include <cstring>
 
 namespace eng {
@@ -22,6 +23,70 @@ uint64_t ReadU64(const std::string& b, size_t at) {
 }
 
 constexpr size_t kOggPageHeader = 27;  // up to and including the segment count
+constexpr unsigned char kOggEndOfStream = 0x04;
+
+// The page checksum of the Ogg format: CRC-32 with polynomial 0x04c11db7, not reflected, over
+// the page with its own checksum field taken as zero.
+uint32_t OggPageCrc(const std::string& b, size_t at, size_t size) {
+  static const auto table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t i = 0; i < 256; ++i) {
+      uint32_t r = i << 24;
+      for (int k = 0; k < 8; ++k) r = (r & 0x80000000u) ? (r << 1) ^ 0x04c11db7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  uint32_t crc = 0;
+  for (size_t i = 0; i < size; ++i) {
+    unsigned char byte = (i >= 22 && i < 26) ? 0 : static_cast<unsigned char>(b[at + i]);
+    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xff];
+  }
+  return crc;
+}
+
+// Walks every page from the start: each must be whole and carry its checksum, the last one
+// must end the stream, and nothing may follow it. Sets the final granule position (frames).
+bool CheckOggPages(const std::string& b, int64_t& frames, std::string& error) {
+  size_t at = 0;
+  bool ended = false;
+  frames = -1;
+  while (at < b.size()) {
+    std::string where = "at byte " + std::to_string(at);
+    if (ended) {
+      error = "data after the end of the Ogg stream, " + where;
+      return false;
+    }
+    if (b.size() - at < kOggPageHeader || b.compare(at, 4, "OggS") != 0 || b[at + 4] != 0) {
+      error = "not an Ogg page " + where + " (truncated or damaged file)";
+      return false;
+    }
+    size_t segments = static_cast<unsigned char>(b[at + 26]);
+    if (b.size() - at < kOggPageHeader + segments) {
+      error = "truncated Ogg page " + where;
+      return false;
+    }
+    size_t size = kOggPageHeader + segments;
+    for (size_t i = 0; i < segments; ++i) size += static_cast<unsigned char>(b[at + 27 + i]);
+    if (b.size() - at < size) {
+      error = "truncated Ogg page " + where;
+      return false;
+    }
+    if (OggPageCrc(b, at, size) != ReadU32(b, at + 22)) {
+      error = "damaged Ogg page " + where + " (checksum mismatch)";
+      return false;
+    }
+    uint64_t granule = ReadU64(b, at + 6);
+    if (granule != ~uint64_t{0}) frames = static_cast<int64_t>(granule);
+    ended = (static_cast<unsigned char>(b[at + 5]) & kOggEndOfStream) != 0;
+    at += size;
+  }
+  if (!ended) {
+    error = "the Ogg stream stops before its end (truncated file)";
+    return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -55,9 +120,13 @@ bool ReadWavFormat(const std::string& bytes, ClipFormat& out, std::string& error
         error = "WAVE data before a usable format chunk";
         return false;
       }
-      // A truncated file plays what it holds.
       const size_t available = bytes.size() - body;
-      const size_t dataSize = size < available ? size : available;
+      if (size > available) {
+        error = "truncated WAVE data: " + std::to_string(available) + " of " +
+                std::to_string(size) + " bytes";
+        return false;
+      }
+      const size_t dataSize = size;
       const size_t frameBytes = static_cast<size_t>(out.channels) * (bitsPerSample / 8);
       out.frameCount = static_cast<int64_t>(dataSize / frameBytes);
       return true;
@@ -88,17 +157,14 @@ bool ReadOggVorbisFormat(const std::string& bytes, ClipFormat& out, std::string&
     error = "Vorbis header without channels or rate";
     return false;
   }
-  // The last page that ends a packet holds the final granule position; pages whose granule is
-  // all ones end no packet and are skipped.
-  for (size_t at = bytes.size() - kOggPageHeader + 1; at-- > 0;) {
-    if (bytes.compare(at, 4, "OggS") != 0 || bytes[at + 4] != 0) continue;
-    const uint64_t granule = ReadU64(bytes, at + 6);
-    if (granule == ~uint64_t{0}) continue;
-    out.frameCount = static_cast<int64_t>(granule);
-    return true;
+  int64_t frames = -1;
+  if (!CheckOggPages(bytes, frames, error)) return false;
+  if (frames < 0) {
+    error = "Ogg stream without a final page";
+    return false;
   }
-  error = "Ogg stream without a final page";
-  return false;
+  out.frameCount = frames;
+  return true;
 }
 
 }  // namespace eng

@@ -7,9 +7,18 @@ namespace eng {
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
   registry.Register<AudioSource>("AudioSource");
-  // Never fails: a missing sound is reported once and loads as a silent clip.
+  // A broken sound is refused here so that the field's line names who refers to it; the field
+  // then holds a silent clip.
   AssetLoaders::Register<AudioClip>(
-      [](const std::string& path, std::string&) { return LoadAudioClip(path); });
+      [](const std::string& path, std::string& error) -> std::shared_ptr<AudioClip> {
+        std::shared_ptr<AudioClip> clip = LoadAudioClip(path, error);
+        return clip->usable ? clip : nullptr;
+      });
+  AssetLoaders::RegisterPlaceholder<AudioClip>([](const std::string& path) {
+    auto silent = std::make_shared<AudioClip>();
+    silent->path = path;
+    return silent;
+  });
 }
 
 }  // namespace eng

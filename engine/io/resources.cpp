@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 namespace eng {
 namespace {
@@ -20,7 +19,9 @@ std::string& RootStorage() {
 
 }  // namespace
 
-const std::string& Resources::Root() { return RootStorage(); }
+const std::string& Resources::Root() {
+  return RootStorage();
+}
 
 void Resources::SetRoot(std::string root) {
   while (root.size() > 1 && root.back() == '/') root.pop_back();
@@ -31,13 +32,23 @@ std::string Resources::FileFor(const std::string& resourcePath, const std::strin
   return Root() + "/" + resourcePath + extension;
 }
 
-std::optional<std::string> Resources::ReadFile(const std::string& file) {
+std::optional<std::string> Resources::ReadFile(const std::string& file, std::string* why) {
+  auto fail = [why](const char* reason) -> std::optional<std::string> {
+    if (why) *why = reason;
+    return std::nullopt;
+  };
   std::ifstream in(file, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return text.str();
+  if (!in) return fail("cannot read the file");
+  std::string text;
+  char chunk[64 * 1024];
+  while (in) {
+    in.read(chunk, sizeof chunk);
+    size_t got = static_cast<size_t>(in.gcount());
+    if (text.size() + got > kMaxFileBytes) return fail("larger than the 16 MiB a file may have");
+    text.append(chunk, got);
+  }
+  if (in.bad()) return fail("cannot read the file");
+  return text;
 }
 
 }  // namespace eng

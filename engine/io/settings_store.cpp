@@ -60,20 +60,52 @@ std::string AsideName(const std::string& file) {
   return name;
 }
 
+// SQLite's messages may quote the file's path; a path can hold a line break, a log line cannot.
+template <class... Args>
+std::string StoreLine(const Args&... args) {
+  std::string line = LogLine(args...);
+  for (char& c : line) {
+    if (c == '\n' || c == '\r') c = ' ';
+  }
+  return line;
+}
+
+// The file as an SQLite URI, so that query parameters can say how to open it.
+std::string FileUri(const std::string& file, const char* parameters) {
+  std::string uri = "file:";
+  for (char c : file) {
+    if (c == '%' || c == '?' || c == '#') {
+      const char* hex = "0123456789ABCDEF";
+      uri += '%';
+      uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+      uri += hex[static_cast<unsigned char>(c) & 0xf];
+    } else {
+      uri += c;
+    }
+  }
+  return uri + "?" + parameters;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(const SettingsStoreDef& def)
     : file_(def.file), busyTimeoutMs_(def.busyTimeoutMs) {
   std::string why;
-  switch (TryOpen(why)) {
+  switch (TryOpen(Access::ReadWrite, why)) {
     case OpenResult::Ok:
       break;
     case OpenResult::Unusable:
       MoveAside(why);
       break;
     case OpenResult::Failed:
-      Log::Error(LogLine("settings store ", file_, " cannot be opened (", why,
-                         "); reading defaults, writes will fail"));
+      // A store the player can still read is better than level 1: their progress shows.
+      if (fs::exists(file_) && TryOpenReadOnly()) {
+        Log::Error(StoreLine("settings store ", file_, " cannot be written (", why,
+                             "); opened read-only, progress from now on will not be kept"));
+        break;
+      }
+      Log::Error(StoreLine("settings store ", file_, " cannot be opened (", why,
+                           "); reading defaults, writes will fail"));
       break;
   }
 }
@@ -82,16 +114,39 @@ SettingsStore::~SettingsStore() {
   CloseDb();
 }
 
-SettingsStore::OpenResult SettingsStore::TryOpen(std::string& why) {
+bool SettingsStore::TryOpenReadOnly() {
+  for (Access access : {Access::ReadOnly, Access::Immutable}) {
+    std::string why;
+    if (TryOpen(access, why) == OpenResult::Ok) {
+      readOnly_ = true;
+      return true;
+    }
+  }
+  return false;
+}
+
+SettingsStore::OpenResult SettingsStore::TryOpen(Access access, std::string& why) {
   bool existed = fs::exists(file_);
-  int rc =
-      sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  bool writing = access == Access::ReadWrite;
+  int rc = writing
+               ? sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                                 nullptr)
+               : sqlite3_open_v2(
+                     FileUri(file_, access == Access::Immutable ? "mode=ro&immutable=1" : "mode=ro")
+                         .c_str(),
+                     &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
   auto fail = [&](int code) {
     why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
     CloseDb();
     return IsUnusableFile(code) ? OpenResult::Unusable : OpenResult::Failed;
   };
   if (rc != SQLITE_OK) return fail(rc);
+  if (writing && sqlite3_db_readonly(db_, "main") == 1) {
+    // SQLite falls back to reading a write-protected file; every write would then fail.
+    why = "the file is read-only";
+    CloseDb();
+    return OpenResult::Failed;
+  }
   sqlite3_extended_result_codes(db_, 1);
   sqlite3_busy_timeout(db_, busyTimeoutMs_);
 
@@ -118,15 +173,17 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& why) {
     const unsigned char* t = sqlite3_column_text(s, 0);
     return t ? std::string(reinterpret_cast<const char*>(t)) : std::string();
   };
-  if ((rc = single("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journalMode = text(s); })))
-    return fail(rc);
-  if (journalMode != "wal") {
-    why = "journal mode " + journalMode + " instead of wal";
-    CloseDb();
-    return OpenResult::Failed;
+  if (writing) {
+    if ((rc = single("PRAGMA journal_mode=WAL", [&](sqlite3_stmt* s) { journalMode = text(s); })))
+      return fail(rc);
+    if (journalMode != "wal") {
+      why = "journal mode " + journalMode + " instead of wal";
+      CloseDb();
+      return OpenResult::Failed;
+    }
+    if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)))
+      return fail(rc);
   }
-  if ((rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)))
-    return fail(rc);
   if ((rc = single("PRAGMA quick_check", [&](sqlite3_stmt* s) { check = text(s); })))
     return fail(rc);
   if (check != "ok") {
@@ -142,6 +199,12 @@ SettingsStore::OpenResult SettingsStore::TryOpen(std::string& why) {
   if ((rc = single("SELECT count(*) FROM sqlite_master",
                    [&](sqlite3_stmt* s) { tables = sqlite3_column_int(s, 0); })))
     return fail(rc);
+  if (tables == 0 && userVersion == 0 && !writing) {
+    // An empty file that cannot be written holds nothing but defaults.
+    why = "an empty file that cannot be written";
+    CloseDb();
+    return OpenResult::Failed;
+  }
   if (tables == 0 && userVersion == 0) {
     if ((rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr))) return fail(rc);
     std::string create =
@@ -192,9 +255,9 @@ void SettingsStore::MoveAside(const std::string& why) {
   std::error_code ec;
   fs::rename(file_, aside, ec);
   if (ec) {
-    Log::Error(LogLine("settings store ", file_, " is unreadable (", why,
-                       ") and cannot be moved aside (", ec.message(),
-                       "); reading defaults, writes will fail"));
+    Log::Error(StoreLine("settings store ", file_, " is unreadable (", why,
+                         ") and cannot be moved aside (", ec.message(),
+                         "); reading defaults, writes will fail"));
     return;
   }
   // The old write-ahead log goes with its database: left here, it would be replayed into the
@@ -205,14 +268,14 @@ void SettingsStore::MoveAside(const std::string& why) {
   fs::remove(file_ + "-shm", walError);
 
   std::string reopenWhy;
-  if (TryOpen(reopenWhy) != OpenResult::Ok) {
-    Log::Error(LogLine("settings store ", file_, " is unreadable (", why, "); moved aside to ",
-                       aside, ", and a new store cannot be created (", reopenWhy,
-                       "); reading defaults, writes will fail"));
+  if (TryOpen(Access::ReadWrite, reopenWhy) != OpenResult::Ok) {
+    Log::Error(StoreLine("settings store ", file_, " is unreadable (", why, "); moved aside to ",
+                         aside, ", and a new store cannot be created (", reopenWhy,
+                         "); reading defaults, writes will fail"));
     return;
   }
-  Log::Error(LogLine("settings store ", file_, " is unreadable (", why, "); moved aside to ", aside,
-                     ", starting from defaults"));
+  Log::Error(StoreLine("settings store ", file_, " is unreadable (", why, "); moved aside to ",
+                       aside, ", starting from defaults"));
 }
 
 bool SettingsStore::FindRow(const std::string& key) const {
@@ -221,8 +284,8 @@ bool SettingsStore::FindRow(const std::string& key) const {
   int rc = sqlite3_step(get_);
   if (rc == SQLITE_ROW) return true;
   if (rc != SQLITE_DONE) {
-    Log::Error(LogLine("settings store ", file_, ": cannot read \"", key, "\" (",
-                       sqlite3_errmsg(db_), "); using the default"));
+    Log::Error(StoreLine("settings store ", file_, ": cannot read \"", key, "\" (",
+                         sqlite3_errmsg(db_), "); using the default"));
   }
   return false;
 }
@@ -255,9 +318,12 @@ bool SettingsStore::HasKey(const std::string& key) const {
 
 bool SettingsStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
   ResetOnExit reset{statement};
+  // Opening said once that nothing will be kept.
+  if (readOnly_) return false;
   int rc = sqlite3_step(statement);
   if (rc == SQLITE_DONE) return true;
-  Log::Error(LogLine("settings store ", file_, ": cannot ", what, " (", sqlite3_errmsg(db_), ")"));
+  Log::Error(
+      StoreLine("settings store ", file_, ": cannot ", what, " (", sqlite3_errmsg(db_), ")"));
   return false;
 }
 
@@ -294,10 +360,10 @@ bool SettingsStore::DeleteAll() {
 }
 
 bool SettingsStore::Save() {
-  if (!db_) return false;
+  if (!db_ || readOnly_) return false;
   int rc = sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
   if (rc == SQLITE_OK) return true;
-  Log::Error(LogLine("settings store ", file_, ": cannot save (", sqlite3_errmsg(db_), ")"));
+  Log::Error(StoreLine("settings store ", file_, ": cannot save (", sqlite3_errmsg(db_), ")"));
   return false;
 }
 

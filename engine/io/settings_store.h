@@ -4,9 +4,12 @@
 // so a write that has returned survives the process being killed at any instant.
 //
 // A file that is not a usable store (not a database, corrupt, another schema) is moved aside
-// under a timestamped name, reported as one error line, and the store starts empty. Other
-// failures to open (a locked or unreachable file) leave the file alone; the store then reads
-// defaults and every write reports false.
+// under a timestamped name, reported as one error line, and the store starts empty. A store
+// that can be read but not written (its folder or the file is read-only) is opened read-only:
+// one error line says so, the stored values read as they are, and every write reports false
+// without a line of its own. Other failures to open (a locked or unreachable file) leave the
+// file alone; the store then reads defaults and every write reports false. Every message is
+// one line.
 
 #include <string>
 
@@ -31,6 +34,8 @@ class SettingsStore {
 
   /// Whether the file is open; when not, reads give defaults and writes report false.
   bool isOpen() const { return db_ != nullptr; }
+  /// Open for reading only: the file or its folder cannot be written.
+  bool readOnly() const { return readOnly_; }
   const std::string& file() const { return file_; }
 
   /// The value under key, or defaultValue when the key is absent or holds another type.
@@ -50,7 +55,12 @@ class SettingsStore {
 
  private:
   enum class OpenResult { Ok, Unusable, Failed };
-  OpenResult TryOpen(std::string& why);
+  /// How the file is opened: for writing (created when absent); for reading, sharing the
+  /// write-ahead log's index with writers; for reading a file whose folder does not even let
+  /// that index be created (nothing else can be writing it then).
+  enum class Access { ReadWrite, ReadOnly, Immutable };
+  OpenResult TryOpen(Access access, std::string& why);
+  bool TryOpenReadOnly();
   void CloseDb();
   void MoveAside(const std::string& why);
   bool Prepare();
@@ -60,6 +70,7 @@ class SettingsStore {
 
   std::string file_;
   int busyTimeoutMs_;
+  bool readOnly_ = false;
   sqlite3* db_ = nullptr;
   sqlite3_stmt* get_ = nullptr;
   sqlite3_stmt* set_ = nullptr;

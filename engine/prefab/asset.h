@@ -50,6 +50,31 @@ class AssetLoaders {
     return (*static_cast<Loader<T>*>(entry.get()))(path, error);
   }
 
+  /// What a content field of type T gets when its resource cannot be loaded, so that broken
+  /// media shows (a checkerboard sprite, a silent sound) instead of refusing the whole
+  /// template; the field reader logs one line naming the file, object and field. Types
+  /// without one (templates) refuse the content.
+  template <class T>
+  static void RegisterPlaceholder(std::function<std::shared_ptr<T>(const std::string& path)> make) {
+    std::lock_guard<std::mutex> lock(Mutex());
+    Placeholders()[std::type_index(typeid(T))] =
+        std::make_shared<std::function<std::shared_ptr<T>(const std::string&)>>(std::move(make));
+  }
+
+  /// The stand-in for path when T has a placeholder, else null.
+  template <class T>
+  static std::shared_ptr<T> Placeholder(const std::string& path) {
+    std::shared_ptr<void> entry;
+    {
+      std::lock_guard<std::mutex> lock(Mutex());
+      auto it = Placeholders().find(std::type_index(typeid(T)));
+      if (it != Placeholders().end()) entry = it->second;
+    }
+    if (!entry) return nullptr;
+    return (*static_cast<std::function<std::shared_ptr<T>(const std::string&)>*>(entry.get()))(
+        path);
+  }
+
   /// A cache's way to drop the resources nothing else holds; returns how many it dropped.
   /// One per resource type: registering again replaces it.
   template <class T>
@@ -74,6 +99,10 @@ class AssetLoaders {
   static std::unordered_map<std::type_index, std::function<size_t()>>& Unloaders() {
     static std::unordered_map<std::type_index, std::function<size_t()>> unloaders;
     return unloaders;
+  }
+  static std::unordered_map<std::type_index, std::shared_ptr<void>>& Placeholders() {
+    static std::unordered_map<std::type_index, std::shared_ptr<void>> placeholders;
+    return placeholders;
   }
   static std::unordered_map<std::type_index, std::shared_ptr<void>>& Table() {
     static std::unordered_map<std::type_index, std::shared_ptr<void>> table;

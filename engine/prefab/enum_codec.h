@@ -21,7 +21,9 @@ namespace eng {
 template <class E, class Names>
 bool ReadEnumByName(const Json& j, E& out, ReadContext& ctx, const Names& names) {
   if (j.is_number_integer()) {
-    out = static_cast<E>(j.get<int>());
+    int number = 0;
+    if (!detail::ReadInteger(j, number, ctx)) return false;
+    out = static_cast<E>(number);
     return true;
   }
   if (j.is_string()) {

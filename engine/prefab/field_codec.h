@@ -10,14 +10,18 @@
 //                               null; a component reference takes that object's first C
 //   Asset<T>                    a resource path string, loaded through AssetLoaders
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/prefab/asset.h"
 #include "engine/prefab/field_context.h"
@@ -57,20 +61,76 @@ inline Json EulerJson(const Quat& q) {
 }
 }  // namespace detail
 
+namespace detail {
+/// A JSON number as a float, refused when it is not finite (1e999 parses as infinity) or lies
+/// beyond what a float holds (1e39): such values only ever reach the game as garbage.
+inline bool ReadFloat(const Json& j, float& out, ReadContext& ctx) {
+  if (!j.is_number()) return ctx.Fail("expected a number");
+  double d = j.get<double>();
+  if (!std::isfinite(d)) return ctx.Fail("expected a finite number");
+  if (std::fabs(d) > static_cast<double>(FLT_MAX)) {
+    return ctx.Fail("number out of the float range (magnitude above 3.4e38)");
+  }
+  out = static_cast<float>(d);
+  return true;
+}
+
+/// A JSON number as an integer of type T, refused unless it is whole and T can hold it.
+template <class T>
+bool ReadInteger(const Json& j, T& out, ReadContext& ctx) {
+  if (!j.is_number()) return ctx.Fail("expected a number");
+  using Limits = std::numeric_limits<T>;
+  auto outOfRange = [&] {
+    return ctx.Fail("expected a whole number from " + std::to_string(Limits::min()) + " to " +
+                    std::to_string(Limits::max()));
+  };
+  if (j.is_number_unsigned()) {
+    auto v = j.get<std::uint64_t>();
+    if (v > static_cast<std::uint64_t>(Limits::max())) return outOfRange();
+    out = static_cast<T>(v);
+    return true;
+  }
+  if (j.is_number_integer()) {
+    auto v = j.get<std::int64_t>();
+    if constexpr (std::is_unsigned_v<T>) {
+      if (v < 0 || static_cast<std::uint64_t>(v) > static_cast<std::uint64_t>(Limits::max())) {
+        return outOfRange();
+      }
+    } else {
+      if (v < static_cast<std::int64_t>(Limits::min()) ||
+          v > static_cast<std::int64_t>(Limits::max())) {
+        return outOfRange();
+      }
+    }
+    out = static_cast<T>(v);
+    return true;
+  }
+  double d = j.get<double>();
+  if (!std::isfinite(d) || d != std::floor(d)) return ctx.Fail("expected a whole number");
+  // Compared as doubles: both limits of every integer type up to 64 bits are exact there or
+  // round outward, so nothing that passes can overflow the cast.
+  if (d < static_cast<double>(Limits::min()) || d >= static_cast<double>(Limits::max()) + 1.0) {
+    return outOfRange();
+  }
+  out = static_cast<T>(d);
+  return true;
+}
+}  // namespace detail
+
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
   static bool Read(const Json& j, T& out, ReadContext& ctx) {
-    if (!j.is_number()) return ctx.Fail("expected a number");
     if constexpr (std::is_integral_v<T>) {
-      if (!j.is_number_integer() && !j.is_number_unsigned()) {
-        double d = j.get<double>();
-        if (d != static_cast<double>(static_cast<long long>(d))) {
-          return ctx.Fail("expected a whole number");
-        }
-      }
+      return detail::ReadInteger(j, out, ctx);
+    } else if constexpr (std::is_same_v<T, float>) {
+      return detail::ReadFloat(j, out, ctx);
+    } else {
+      if (!j.is_number()) return ctx.Fail("expected a number");
+      double d = j.get<double>();
+      if (!std::isfinite(d)) return ctx.Fail("expected a finite number");
+      out = static_cast<T>(d);
+      return true;
     }
-    out = j.get<T>();
-    return true;
   }
   static Json Write(const T& v, const WriteContext&) {
     if constexpr (std::is_same_v<T, float>) {
@@ -112,7 +172,7 @@ inline bool ReadFloats(const Json& j, float* out, size_t minCount, size_t maxCou
   }
   for (size_t i = 0; i < j.size(); ++i) {
     if (!j[i].is_number()) return ctx.Fail(std::string("expected ") + what);
-    out[i] = j[i].get<float>();
+    if (!ReadFloat(j[i], out[i], ctx)) return false;
   }
   return true;
 }
@@ -169,6 +229,9 @@ struct FieldCodec<Color> {
     }
     float v[4] = {1, 1, 1, 1};
     if (!detail::ReadFloats(j, v, 3, 4, ctx, "#rrggbb, #rrggbbaa or [r, g, b, a]")) return false;
+    for (float channel : v) {
+      if (channel < 0 || channel > 1) return ctx.Fail("expected colour channels from 0 to 1");
+    }
     out = {v[0], v[1], v[2], v[3]};
     return true;
   }
@@ -269,7 +332,11 @@ struct FieldCodec<Asset<T>> {
     out.path = j.get<std::string>();
     std::string error;
     out.value = AssetLoaders::Load<T>(out.path, error);
-    if (!out.value) return ctx.Fail("cannot load \"" + out.path + "\": " + error);
+    if (out.value) return true;
+    std::string problem = "cannot load \"" + out.path + "\": " + error;
+    out.value = AssetLoaders::Placeholder<T>(out.path);
+    if (!out.value) return ctx.Fail(problem);
+    Log::Error(ctx.Line(problem + "; using a placeholder"));
     return true;
   }
   static Json Write(const Asset<T>& a, const WriteContext&) {

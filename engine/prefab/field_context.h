@@ -28,12 +28,14 @@ class ReadContext {
   /// Records the first error; returns false so codecs can `return ctx.Fail("...")`.
   /// Without a component the line names only the file and the object.
   bool Fail(const std::string& message) {
-    if (error_.empty()) {
-      std::string where = component + (field.empty() ? "" : "." + field);
-      error_ = file + ": " + (objectPath.empty() ? std::string(".") : objectPath) + ": " +
-               (where.empty() ? "" : where + ": ") + message;
-    }
+    if (error_.empty()) error_ = Line(message);
     return false;
+  }
+  /// The line Fail would record, for a problem the content survives (broken media).
+  std::string Line(const std::string& message) const {
+    std::string where = component + (field.empty() ? "" : "." + field);
+    return file + ": " + (objectPath.empty() ? std::string(".") : objectPath) + ": " +
+           (where.empty() ? "" : where + ": ") + message;
   }
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }

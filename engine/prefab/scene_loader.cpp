@@ -10,9 +10,11 @@ namespace eng {
 std::optional<std::vector<GameObject*>> LoadScene(const std::string& resourcePath, Scene& scene,
                                                   const ComponentRegistry& registry) {
   std::string shown = ShownFileFor(resourcePath, ".json");
-  std::optional<std::string> text = Resources::ReadFile(Resources::FileFor(resourcePath, ".json"));
+  std::string why;
+  std::optional<std::string> text =
+      Resources::ReadFile(Resources::FileFor(resourcePath, ".json"), &why);
   if (!text) {
-    Log::Error(shown + ": cannot read the file");
+    Log::Error(shown + ": " + why);
     return std::nullopt;
   }
   SceneDocument document;

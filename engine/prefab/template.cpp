@@ -1,5 +1,6 @@
 #include "engine/prefab/template.h"
 
+#include <cmath>
 #include <optional>
 
 #include "engine/io/resources.h"
@@ -31,6 +32,24 @@ bool ParseComponent(const Json& j, size_t index, TemplateComponent& out, ReadCon
   return true;
 }
 
+bool CheckPlacement(const TemplateObject& o, const std::string& key, ReadContext& ctx) {
+  auto within = [](float v, float limit) { return std::fabs(v) <= limit; };
+  if (key == "position") {
+    for (float v : {o.position.x, o.position.y, o.position.z}) {
+      if (!within(v, kMaxContentPosition)) {
+        return ctx.Fail("expected coordinates from -100000 to 100000 units");
+      }
+    }
+  } else if (key == "scale") {
+    for (float v : {o.scale.x, o.scale.y, o.scale.z}) {
+      if (v != 0 && (std::fabs(v) < kMinContentScale || std::fabs(v) > kMaxContentScale)) {
+        return ctx.Fail("expected each scale to be 0 or of a size from 0.0001 to 10000");
+      }
+    }
+  }
+  return true;
+}
+
 bool ParseTransform(const Json& j, TemplateObject& out, ReadContext& ctx) {
   ctx.component = "transform";
   if (!j.is_object()) return ctx.Fail("expected {\"position\", \"rotation\", \"scale\"}");
@@ -40,7 +59,14 @@ bool ParseTransform(const Json& j, TemplateObject& out, ReadContext& ctx) {
     if (it.key() == "position") {
       ok = FieldCodec<Vec3>::Read(*it, out.position, ctx);
     } else if (it.key() == "rotation") {
-      ok = FieldCodec<Quat>::Read(*it, out.rotation, ctx);
+      float degrees[3] = {0, 0, 0};
+      ok = detail::ReadFloats(*it, degrees, 3, 3, ctx, "Euler degrees [x, y, z]");
+      for (size_t i = 0; ok && i < 3; ++i) {
+        if (std::fabs(degrees[i]) > kMaxContentRotation) {
+          ok = ctx.Fail("expected angles from -3600 to 3600 degrees");
+        }
+      }
+      if (ok) out.rotation = Quat::FromEuler({degrees[0], degrees[1], degrees[2]});
     } else if (it.key() == "scale") {
       ok = FieldCodec<Vec3>::Read(*it, out.scale, ctx);
       // A 2D scale leaves z as it is: 1.
@@ -48,6 +74,7 @@ bool ParseTransform(const Json& j, TemplateObject& out, ReadContext& ctx) {
     } else {
       ok = ctx.Fail("unknown field");
     }
+    if (ok) ok = CheckPlacement(out, it.key(), ctx);
     if (!ok) return false;
   }
   ctx.field.clear();
@@ -152,9 +179,10 @@ std::shared_ptr<Template> Template::Parse(const std::string& text, const std::st
 std::shared_ptr<Template> Template::ReadFile(const std::string& file, std::string& error,
                                              const std::string& shownAs) {
   const std::string& shown = shownAs.empty() ? file : shownAs;
-  std::optional<std::string> text = Resources::ReadFile(file);
+  std::string why;
+  std::optional<std::string> text = Resources::ReadFile(file, &why);
   if (!text) {
-    error = shown + ": cannot read the file";
+    error = shown + ": " + why;
     return nullptr;
   }
   return Parse(*text, shown, Stem(file), error);

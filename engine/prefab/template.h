@@ -15,6 +15,16 @@
 
 namespace eng {
 
+/// How far content may place an object from its parent. The physics world works in floats and
+/// asserts on shapes and bodies it cannot handle, so placements are kept far inside what it
+/// takes: a level is about 10 units across.
+constexpr float kMaxContentPosition = 1e5f;  ///< |x|, |y| and |z| of a position, world units
+constexpr float kMaxContentRotation = 3600;  ///< |angle| of each Euler angle, degrees
+/// Each scale component is 0 (an object that a tween grows in from nothing) or has a magnitude
+/// from kMinContentScale to kMaxContentScale; negative values mirror.
+constexpr float kMinContentScale = 1e-4f;
+constexpr float kMaxContentScale = 1e4f;
+
 /// One component entry of a template object; its fields stay JSON until instantiation.
 struct TemplateComponent {
   std::string type;     ///< registry name ("TrapGameEffect", "RectTransform")

@@ -83,9 +83,10 @@ std::shared_ptr<Template> LoadTemplate(const std::string& resourcePath, std::str
     if (it != cache.templates.end()) return it->second.shared;
   }
   Source source{Resources::FileFor(resourcePath, ".json"), ShownFileFor(resourcePath, ".json"), {}};
-  std::optional<std::string> text = Resources::ReadFile(source.file);
+  std::string why;
+  std::optional<std::string> text = Resources::ReadFile(source.file, &why);
   if (!text) {
-    error = source.shown + ": cannot read the file";
+    error = source.shown + ": " + why;
     return nullptr;
   }
   source.text = std::move(*text);

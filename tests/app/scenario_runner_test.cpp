@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "app/snapshot.h"
 #include "tests/app/scenario_fixture.h"
 
@@ -14,6 +16,21 @@ using ::testing::HasSubstr;
 class ErrorOnStart : public eng::Component {
  protected:
   void Start() override { eng::Log::Error("ErrorOnStart: something broke"); }
+};
+
+// Asks the run to stop once it has seen a number of frames, as a signal handler would.
+class StopAfterFrames : public eng::Component {
+ public:
+  static inline std::atomic<bool> stop{false};
+  int frames = 0;
+  static void Reflect(eng::Fields<StopAfterFrames>& f) {
+    f.Add("frames", &StopAfterFrames::frames);
+  }
+
+ protected:
+  void Update() override {
+    if (--frames == 0) stop = true;
+  }
 };
 
 using ScenarioRunnerTest = ScenarioFixture;
@@ -110,6 +127,24 @@ TEST_F(ScenarioRunnerTest, ErrorLinesFailTheRunUnlessAllowed) {
                              "steps": [{"expectLog": "something broke", "within": 0.1}]})")),
             0);
   EXPECT_TRUE(failures.empty());
+}
+
+TEST_F(ScenarioRunnerTest, AStopRequestEndsTheRunBetweenFramesWithOneLine) {
+  eng::ComponentRegistry::Global().Register<StopAfterFrames>("StopAfterFrames");
+  Write("stopping.json",
+        R"({"roots": [{"name": "S", "components": [{"type": "StopAfterFrames", "frames": 5}]}]})");
+  ScenarioScript script =
+      Script(R"({"scene": "stopping.json", "steps": [{"wait": 600}, {"expectShown": "S"}]})");
+  StopAfterFrames::stop = false;
+  eng::Scene scene;
+  RunnerHost host;
+  host.stopRequested = [] { return StopAfterFrames::stop.load(); };
+  ScenarioRunner runner(script, scene, failureText, host);
+  EXPECT_EQ(runner.Run(""), 1);
+  // The fifth frame asked; the sixth never ran, nor did the steps after the wait.
+  EXPECT_THAT(runner.failures(), ElementsAre("test.json: stopped by a signal at frame 5"));
+  EXPECT_EQ(runner.pendingFrame(), 5);
+  EXPECT_EQ(runner.snapshot()["frame"], 5);
 }
 
 TEST_F(ScenarioRunnerTest, ContentThatDoesNotLoadStopsTheRunWithItsReason) {

@@ -64,6 +64,21 @@ TEST(ScenarioScriptTest, ReadsEveryPart) {
   EXPECT_EQ(s.steps[12].label, "steps[12] (expectKey)");
 }
 
+TEST(ScenarioScriptTest, DeepOrEndlessScriptIsOneLine) {
+  std::string prefix = R"({"steps": [{"expect": "frame", "equals": )";
+  std::string deep = prefix + std::string(10000, '[') + std::string(10000, ']') + "}]}";
+  ScenarioScript s;
+  std::string error;
+  ASSERT_FALSE(ParseScenarioScript(deep, "deep.json", s, error));
+  // The 65th bracket: the root object, the steps array and the step come first.
+  EXPECT_EQ(error,
+            "deep.json: malformed JSON: nested deeper than 64 arrays and objects at line "
+            "1, column " +
+                std::to_string(prefix.size() + 62));
+  ASSERT_FALSE(LoadScenarioScript("/dev/zero", s, error));
+  EXPECT_EQ(error, "/dev/zero: larger than the 16 MiB a file may have");
+}
+
 struct BadCase {
   const char* name;
   const char* text;

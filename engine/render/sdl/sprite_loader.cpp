@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/io/resources.h"
@@ -28,12 +29,39 @@ bool Exists(const std::string& file) {
   return std::ifstream(file).good();
 }
 
+// Magenta and dark grey squares: nothing in the game looks like it, so a broken image shows.
+std::shared_ptr<Texture> CheckerboardTexture() {
+  static std::shared_ptr<Texture> texture = [] {
+    constexpr int kSize = 32, kSquare = 8;
+    Image image(kSize, kSize);
+    for (int y = 0; y < kSize; ++y) {
+      for (int x = 0; x < kSize; ++x) {
+        bool light = ((x / kSquare) + (y / kSquare)) % 2 == 0;
+        uint8_t* p = image.At(x, y);
+        p[0] = light ? 255 : 40;
+        p[1] = light ? 0 : 40;
+        p[2] = light ? 255 : 40;
+        p[3] = 255;
+      }
+    }
+    return Texture::FromImage(std::move(image), "placeholder");
+  }();
+  return texture;
+}
+
 }  // namespace
 
 bool LoadImageFile(const std::string& file, Image& out, std::string& error) {
-  SDL_Surface* loaded = IMG_Load(file.c_str());
+  std::string why;
+  std::optional<std::string> bytes = Resources::ReadFile(file, &why);
+  if (!bytes) {
+    error = file + ": " + why;
+    return false;
+  }
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+  SDL_Surface* loaded = stream ? IMG_Load_RW(stream, /*freesrc=*/1) : nullptr;
   if (!loaded) {
-    error = std::string("cannot read \"") + file + "\": " + IMG_GetError();
+    error = file + ": not a readable image (" + IMG_GetError() + ")";
     return false;
   }
   SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
@@ -103,9 +131,18 @@ void SpriteLoader::ClearCache() {
   State().textures.clear();
 }
 
+std::shared_ptr<Sprite> SpriteLoader::PlaceholderSprite(const std::string& resourcePath) {
+  auto sprite = Sprite::Create(CheckerboardTexture());
+  sprite->name = resourcePath;
+  return sprite;
+}
+
 void SpriteLoader::Register() {
   AssetLoaders::Register<Sprite>(&SpriteLoader::LoadSprite);
   AssetLoaders::Register<Texture>(&SpriteLoader::LoadTexture);
+  AssetLoaders::RegisterPlaceholder<Sprite>(&SpriteLoader::PlaceholderSprite);
+  AssetLoaders::RegisterPlaceholder<Texture>(
+      [](const std::string&) { return CheckerboardTexture(); });
 }
 
 }  // namespace eng

@@ -15,7 +15,7 @@ namespace eng {
 
 class SpriteLoader {
  public:
-  /// Registers the Sprite and Texture loaders with AssetLoaders.
+  /// Registers the Sprite and Texture loaders, and their placeholders, with AssetLoaders.
   static void Register();
   /// The folder where the build writes rendered content (<build>/content unless changed).
   static const std::string& BuiltContentRoot();
@@ -27,6 +27,9 @@ class SpriteLoader {
   static std::shared_ptr<Texture> LoadTexture(const std::string& resourcePath, std::string& error);
   /// A sprite of the whole texture, pivot in the centre, 100 pixels per unit.
   static std::shared_ptr<Sprite> LoadSprite(const std::string& resourcePath, std::string& error);
+  /// What a sprite field shows when its image is missing or broken: a magenta and grey
+  /// checkerboard of 32 by 32 pixels, named after the path it stands for.
+  static std::shared_ptr<Sprite> PlaceholderSprite(const std::string& resourcePath);
   /// Forgets the cache (tests).
   static void ClearCache();
 };

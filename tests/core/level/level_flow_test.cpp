@@ -342,6 +342,39 @@ TEST_F(LevelFlowTest, CreationAppliesTheUnlockSwitchToStoredProgress) {
   }
 }
 
+TEST_F(LevelFlowTest, AStoredLevelOutsideTheGameLoadsTheNearestLevel) {
+  struct Case {
+    int stored, loaded;
+    const char* event;  // the level start as analytics gets it
+  };
+  WriteLevel(1);
+  WriteLevel(270);
+  for (Case c : {Case{-5, 1, "LevelLoaded_01"}, Case{0, 1, "LevelLoaded_01"},
+                 Case{999, 270, "LevelLoaded_270"}}) {
+    SCOPED_TRACE(c.stored);
+    scene_.Clear();
+    log_.clear();
+    eng::Prefs::DeleteAll();
+    SectionSettings::SetLastLevel(c.stored);
+    SectionSettings::SetCurrentLevel(c.stored);
+    BuildMainScene();
+    Frames(1);
+    // The stored number is read as it is; only the level loaded is brought into range.
+    EXPECT_EQ(SectionSettings::CurrentLevel(), c.stored);
+    EXPECT_EQ(SectionSettings::LastLevel(), c.stored);
+    controller().LoadLevel(controller().currentLevelID);
+    Frames(1);
+    EXPECT_EQ(controller().currentLevelID, c.loaded);
+    EXPECT_NE(controller().liveLevel(), nullptr);
+    EXPECT_EQ(ui().gamePlay->levelName->text, "LEVEL " + std::to_string(c.loaded));
+    EXPECT_EQ(CountLines("there is no level " + std::to_string(c.stored) + "; loading level " +
+                         std::to_string(c.loaded)),
+              1);
+    EXPECT_EQ(CountLines(c.event), 1);
+    EXPECT_TRUE(Errors().empty()) << Errors().front();
+  }
+}
+
 // The shipped table points at a template that ships too (the scenario of that level plays it
 // through; this library cannot build a whole level with its hand).
 TEST_F(LevelFlowTest, ShippedSpecialTableNamesAShippedTemplate) {

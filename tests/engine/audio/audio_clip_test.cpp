@@ -5,11 +5,17 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
+#include "engine/io/temp_folder.h"
+#include "engine/prefab/instantiate.h"
+#include "engine/prefab/template.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 namespace {
@@ -124,6 +130,46 @@ TEST(AudioClip, MissingOrBrokenFileIsOneErrorLineAndASilentClip) {
   }
   Resources::SetRoot(saved);
   std::filesystem::remove_all(root);
+}
+
+// A level whose sound is cut short still loads; its one line names the file, object and field
+// that refer to the sound and why the sound is unusable, and the source holds a silent clip.
+TEST(AudioClip, ABrokenSoundInContentNamesWhoRefersToIt) {
+  const std::string saved = Resources::Root();
+  TempFolder root;
+  std::filesystem::create_directories(root.File("sound"));
+  std::ifstream in(std::string(TL_TEST_DATA) + "/tone_1250ms.ogg", std::ios::binary);
+  std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::ofstream(root.File("sound/cut.ogg"), std::ios::binary) << ogg.substr(0, ogg.size() / 2);
+  Resources::SetRoot(root.path());
+  ComponentRegistry registry;
+  RegisterAudioComponents(registry);
+  std::string error;
+  auto level = Template::Parse(
+      R"({"children": [{"name": "Bell", "components": [{"type": "AudioSource", "clip": "sound/cut"}]}]})",
+      "content/Level/lv8.json", "lv8", error);
+  ASSERT_TRUE(level) << error;
+  Scene scene;
+  GameObject* live = nullptr;
+  std::vector<std::string> lines;
+  {
+    ErrorLines errors;
+    live = Instantiate(*level, scene, nullptr, registry);
+    lines = errors.lines;
+  }
+  Resources::SetRoot(saved);
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].rfind("content/Level/lv8.json: Bell: AudioSource.clip: cannot load "
+                           "\"sound/cut\": " +
+                               root.File("sound/cut.ogg") + ": truncated Ogg page at byte ",
+                           0),
+            0u)
+      << lines[0];
+  auto* source = live->FindChild("Bell")->GetComponent<AudioSource>();
+  ASSERT_TRUE(source && source->clip());
+  EXPECT_FALSE(source->clip()->usable);
+  EXPECT_EQ(source->clip().path, "sound/cut");
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 #include "engine/audio/audio_clip.h"
 
 namespace eng {
@@ -49,10 +52,41 @@ TEST(ClipFormat, WavLengthComesFromTheDataChunk) {
   ASSERT_TRUE(ReadWavFormat(wav, f, error)) << error;
   EXPECT_EQ(f.frameCount, 4000);
   EXPECT_DOUBLE_EQ(f.length(), 0.5);
+}
 
-  // A file cut short plays what it holds.
-  ASSERT_TRUE(ReadWavFormat(wav.substr(0, wav.size() - 8000), f, error)) << error;
-  EXPECT_DOUBLE_EQ(f.length(), 0.25);
+// A damaged sound is refused with the reason, so it is one line and silence rather than noise
+// or a decoder fault mid-level.
+TEST(ClipFormat, TruncatedOrPaddedFilesAreRefused) {
+  std::ifstream in(Fixture("tone_1250ms.ogg"), std::ios::binary);
+  std::string ogg((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_GT(ogg.size(), 200u);
+  std::string flipped = ogg;
+  flipped[ogg.size() / 2] = static_cast<char>(flipped[ogg.size() / 2] ^ 0x20);
+  std::string wav = WavHeader(1, 2, 8000, 16, 16000) + std::string(16000, '\0');
+  struct Case {
+    const char* what;
+    std::string bytes;
+    bool ogg;
+    const char* error;  // its start
+  };
+  for (const Case& c : {
+           Case{"wav cut short", wav.substr(0, wav.size() - 8000), false,
+                "truncated WAVE data: 8000 of 16000 bytes"},
+           Case{"ogg cut short", ogg.substr(0, ogg.size() - 100), true, "truncated Ogg page"},
+           Case{"ogg cut after its first page", ogg.substr(0, 58), true,
+                "the Ogg stream stops before its end"},
+           Case{"garbage after the ogg", ogg + "garbage", true,
+                "data after the end of the Ogg stream"},
+           Case{"a damaged ogg page", flipped, true, "damaged Ogg page"},
+       }) {
+    SCOPED_TRACE(c.what);
+    ClipFormat f;
+    std::string error;
+    const bool ok =
+        c.ogg ? ReadOggVorbisFormat(c.bytes, f, error) : ReadWavFormat(c.bytes, f, error);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
 }
 
 TEST(ClipFormat, RejectsWhatItCannotPlay) {

@@ -1,6 +1,10 @@
 #include "engine/io/settings_store.h"
 
 #include <sqlite3.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
 
 #include <filesystem>
 #include <fstream>
@@ -164,6 +168,65 @@ TEST_F(SettingsStoreTest, UnreachableFileIsLeftAloneAndRefusesWrites) {
   EXPECT_EQ(store.GetInt("LastLevelKey", 1), 1);
   EXPECT_FALSE(store.SetInt("LastLevelKey", 2));
   EXPECT_FALSE(store.HasKey("LastLevelKey"));
+}
+
+// Runs in a child process: opens the store as a user whom permissions stop (the tests may run
+// as root, whom they do not) and exits 0 when it read the stored level, refused writes without
+// a line of their own and said once that it is read-only.
+void OpenAsAnotherUserAndCheck(const std::string& file) {
+  if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+    std::fprintf(stderr, "cannot change user\n");
+    std::_Exit(2);
+  }
+  LogCapture log;
+  std::string failed;
+  {
+    SettingsStore store(SettingsStoreDef{file, 0});
+    if (!store.isOpen() || !store.readOnly()) failed += "not open read-only; ";
+    if (store.GetInt("LastLevelKey", 1) != 57) failed += "stored level not read; ";
+    if (store.SetInt("LastLevelKey", 58) || store.DeleteKey("LastLevelKey") || store.Save()) {
+      failed += "a write reported success; ";
+    }
+    if (store.GetInt("LastLevelKey", 1) != 57) failed += "the stored level changed; ";
+  }
+  std::vector<std::string> errors = log.Errors();
+  if (errors.size() != 1 || errors[0].find("opened read-only") == std::string::npos ||
+      errors[0].find('\n') != std::string::npos) {
+    failed += "expected one line saying read-only, got " + std::to_string(errors.size()) +
+              (errors.empty() ? "" : ": " + errors[0]);
+  }
+  if (!failed.empty()) std::fprintf(stderr, "%s\n", failed.c_str());
+  std::_Exit(failed.empty() ? 0 : 1);
+}
+
+TEST_F(SettingsStoreTest, AReadableStoreThatCannotBeWrittenOpensReadOnlyAndSaysSoOnce) {
+  struct Case {
+    const char* what;
+    fs::perms folderMode, fileMode;
+  };
+  using P = fs::perms;
+  const P readable = P::owner_read | P::group_read | P::others_read;
+  const P listable = readable | P::owner_exec | P::group_exec | P::others_exec;
+  {
+    auto store = OpenStore();
+    ASSERT_TRUE(store->SetInt("LastLevelKey", 57));
+  }
+  for (Case c : {Case{"read-only folder", listable, readable | P::owner_write | P::others_write},
+                 Case{"read-only folder and file", listable, readable},
+                 Case{"read-only file", listable | P::all, readable}}) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(file, c.fileMode);
+    fs::permissions(folder.path(), c.folderMode);
+    EXPECT_EXIT(OpenAsAnotherUserAndCheck(file), ::testing::ExitedWithCode(0), "");
+    fs::permissions(folder.path(), P::owner_all);
+    fs::permissions(file, readable | P::owner_write);
+  }
+  // Nothing was moved aside: writable again, the store holds what it held.
+  auto store = OpenStore();
+  EXPECT_FALSE(store->readOnly());
+  EXPECT_EQ(store->GetInt("LastLevelKey", 1), 57);
+  EXPECT_TRUE(store->SetInt("LastLevelKey", 58));
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
 }
 
 }  // namespace

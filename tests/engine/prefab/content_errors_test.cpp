@@ -40,6 +40,41 @@ TEST_P(ContentErrorTest, GivesOneLineAndLeavesNothingInTheScene) {
 
 const std::string kFile = "content/Level/lv12.json: ";
 
+TEST_F(PrefabTest, EndlessTemplateFileIsReadOnlyUpToTheLimit) {
+  WriteResource("Level/lv12", "{}");
+  std::string file = Resources::FileFor("Level/lv12", ".json");
+  std::filesystem::remove(file);
+  std::filesystem::create_symlink("/dev/zero", file);
+  EXPECT_EQ(LoadTemplate("Level/lv12"), nullptr);
+  EXPECT_THAT(errors, ElementsAre(kFile + "larger than the 16 MiB a file may have"));
+}
+
+// One object Trap with this placement.
+std::string TrapPlacedAt(const std::string& key, const std::string& value) {
+  return R"({"children": [{"name": "Trap", "transform": {")" + key + "\": " + value + "}}]}";
+}
+
+// A document nested 10,000 deep at the point marked @ in shape, and the error for it: the 65th
+// opening bracket is where it goes too deep.
+BrokenContent TooDeep(const char* what, const std::string& shape, const std::string& open,
+                      const std::string& close) {
+  std::string deep;
+  for (int i = 0; i < 10000; ++i) deep += open;
+  for (int i = 0; i < 10000; ++i) deep += close;
+  size_t at = shape.find('@');
+  std::string text = shape.substr(0, at) + deep + shape.substr(at + 1);
+  size_t depth = 0, line = 1, column = 0;
+  for (size_t i = 0; i < text.size() && depth <= 64; ++i) {
+    ++column;
+    if (text[i] == '\n') ++line, column = 0;
+    if (text[i] == '[' || text[i] == '{') ++depth;
+    if (text[i] == ']' || text[i] == '}') --depth;
+  }
+  return {what, text,
+          kFile + "malformed JSON: nested deeper than 64 arrays and objects at line " +
+              std::to_string(line) + ", column " + std::to_string(column)};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Prefab, ContentErrorTest,
     ::testing::Values(
@@ -78,7 +113,53 @@ INSTANTIATE_TEST_SUITE_P(
                       kFile + "malformed JSON: parse error at line 2, column 16: syntax error "
                               "while parsing value - unexpected '}'; expected '[', '{', or a "
                               "literal"},
-        BrokenContent{"MissingFile", "", kFile + "cannot read the file"}),
+        BrokenContent{"MissingFile", "", kFile + "cannot read the file"},
+        // Out of a field's type or of what the physics world can take.
+        BrokenContent{"IntBeyondItsType",
+                      LevelWithSaw(R"({"type": "Everything", "count": 2147483648})"),
+                      kFile + "Trap/Saw: Everything.count: expected a whole number from "
+                              "-2147483648 to 2147483647"},
+        BrokenContent{"IntFarBeyondItsType",
+                      LevelWithSaw(R"({"type": "Everything", "steps": [1, -1e300]})"),
+                      kFile + "Trap/Saw: Everything.steps: expected a whole number from "
+                              "-2147483648 to 2147483647"},
+        BrokenContent{"EnumNumberBeyondInt",
+                      LevelWithSaw(R"({"type": "Everything", "kind": 4294967307})"),
+                      kFile + "Trap/Saw: Everything.kind: expected a whole number from "
+                              "-2147483648 to 2147483647"},
+        BrokenContent{"InfiniteFloat", LevelWithSaw(R"({"type": "SawEffect", "speed": -1e999})"),
+                      kFile + "malformed JSON: number overflow parsing '-1e999'"},
+        BrokenContent{"FloatBeyondItsType",
+                      LevelWithSaw(R"({"type": "Everything", "offset": [1, 1e39]})"),
+                      kFile + "Trap/Saw: Everything.offset: number out of the float range "
+                              "(magnitude above 3.4e38)"},
+        BrokenContent{"ColourOutOfRange",
+                      LevelWithSaw(R"({"type": "Everything", "tint": [5, -3, 1e30]})"),
+                      kFile + "Trap/Saw: Everything.tint: expected colour channels from 0 to 1"},
+        BrokenContent{"ScaleBeyondFloat", TrapPlacedAt("scale", "[1e39, 1]"),
+                      kFile + "Trap: transform.scale: number out of the float range (magnitude "
+                              "above 3.4e38)"},
+        BrokenContent{"ScaleHuge", TrapPlacedAt("scale", "[1, 1e30]"),
+                      kFile + "Trap: transform.scale: expected each scale to be 0 or of a size "
+                              "from 0.0001 to 10000"},
+        BrokenContent{"ScaleTiny", TrapPlacedAt("scale", "[1, -1e-9]"),
+                      kFile + "Trap: transform.scale: expected each scale to be 0 or of a size "
+                              "from 0.0001 to 10000"},
+        BrokenContent{"PositionFar", TrapPlacedAt("position", "[1e30, 0]"),
+                      kFile + "Trap: transform.position: expected coordinates from -100000 to "
+                              "100000 units"},
+        BrokenContent{"RotationHuge", TrapPlacedAt("rotation", "[0, 0, 1e30]"),
+                      kFile + "Trap: transform.rotation: expected angles from -3600 to 3600 "
+                              "degrees"},
+        // Refused before anything walks the tree.
+        TooDeep("DeepFieldValue", LevelWithSaw(R"({"type": "Everything", "steps": @})"), "[", "]"),
+        TooDeep("DeepChildren", R"({"children": [@]})", R"({"children": [)", "]}"),
+        BrokenContent{"DuplicateKey",
+                      "{\"children\": [{\"name\": \"Trap\",\n  \"name\": \"Trap2\"}]}",
+                      kFile + "malformed JSON: duplicate key \"name\" at line 2, column 3"},
+        BrokenContent{"DuplicateKeySpelledTwoWays",
+                      LevelWithSaw(R"({"type": "SawEffect", "speed": 1, "sp\u0065ed": 2})"),
+                      kFile + "malformed JSON: duplicate key \"speed\" at line 3, column 81"}),
     [](const ::testing::TestParamInfo<BrokenContent>& p) { return std::string(p.param.what); });
 
 }  // namespace

@@ -2,7 +2,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/io/resources.h"
+#include "engine/io/temp_folder.h"
 #include "engine/prefab/asset.h"
+#include "engine/prefab/instantiate.h"
+#include "engine/prefab/template.h"
+#include "engine/render/register_render_components.h"
+#include "engine/render/sprite_renderer.h"
+#include "engine/scene/scene.h"
 
 namespace eng {
 namespace {
@@ -38,6 +51,76 @@ TEST(SpriteLoaderTest, ABrokenImageIsAnErrorNotACrash) {
   std::string error;
   EXPECT_FALSE(LoadImageFile("CMakeLists.txt", out, error));
   EXPECT_FALSE(error.empty());
+}
+
+// A level that shows a missing and a broken image still loads: each is one line naming the
+// file, the object and the field, and shows the checkerboard.
+TEST(SpriteLoaderTest, MissingOrBrokenArtInContentIsOneLineAndAPlaceholder) {
+  SpriteLoader::Register();
+  TempFolder root;
+  std::filesystem::create_directories(root.File("art"));
+  std::ofstream(root.File("art/garbage.png")) << "not an image";
+  // The first bytes of a real image: a truncated download.
+  std::string star = SpriteLoader::FileFor("art/star");
+  ASSERT_FALSE(star.empty());
+  std::ifstream in(star, std::ios::binary);
+  std::string head(64, '\0');
+  in.read(head.data(), 64);
+  std::ofstream(root.File("art/truncated.png"), std::ios::binary) << head;
+  const std::string savedRoot = Resources::Root();
+  Resources::SetRoot(root.path());
+
+  ComponentRegistry registry;
+  RegisterRenderComponents(registry);
+  std::vector<std::string> errors;
+  Log::SetStderr(false);
+  int sink = Log::AddSink([&](LogLevel level, const std::string& line) {
+    if (level == LogLevel::Error) errors.push_back(line);
+  });
+  std::string error;
+  auto level = Template::Parse(R"({"children": [
+      {"name": "Gone", "components": [{"type": "SpriteRenderer", "sprite": "art/none"}]},
+      {"name": "Garbage", "components": [{"type": "SpriteRenderer", "sprite": "art/garbage"}]},
+      {"name": "Cut", "components": [{"type": "SpriteRenderer", "sprite": "art/truncated"}]}]})",
+                               "content/Level/lv5.json", "lv5", error);
+  ASSERT_TRUE(level) << error;
+  Scene scene;
+  GameObject* live = Instantiate(*level, scene, nullptr, registry);
+  Log::RemoveSink(sink);
+  Log::SetStderr(true);
+  Resources::SetRoot(savedRoot);
+
+  ASSERT_NE(live, nullptr);
+  ASSERT_EQ(errors.size(), 3u);
+  struct Expected {
+    const char* object;
+    const char* start;  // of the line
+    const char* says;   // further on in it
+  };
+  const Expected expected[] = {
+      {"Gone", "content/Level/lv5.json: Gone: SpriteRenderer.sprite: cannot load \"art/none\": ",
+       "no image for \"art/none\""},
+      {"Garbage",
+       "content/Level/lv5.json: Garbage: SpriteRenderer.sprite: cannot load \"art/garbage\": ",
+       "art/garbage.png: not a readable image"},
+      {"Cut", "content/Level/lv5.json: Cut: SpriteRenderer.sprite: cannot load \"art/truncated\": ",
+       "art/truncated.png: not a readable image"}};
+  for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(expected[i].object);
+    EXPECT_EQ(errors[i].rfind(expected[i].start, 0), 0u) << errors[i];
+    EXPECT_NE(errors[i].find(expected[i].says), std::string::npos) << errors[i];
+    EXPECT_NE(errors[i].find("; using a placeholder"), std::string::npos) << errors[i];
+    auto* renderer = live->FindChild(expected[i].object)->GetComponent<SpriteRenderer>();
+    ASSERT_TRUE(renderer && renderer->sprite);
+    const Image& image = renderer->sprite->texture->image();
+    EXPECT_EQ(image.width, 32);
+    // Magenta and grey squares of 8 pixels.
+    EXPECT_EQ(image.ColorAt(0, 0), (Color{1, 0, 1, 1}));
+    EXPECT_NE(image.ColorAt(8, 0), image.ColorAt(0, 0));
+    EXPECT_EQ(renderer->sprite->name, std::string("art/") + (i == 0   ? "none"
+                                                             : i == 1 ? "garbage"
+                                                                      : "truncated"));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,145 @@
+#include "fuzz/harnesses.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/modules.h"
+#include "app/scenario_script.h"
+#include "core/special/special_level.h"
+#include "engine/core/log.h"
+#include "engine/io/resources.h"
+#include "engine/io/settings_store.h"
+#include "engine/prefab/instantiate.h"
+#include "engine/prefab/scene_loader.h"
+#include "engine/prefab/template.h"
+#include "engine/prefab/template_cache.h"
+#include "engine/scene/scene.h"
+
+namespace fuzz {
+namespace {
+
+// Enough frames for every component to wake, start and take a few steps of physics.
+constexpr int kFrames = 5;
+constexpr float kFrameStep = 1.0f / 60;
+
+// Once per process: every module registered, the log kept off stderr (it would slow every run
+// to a crawl and bury the sanitizer's report), the shipped content as the resource root.
+void SetUpOnce() {
+  static bool done = [] {
+    eng::Log::SetStderr(false);
+    app::RegisterModules();
+    return true;
+  }();
+  (void)done;
+}
+
+std::string Text(const uint8_t* data, size_t size) {
+  return std::string(reinterpret_cast<const char*>(data), size);
+}
+
+void RunFrames(eng::Scene& scene) {
+  for (int i = 0; i < kFrames; ++i) scene.Frame(kFrameStep);
+}
+
+}  // namespace
+
+int Template(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  std::string error;
+  auto level = eng::Template::Parse(Text(data, size), "fuzz/template.json", "fuzz", error);
+  if (!level) return 0;
+  {
+    eng::Scene scene;
+    if (eng::Instantiate(*level, scene, nullptr)) RunFrames(scene);
+  }
+  eng::AssetLoaders::UnloadUnused();
+  return 0;
+}
+
+int SceneFile(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  eng::SceneDocument document;
+  std::string error;
+  if (!eng::SceneDocument::Parse(Text(data, size), "fuzz/scene.json", document, error)) return 0;
+  {
+    eng::Scene scene;
+    if (eng::BuildScene(document, scene)) RunFrames(scene);
+  }
+  eng::AssetLoaders::UnloadUnused();
+  return 0;
+}
+
+int SpecialTable(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  auto exists = [](const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(
+        eng::Resources::FileFor("SpecialLevel/" + name, ".json"), ec);
+  };
+  SpecialLevelProblems problems;
+  auto table = ParseSpecialLevels(Text(data, size), "fuzz/SpecialLevel.json", exists, problems);
+  if (table) {
+    for (const SpecialLevel& entry : table->specialLevels) {
+      // What the table promises: levels in range, names inside the folder.
+      if (entry.referenceLevel < 1 || entry.referenceLevel > 270) __builtin_trap();
+      const std::string wrapped = "/" + entry.name + "/";
+      if (entry.name.empty() || entry.name[0] == '/' ||
+          entry.name.find('\\') != std::string::npos || wrapped.find("/../") != std::string::npos) {
+        __builtin_trap();
+      }
+    }
+  }
+  return 0;
+}
+
+int ScenarioScript(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  app::ScenarioScript script;
+  std::string error;
+  app::ParseScenarioScript(Text(data, size), "fuzz/script.json", script, error);
+  return 0;
+}
+
+int SettingsStore(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  // One folder per process, emptied after every input: a corrupt file is moved aside.
+  static const std::string folder = [] {
+    std::string f =
+        std::filesystem::temp_directory_path() / ("tl-fuzz-settings-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(f);
+    return f;
+  }();
+  const std::string file = folder + "/settings.db";
+  std::ofstream(file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    eng::SettingsStore store(eng::SettingsStoreDef{file, 0});
+    store.GetInt("LastLevelKey", 1);
+    store.GetFloat("Volume", 1);
+    store.GetString("adsInfor0");
+    store.HasKey("SoundKey");
+    store.SetInt("CurrentLevelKey", 7);
+    store.SetString("adsInfor1", "{}");
+    store.DeleteKey("SoundKey");
+    store.Save();
+  }
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::filesystem::remove(entry.path(), ec);
+  }
+  return 0;
+}
+
+Harness HarnessNamed(const std::string& name) {
+  if (name == "template") return &Template;
+  if (name == "scene") return &SceneFile;
+  if (name == "special") return &SpecialTable;
+  if (name == "script") return &ScenarioScript;
+  if (name == "settings") return &SettingsStore;
+  return nullptr;
+}
+
+}  // namespace fuzz

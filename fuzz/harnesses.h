@@ -1,0 +1,28 @@
+#pragma once
+// The fuzzed entry points: each takes one input as libFuzzer hands it over and feeds it to the
+// game's own reader. The same functions are linked into the libFuzzer programs (fuzz preset)
+// and into the replay driver that ctest runs over fuzz/regressions/ in every build, so an
+// input that once crashed stays a test.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace fuzz {
+
+/// A level template: parsed, instantiated into a scene with every module, a few frames run.
+int Template(const uint8_t* data, size_t size);
+/// A scene file: parsed, built into a scene with every module, a few frames run.
+int SceneFile(const uint8_t* data, size_t size);
+/// The special-level table, with the shipped templates to name.
+int SpecialTable(const uint8_t* data, size_t size);
+/// A scenario script, parsed only.
+int ScenarioScript(const uint8_t* data, size_t size);
+/// A settings store file, opened, read and written.
+int SettingsStore(const uint8_t* data, size_t size);
+
+/// The harness of a name ("template", "scene", "special", "script", "settings"), or null.
+using Harness = int (*)(const uint8_t* data, size_t size);
+Harness HarnessNamed(const std::string& name);
+
+}  // namespace fuzz

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Runs every libFuzzer program of the fuzz build (fuzz/) for FUZZ_SECONDS seconds each
+# (default 60), each on a corpus seeded at run time from the shipped content and the scenario
+# scripts, so nothing of content/ is copied into the repository. An input that crashes a
+# harness is copied to fuzz/regressions/<harness>/ (ctest replays it from then on) and the run
+# fails once every harness has had its turn.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${FUZZ_SECONDS:-60}
+build=build/fuzz
+work=${FUZZ_WORK:-$build/fuzz-work}
+harnesses=(template scene special script settings)
+
+# Copies files into a corpus folder under names made from their paths (scenarios share names).
+seed_from() {
+  local corpus=$1
+  shift
+  for file in "$@"; do cp "$file" "$corpus/$(echo "$file" | tr '/' '_')"; done
+}
+
+seed() {
+  local harness=$1 corpus=$work/corpus/$1
+  mkdir -p "$corpus"
+  case $harness in
+    template) seed_from "$corpus" content/Level/*.json content/SpecialLevel/*.json ;;
+    scene) seed_from "$corpus" content/Main.json ;;
+    special) seed_from "$corpus" content/SpecialLevel.json ;;
+    script) mapfile -t scripts < <(find tests/scenarios -name '*.json' | sort)
+            seed_from "$corpus" "${scripts[@]}" ;;
+    settings)
+      # A store as the game writes it, with the keys the game keeps.
+      python3 - "$corpus/store.db" <<'PY'
+import sqlite3, sys
+db = sqlite3.connect(sys.argv[1])
+db.execute("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, value BLOB) WITHOUT ROWID")
+db.execute("PRAGMA user_version = 1")
+db.executemany("INSERT INTO prefs VALUES (?, ?)",
+               [("LastLevelKey", 57), ("CurrentLevelKey", 12), ("SoundKey", 1),
+                ("adsInfor0", '{"id": 3}'), ("Volume", 0.5)])
+db.commit()
+PY
+      ;;
+  esac
+  # What once crashed a harness is where its search starts again.
+  if compgen -G "fuzz/regressions/$harness/*" >/dev/null; then
+    find "fuzz/regressions/$harness" -type f ! -name README.md -exec cp {} "$corpus/" \;
+  fi
+}
+
+# Caches of templates, sprites and sounds live for the whole process by design: leak checks
+# would report them, not faults. Undefined behaviour stops the run like a crash.
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
+
+failed=()
+for harness in "${harnesses[@]}"; do
+  seed "$harness"
+  crashes=$work/crashes/$harness
+  mkdir -p "$crashes"
+  echo "fuzzing $harness for $seconds s"
+  if ! "$build/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+      -print_final_stats=1 -artifact_prefix="$crashes/" "$work/corpus/$harness" \
+      >"$work/$harness.log" 2>&1; then
+    tail -n 60 "$work/$harness.log"
+    mkdir -p "fuzz/regressions/$harness"
+    find "$crashes" -type f -exec cp {} "fuzz/regressions/$harness/" \;
+    failed+=("$harness")
+  fi
+  grep -E "^stat::number_of_executed_units|^Done" "$work/$harness.log" | tr '\n' ' ' || true
+  echo
+done
+if [ ${#failed[@]} -gt 0 ]; then
+  echo "fuzzing found crashes in: ${failed[*]} (inputs copied to fuzz/regressions/)"
+  exit 1
+fi
+echo "fuzzing: no crashes in ${harnesses[*]}"

@@ -1,8 +1,12 @@
 #include "core/settings/level_progress.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "core/settings/section_settings.h"
+#include "engine/io/prefs.h"
 
 namespace {
 
@@ -24,13 +28,19 @@ void SettleProgressAtStartup(bool unlockAllLevel) {
 
 ProgressAfterWin AdvanceProgressAfterWin(int playedLevel) {
   const int lastLevel = SectionSettings::LastLevel();
-  if (playedLevel == lastLevel) {
-    if (lastLevel == SectionSettings::TotalLevel) SectionSettings::SetWinAllLevel(true);
-    SectionSettings::SetLastLevel(ClampLevel(lastLevel + 1));
-  }
   ProgressAfterWin after;
   after.currentLevel = ClampLevel(playedLevel + 1);
-  SectionSettings::SetCurrentLevel(after.currentLevel);
+  // One transaction: a crash while the popup opens leaves the old progress or the new one,
+  // never a frontier that moved without the level in play (or the other way round).
+  std::vector<std::pair<std::string, int>> writes;
+  if (playedLevel == lastLevel) {
+    if (lastLevel == SectionSettings::TotalLevel) {
+      writes.emplace_back(SectionSettings::WinAllLevelKey, 1);  // a bool, stored as 1
+    }
+    writes.emplace_back(SectionSettings::LastLevelKey, ClampLevel(lastLevel + 1));
+  }
+  writes.emplace_back(SectionSettings::CurrentLevelKey, after.currentLevel);
+  eng::Prefs::SetInts(writes);
   // Read back: a refused write leaves the stored value, which is what the screens must show.
   after.lastLevel = SectionSettings::LastLevel();
   return after;

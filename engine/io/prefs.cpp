@@ -48,6 +48,10 @@ bool Prefs::SetInt(const std::string& key, int value) {
   return Current() && Current()->SetInt(key, value);
 }
 
+bool Prefs::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  return Current() && Current()->SetInts(values);
+}
+
 bool Prefs::SetFloat(const std::string& key, float value) {
   return Current() && Current()->SetFloat(key, value);
 }

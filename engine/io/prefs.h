@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/io/settings_store.h"
 
@@ -29,6 +31,8 @@ class Prefs {
   static bool SetInt(const std::string& key, int value);
   static bool SetFloat(const std::string& key, float value);
   static bool SetString(const std::string& key, const std::string& value);
+  /// All the values in one durable transaction, or none of them (SettingsStore::SetInts).
+  static bool SetInts(const std::vector<std::pair<std::string, int>>& values);
   static bool DeleteKey(const std::string& key);
   static bool DeleteAll();
   static bool Save();

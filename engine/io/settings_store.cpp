@@ -334,6 +334,30 @@ bool SettingsStore::SetInt(const std::string& key, int value) {
   return RunWrite(set_, "write \"" + key + "\"");
 }
 
+bool SettingsStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  if (!db_ || readOnly_) return false;
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error(
+        StoreLine("settings store ", file_, ": cannot start a write (", sqlite3_errmsg(db_), ")"));
+    return false;
+  }
+  for (const auto& [key, value] : values) {
+    BindKey(set_, key);
+    sqlite3_bind_int64(set_, 2, value);
+    if (!RunWrite(set_, "write \"" + key + "\"")) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      return false;
+    }
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    Log::Error(StoreLine("settings store ", file_, ": cannot keep ", values.size(),
+                         " values written together (", sqlite3_errmsg(db_), ")"));
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  return true;
+}
+
 bool SettingsStore::SetFloat(const std::string& key, float value) {
   if (!db_) return false;
   BindKey(set_, key);

@@ -12,6 +12,8 @@
 // one line.
 
 #include <string>
+#include <utility>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -48,6 +50,9 @@ class SettingsStore {
   bool SetInt(const std::string& key, int value);
   bool SetFloat(const std::string& key, float value);
   bool SetString(const std::string& key, const std::string& value);
+  /// Writes every value in one durable transaction: after a crash at any instant the store
+  /// holds all of them or none. On false none was written and the old values are kept.
+  bool SetInts(const std::vector<std::pair<std::string, int>>& values);
   bool DeleteKey(const std::string& key);
   bool DeleteAll();
   /// Writes are durable without it; folds the write-ahead log back into the database file.

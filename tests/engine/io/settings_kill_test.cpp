@@ -94,5 +94,40 @@ TEST(SettingsKillTest, EveryReturnedWriteSurvivesSigkill) {
   std::printf("%d values acknowledged, %d stored across 200 kills\n", total, stored);
 }
 
+// The child for values written together: the frontier and the level in play always move as one.
+[[noreturn]] void WritePairsForever(const std::string& file) {
+  SettingsStore store(SettingsStoreDef{file, 2000});
+  for (int value = store.GetInt("LastLevelKey", 0) + 1;; ++value) {
+    if (!store.SetInts({{"LastLevelKey", value}, {"CurrentLevelKey", value}})) _exit(2);
+  }
+}
+
+TEST(SettingsKillTest, ValuesWrittenTogetherSurviveSigkillAllOrNone) {
+  TempFolder folder;
+  std::string file = folder.File("settings.db");
+  LogCapture log;
+  std::mt19937 random(20261224);
+  std::uniform_int_distribution<int> lifetimeMicros(0, 15000);
+  int last = 0;
+  for (int round = 0; round < 200; ++round) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) WritePairsForever(file);
+    std::this_thread::sleep_for(std::chrono::microseconds(lifetimeMicros(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer stopped by itself, status " << status;
+
+    SettingsStore store(SettingsStoreDef{file, 2000});
+    ASSERT_TRUE(store.isOpen()) << "round " << round;
+    int frontier = store.GetInt("LastLevelKey", 0);
+    ASSERT_EQ(store.GetInt("CurrentLevelKey", 0), frontier) << "a torn write in round " << round;
+    ASSERT_GE(frontier, last) << "round " << round;
+    last = frontier;
+  }
+  EXPECT_TRUE(log.Errors().empty()) << log.Errors().front();
+}
+
 }  // namespace
 }  // namespace eng

@@ -52,22 +52,35 @@ PY
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=0:abort_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 
-failed=()
+# One harness's run; its exit status says whether it crashed.
+fuzz_one() {
+  local harness=$1 crashes=$work/crashes/$1
+  mkdir -p "$crashes"
+  "$build/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
+    -print_final_stats=1 -artifact_prefix="$crashes/" "$work/corpus/$harness" \
+    >"$work/$harness.log" 2>&1
+}
+
+# The harnesses run side by side, as many at a time as there are cores (FUZZ_JOBS).
+jobs=${FUZZ_JOBS:-$(nproc)}
+declare -A pids
 for harness in "${harnesses[@]}"; do
   seed "$harness"
-  crashes=$work/crashes/$harness
-  mkdir -p "$crashes"
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
   echo "fuzzing $harness for $seconds s"
-  if ! "$build/fuzz/fuzz_$harness" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=4096 \
-      -print_final_stats=1 -artifact_prefix="$crashes/" "$work/corpus/$harness" \
-      >"$work/$harness.log" 2>&1; then
+  fuzz_one "$harness" &
+  pids[$harness]=$!
+done
+
+failed=()
+for harness in "${harnesses[@]}"; do
+  if ! wait "${pids[$harness]}"; then
     tail -n 60 "$work/$harness.log"
     mkdir -p "fuzz/regressions/$harness"
-    find "$crashes" -type f -exec cp {} "fuzz/regressions/$harness/" \;
+    find "$work/crashes/$harness" -type f -exec cp {} "fuzz/regressions/$harness/" \;
     failed+=("$harness")
   fi
-  grep -E "^stat::number_of_executed_units|^Done" "$work/$harness.log" | tr '\n' ' ' || true
-  echo
+  echo "$harness: $(grep -E "^stat::number_of_executed_units|^Done" "$work/$harness.log" | tr '\n' ' ' || true)"
 done
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found crashes in: ${failed[*]} (inputs copied to fuzz/regressions/)"

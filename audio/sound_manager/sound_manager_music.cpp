@@ -63,28 +63,29 @@ void SoundManager::RestartMusicFade(std::function<void()> callback) {
       eng::StartRoutine(this, IEFadeInSound(backgroundSound, kSwitchFadeTime, std::move(callback)));
 }
 
+// Each write goes through the reference: the source may be gone by the next frame.
+static void SetVolumeIfAlive(const eng::Ref<eng::AudioSource>& faded, float volume) {
+  if (eng::AudioSource* source = faded.get()) source->SetVolume(volume);
+}
+
 eng::Routine SoundManager::IEFadeInSound(eng::Ref<eng::AudioSource> faded, float duration,
                                          std::function<void()> callback) {
-  // Each write goes through the reference: the source may be gone by the next frame.
-  auto setVolume = [&faded](float volume) {
-    if (eng::AudioSource* source = faded.get()) source->SetVolume(volume);
-  };
   float half = duration * 0.5f;
   float t = 0;
   while (t < half) {
     t += scene().clock().deltaTime;
-    setVolume(eng::Lerp(volSound, 0, eng::Clamp01(t / half)));
+    SetVolumeIfAlive(faded, eng::Lerp(volSound, 0, eng::Clamp01(t / half)));
     co_await eng::NextFrame{};
   }
-  setVolume(0);
+  SetVolumeIfAlive(faded, 0);
   if (callback) callback();
   t = 0;
   while (t < half) {
     t += scene().clock().deltaTime;
-    setVolume(eng::Lerp(0, volSound, eng::Clamp01(t / half)));
+    SetVolumeIfAlive(faded, eng::Lerp(0, volSound, eng::Clamp01(t / half)));
     co_await eng::NextFrame{};
   }
-  setVolume(1);
+  SetVolumeIfAlive(faded, 1);
 }
 
 eng::Routine SoundManager::PlaySoundDelay(float timeDelay, Clip audio) {

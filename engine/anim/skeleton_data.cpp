@@ -8,9 +8,10 @@
 #include "engine/io/resources.h"
 
 namespace eng {
-namespace {
 
-using Json = nlohmann::json;
+using Json = nlohmann::json;  // the same alias as the prefab fields' (engine/prefab/field_codec.h)
+
+namespace {
 
 enum class Property { Position, Rotation, Scale };
 

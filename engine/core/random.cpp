@@ -10,7 +10,7 @@ struct RandomState {
   std::mt19937_64 engine{5489u};
 };
 
-RandomState& State() {
+RandomState& RandomSource() {
   static RandomState state;
   return state;
 }
@@ -18,12 +18,12 @@ RandomState& State() {
 }  // namespace
 
 void Random::Seed(uint64_t seed) {
-  State().seed = seed;
-  State().engine.seed(seed);
+  RandomSource().seed = seed;
+  RandomSource().engine.seed(seed);
 }
 
 uint64_t Random::CurrentSeed() {
-  return State().seed;
+  return RandomSource().seed;
 }
 
 int Random::Range(int minInclusive, int maxExclusive) {
@@ -31,12 +31,12 @@ int Random::Range(int minInclusive, int maxExclusive) {
   // Not std::uniform_int_distribution: its output differs between standard libraries, and a
   // run must replay the same in the desktop and the browser build.
   uint64_t span = static_cast<uint64_t>(static_cast<int64_t>(maxExclusive) - minInclusive);
-  return minInclusive + static_cast<int>(State().engine() % span);
+  return minInclusive + static_cast<int>(RandomSource().engine() % span);
 }
 
 float Random::Value() {
   // 24 random bits give every float in [0, 1) with equal spacing.
-  return static_cast<float>(State().engine() >> 40) / 16777216.0f;
+  return static_cast<float>(RandomSource().engine() >> 40) / 16777216.0f;
 }
 
 float Random::Range(float minInclusive, float maxInclusive) {

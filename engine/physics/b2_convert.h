@@ -31,4 +31,11 @@ inline Quat WithPlanarAngle(const Quat& q, float angle) {
   return Quat::AngleAxis(delta, {0, 0, 1}) * q;
 }
 
+class Collider;
+
+/// The collider a fixture was made for (stored in the fixture's user data).
+inline Collider* ColliderOf(b2Fixture* f) {
+  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
+
 }  // namespace eng

@@ -12,14 +12,6 @@
 
 namespace eng {
 
-namespace {
-
-Collider* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-
-}  // namespace
-
 class PhysicsWorld::ContactListener : public b2ContactListener {
  public:
   explicit ContactListener(PhysicsWorld& w) : world_(w) {}

@@ -19,10 +19,6 @@ GameObject* RaycastHit::gameObject() const {
 
 namespace {
 
-Collider* ColliderOf(b2Fixture* f) {
-  return reinterpret_cast<Collider*>(f->GetUserData().pointer);
-}
-
 bool Nearer(const RaycastHit& a, const RaycastHit& b) {
   return a.fraction < b.fraction;
 }

@@ -14,14 +14,14 @@ namespace {
 // becoming a channel for whatever the address carried.
 constexpr size_t kLoggedSchemeLength = 16;
 
-std::shared_ptr<LinkOpener>& Backend() {
+std::shared_ptr<LinkOpener>& OpenerBackend() {
   static std::shared_ptr<LinkOpener> backend = std::make_shared<RecordingLinkOpener>();
   return backend;
 }
 
 bool Send(const std::string& address) {
   std::string error;
-  if (Backend()->Open(address, error)) return true;
+  if (OpenerBackend()->Open(address, error)) return true;
   Log::Info("open link: the system could not open the address: " + error);
   return false;
 }
@@ -78,12 +78,12 @@ bool RecordingLinkOpener::Open(const std::string& address, std::string&) {
 }
 
 LinkOpener& OpenLink::Install(std::shared_ptr<LinkOpener> backend) {
-  Backend() = backend ? std::move(backend) : std::make_shared<RecordingLinkOpener>();
-  return *Backend();
+  OpenerBackend() = backend ? std::move(backend) : std::make_shared<RecordingLinkOpener>();
+  return *OpenerBackend();
 }
 
 RecordingLinkOpener* OpenLink::recording() {
-  return dynamic_cast<RecordingLinkOpener*>(Backend().get());
+  return dynamic_cast<RecordingLinkOpener*>(OpenerBackend().get());
 }
 
 std::string OpenLink::SchemeOf(const std::string& address) {

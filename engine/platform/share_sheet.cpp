@@ -3,7 +3,7 @@
 namespace eng {
 namespace {
 
-std::shared_ptr<ShareSheetBackend>& Backend() {
+std::shared_ptr<ShareSheetBackend>& SheetBackend() {
   static std::shared_ptr<ShareSheetBackend> backend = std::make_shared<RecordingShareSheet>();
   return backend;
 }
@@ -12,17 +12,17 @@ std::shared_ptr<ShareSheetBackend>& Backend() {
 
 void ShareSheet::Show(const SharePayload& payload) {
   // A copy keeps the backend alive should showing the sheet install another one.
-  std::shared_ptr<ShareSheetBackend> backend = Backend();
+  std::shared_ptr<ShareSheetBackend> backend = SheetBackend();
   backend->Show(payload);
 }
 
 ShareSheetBackend& ShareSheet::Install(std::shared_ptr<ShareSheetBackend> backend) {
-  Backend() = backend ? std::move(backend) : std::make_shared<RecordingShareSheet>();
-  return *Backend();
+  SheetBackend() = backend ? std::move(backend) : std::make_shared<RecordingShareSheet>();
+  return *SheetBackend();
 }
 
 RecordingShareSheet* ShareSheet::recording() {
-  return dynamic_cast<RecordingShareSheet*>(Backend().get());
+  return dynamic_cast<RecordingShareSheet*>(SheetBackend().get());
 }
 
 }  // namespace eng

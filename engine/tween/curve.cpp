@@ -4,12 +4,12 @@
 
 namespace eng {
 
-AnimationCurve::AnimationCurve(std::vector<Keyframe> keys) : keys_(std::move(keys)) {
+AnimationCurve::AnimationCurve(std::vector<CurveKey> keys) : keys_(std::move(keys)) {
   std::stable_sort(keys_.begin(), keys_.end(),
-                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+                   [](const CurveKey& a, const CurveKey& b) { return a.time < b.time; });
 }
 
-AnimationCurve AnimationCurve::Linear(std::vector<Keyframe> keys) {
+AnimationCurve AnimationCurve::Linear(std::vector<CurveKey> keys) {
   AnimationCurve curve(std::move(keys));
   auto& k = curve.keys_;
   for (size_t i = 0; i + 1 < k.size(); ++i) {
@@ -26,9 +26,9 @@ float AnimationCurve::Evaluate(float t) const {
   if (t <= keys_.front().time) return keys_.front().value;
   if (t >= keys_.back().time) return keys_.back().value;
   auto next = std::upper_bound(keys_.begin(), keys_.end(), t,
-                               [](float time, const Keyframe& k) { return time < k.time; });
-  const Keyframe& b = *next;
-  const Keyframe& a = *(next - 1);
+                               [](float time, const CurveKey& k) { return time < k.time; });
+  const CurveKey& b = *next;
+  const CurveKey& a = *(next - 1);
   const float span = b.time - a.time;
   if (span <= 0) return b.value;
   const float s = (t - a.time) / span;

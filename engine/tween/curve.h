@@ -6,7 +6,7 @@
 
 namespace eng {
 
-struct Keyframe {
+struct CurveKey {
   float time = 0;        ///< progress, 0 to 1
   float value = 0;       ///< eased progress at that time
   float inTangent = 0;   ///< slope arriving at the key
@@ -17,16 +17,16 @@ class AnimationCurve {
  public:
   AnimationCurve() = default;
   /// Keys in any order; they are sorted by time.
-  explicit AnimationCurve(std::vector<Keyframe> keys);
+  explicit AnimationCurve(std::vector<CurveKey> keys);
   /// Keys joined by straight lines (tangents set to each segment's slope).
-  static AnimationCurve Linear(std::vector<Keyframe> keys);
+  static AnimationCurve Linear(std::vector<CurveKey> keys);
 
   /// Value at time t; before the first key and after the last the curve holds their values.
   float Evaluate(float t) const;
-  const std::vector<Keyframe>& keys() const { return keys_; }
+  const std::vector<CurveKey>& keys() const { return keys_; }
 
  private:
-  std::vector<Keyframe> keys_;
+  std::vector<CurveKey> keys_;
 };
 
 }  // namespace eng

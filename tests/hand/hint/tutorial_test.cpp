@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-constexpr float kTolerance = 1.5f * kFrame;
+constexpr float kTutorialFrame = 1.0f / 60;
+constexpr float kTolerance = 1.5f * kTutorialFrame;
 
 // A pointer with the finger graphic below it, and a two-point path beside it: press at P0,
 // drag 3 units to P1 at 6 units per second.
@@ -61,9 +61,9 @@ class TutorialTest : public ::testing::Test {
   }
   // Runs the scene for the given seconds, noting what the pointer showed after each frame.
   void Run(float seconds) {
-    int frames = static_cast<int>(seconds / kFrame + 0.5f);
+    int frames = static_cast<int>(seconds / kTutorialFrame + 0.5f);
     for (int i = 0; i < frames; ++i) {
-      scene.Frame(kFrame);
+      scene.Frame(kTutorialFrame);
       auto current = skeleton->GetCurrent(0);
       samples.push_back({static_cast<float>(scene.clock().time), graphic->activeSelf(),
                          current ? current->animationName() : "",
@@ -101,7 +101,7 @@ TEST_F(TutorialTest, PressesDragsReleasesAndStartsOver) {
   float moving = FirstTime(press, [](const Sample& s) { return s.position.x > 0; });
   EXPECT_NEAR(moving - press, 0.85f, kTolerance);
   float release = FirstTime(press, [](const Sample& s) { return s.animation == "release"; });
-  EXPECT_NEAR(release - moving, 0.5f, 3 * kFrame);
+  EXPECT_NEAR(release - moving, 0.5f, 3 * kTutorialFrame);
   for (const Sample& s : samples) {
     if (s.time >= press && s.time < release) {
       EXPECT_TRUE(s.shown) << s.time;

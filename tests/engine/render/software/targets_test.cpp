@@ -10,14 +10,14 @@ namespace {
 
 using testing::Bytes;
 
-constexpr Color kRed{1, 0, 0, 1};
-constexpr Color kGreen{0, 1, 0, 1};
+constexpr Color kClearRed{1, 0, 0, 1};
+constexpr Color kClearGreen{0, 1, 0, 1};
 
 TEST(ReadPixelsTest, TheBottomLeftCornerIsTheLastRowOfTheImage) {
   SoftwareRenderBackend backend(6, 4);
   backend.Clear(Color::Black());
   const Rect bottomLeft{0, 0, 2, 1};
-  backend.Clear(kRed, &bottomLeft);
+  backend.Clear(kClearRed, &bottomLeft);
   Image all;
   ASSERT_TRUE(backend.ReadPixels({0, 0, 6, 4}, all));
   ASSERT_EQ(all.width, 6);
@@ -52,8 +52,8 @@ TEST(RenderTextureTargetTest, DrawsIntoTheTextureThenDrawsFromIt) {
   backend.SetTarget(texture.get());
   EXPECT_EQ(backend.targetWidth(), 4);
   EXPECT_EQ(backend.targetHeight(), 2);
-  backend.Clear(kGreen);
-  testing::DrawRect(backend, {0, 1, 2, 1}, kRed);  // its top-left quarter
+  backend.Clear(kClearGreen);
+  testing::DrawRect(backend, {0, 1, 2, 1}, kClearRed);  // its top-left quarter
   Image pixels;
   ASSERT_TRUE(backend.ReadPixels({0, 0, 4, 2}, pixels));
   EXPECT_EQ(pixels.At(0, 0)[0], 255);
@@ -73,7 +73,7 @@ TEST(RenderTextureTargetTest, ANewSizeStartsClear) {
   SoftwareRenderBackend backend(4, 4);
   auto texture = RenderTexture::Create(2, 2);
   backend.SetTarget(texture.get());
-  backend.Clear(kRed);
+  backend.Clear(kClearRed);
   texture->SetPixels(Image(3, 3));  // a render texture resized
   backend.SetTarget(texture.get());
   EXPECT_EQ(backend.targetWidth(), 3);

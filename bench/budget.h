@@ -10,9 +10,9 @@ constexpr double kFrameBudgetSeconds = 1.0 / 60.0;
 
 /// Sets budget_ratio from the iteration's mean wall time, and the target ratio for the reader.
 inline void ReportFrameBudget(benchmark::State& state, double targetRatio) {
-  state.counters["budget_ratio"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * kFrameBudgetSeconds,
-      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["budget_ratio"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrameBudgetSeconds,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
   state.counters["target"] = targetRatio;
 }
 

@@ -40,7 +40,6 @@ class GameScene {
   eng::Vec2 Pixels(eng::Vec2 world) const;
 
  private:
-
   eng::TempFolder data_;
   std::unique_ptr<eng::Scene> scene_;
   eng::Ref<DragHand> hand_;

@@ -132,4 +132,3 @@ void BM_FrameOfThePullBackAlongA100PointLine(benchmark::State& state) {
 BENCHMARK(BM_FrameOfThePullBackAlongA100PointLine);
 
 }  // namespace
-

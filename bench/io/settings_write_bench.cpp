@@ -66,4 +66,3 @@ BENCHMARK(BM_DurableSettingsWriteVsBareFsync)
     ->ReportAggregatesOnly(true);
 
 }  // namespace
-

@@ -77,4 +77,3 @@ void BM_LoadLevel(benchmark::State& state) {
 BENCHMARK(BM_LoadLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-

@@ -120,4 +120,3 @@ void BM_Clone1000(benchmark::State& state) {
 BENCHMARK(BM_Clone1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

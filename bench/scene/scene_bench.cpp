@@ -26,4 +26,3 @@ void SceneFrameWithUpdatingObjects(benchmark::State& state) {
 BENCHMARK(SceneFrameWithUpdatingObjects)->Arg(10000);
 
 }  // namespace
-

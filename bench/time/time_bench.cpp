@@ -50,4 +50,3 @@ void RoutinesResumedEveryFrame(benchmark::State& state) {
 BENCHMARK(RoutinesResumedEveryFrame)->Arg(10000);
 
 }  // namespace
-

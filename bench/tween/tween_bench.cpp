@@ -39,4 +39,3 @@ void RunningFloatTweens(benchmark::State& state) {
 BENCHMARK(RunningFloatTweens)->Arg(10000);
 
 }  // namespace
-

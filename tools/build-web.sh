@@ -10,7 +10,8 @@ mkdir -p "$inc"
 for h in nlohmann box2d CLI sqlite3.h sqlite3ext.h curl; do
   [ -e "/usr/include/$h" ] && ln -sfn "/usr/include/$h" "$inc/$h"
 done
+# Several sources per compiler run (a unity build), as the other whole-tree builds do.
 emcmake cmake -S . -B "$out" -G Ninja -DTL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
-  -DTL_WEB_INCLUDE="$PWD/$inc" >/dev/null
+  -DTL_WEB_INCLUDE="$PWD/$inc" -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$out" -j "$(nproc)"
 echo "web: every portable library compiled with $(em++ --version | head -n 1 | cut -c1-40)"

@@ -215,6 +215,10 @@ void ScenarioRunner::Execute(const ScriptStep& step, size_t index) {
       eng::Input::SetButton(0, false);
       inputPending_ = true;
       return;
+    case Kind::Scroll:
+      eng::Input::AddScroll(step.point.value);
+      inputPending_ = true;
+      return;
     case Kind::Move: {
       if (!Resolve(step, pixels)) return;
       if (step.frames == 0) {

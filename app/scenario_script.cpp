@@ -21,13 +21,15 @@ struct StepName {
 };
 
 constexpr const char* kStepList =
-    "down, move, up, wait, waitFrames, untilFrame, press, expectLog, expectShown, expectHidden, "
+    "down, move, up, scroll, wait, waitFrames, untilFrame, press, expectLog, expectShown, "
+    "expectHidden, "
     "expectKey, expect, expectNoLog, restart, kill";
 
 const StepName kSteps[] = {
     {"down", Kind::Down, {}},
     {"move", Kind::Move, {"seconds", "frames"}},
     {"up", Kind::Up, {}},
+    {"scroll", Kind::Scroll, {}},
     {"wait", Kind::Wait, {}},
     {"waitFrames", Kind::Wait, {}},
     {"untilFrame", Kind::UntilFrame, {}},
@@ -233,6 +235,12 @@ bool ReadStep(Reader& r, const Json& j, const std::string& where, ScriptStep& st
       }
       if (j.contains("seconds")) return r.Seconds(j["seconds"], where + ".seconds", step.frames);
       if (j.contains("frames")) return r.WholeNumber(j["frames"], where + ".frames", step.frames);
+      return true;
+    case Kind::Scroll:
+      if (!arg.is_array() || arg.size() != 2 || !arg[0].is_number() || !arg[1].is_number()) {
+        return r.Fail(at, "expected wheel notches [x, y] (y up the page)");
+      }
+      step.point.value = {arg[0].get<float>(), arg[1].get<float>()};
       return true;
     case Kind::Wait:
       if (j.contains("wait")) return r.Seconds(arg, at, step.frames);

@@ -25,6 +25,7 @@ struct ScriptStep {
     Down,          ///< finger down at point (input of the pending frame)
     Move,          ///< finger to point; over frames frames when frames > 0
     Up,            ///< finger up, at point when hasPoint
+    Scroll,        ///< wheel notches (point.value) at the pointer (input of the pending frame)
     Wait,          ///< run frames frames
     UntilFrame,    ///< run frames until frame number frames is the pending one
     Press,         ///< click the button at path through the interface (two frames)

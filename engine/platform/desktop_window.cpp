@@ -90,6 +90,13 @@ void DesktopWindow::HandleEvent(const SDL_Event& event) {
         Input::SetButton(0, event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
+    case SDL_MOUSEWHEEL: {
+      // "Natural" scrolling systems report the wheel turned the other way round.
+      float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+      Input::AddScroll(
+          {flip * static_cast<float>(event.wheel.x), flip * static_cast<float>(event.wheel.y)});
+      break;
+    }
     default:
       break;
   }

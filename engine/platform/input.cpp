@@ -12,6 +12,7 @@ struct InputState {
   bool released[kButtons] = {};
   bool consumed = false;
   Vec2 position{};
+  Vec2 scroll{};
 };
 
 InputState& State() {
@@ -45,6 +46,14 @@ Vec2 Input::mousePosition() {
   return State().position;
 }
 
+Vec2 Input::scrollDelta() {
+  return State().scroll;
+}
+
+void Input::AddScroll(Vec2 notches) {
+  State().scroll += notches;
+}
+
 int Input::touchCount() {
   return State().down[0] ? 1 : 0;
 }
@@ -65,6 +74,7 @@ void Input::BeginFrame() {
     s.wasDown[b] = s.down[b];
   }
   s.consumed = false;
+  s.scroll = {};
 }
 
 void Input::SetPointerPosition(Vec2 pixels) {

@@ -19,6 +19,8 @@ class Input {
   static Vec2 mousePosition();
   /// Fingers touching; a held left mouse button counts as one.
   static int touchCount();
+  /// Wheel notches turned this frame: x to the right, y away from the player (up the page).
+  static Vec2 scrollDelta();
 
   /// The interface took this frame's press or release of button 0; the world reads neither.
   static void ConsumePointer();
@@ -28,6 +30,8 @@ class Input {
   static void BeginFrame();
   static void SetPointerPosition(Vec2 pixels);
   static void SetButton(int button, bool down);
+  /// Adds wheel notches to this frame's scrollDelta.
+  static void AddScroll(Vec2 notches);
   /// Back to nothing pressed (tests, a new run).
   static void Reset();
 };

@@ -29,6 +29,7 @@ void ScrollView::Reflect(Fields<ScrollView>& f) {
   f.Add("elasticity", &ScrollView::elasticity);
   f.Add("inertia", &ScrollView::inertia);
   f.Add("decelerationRate", &ScrollView::decelerationRate);
+  f.Add("scrollSensitivity", &ScrollView::scrollSensitivity);
   f.Add("onValueChanged", &ScrollView::onValueChanged);
   f.Add("onBeginDrag", &ScrollView::onBeginDrag);
 }
@@ -208,6 +209,20 @@ void ScrollView::Drag(Vec2 pixels) {
 
 void ScrollView::EndDrag() {
   dragging_ = false;
+}
+
+void ScrollView::Scroll(Vec2 notches) {
+  RectTransform* c = content.get();
+  if (!c || dragging_ || !isActiveAndEnabled()) return;
+  // Up the page shows what lies above: the content goes down (and right shows the right).
+  Vec2 position = c->anchoredPosition();
+  if (horizontal) position.x -= notches.x * scrollSensitivity;
+  if (vertical) position.y -= notches.y * scrollSensitivity;
+  if (movementType != MovementType::Unrestricted) {
+    position += OffsetToFit(position - c->anchoredPosition());
+  }
+  velocity_ = {};
+  MoveContentTo(position);
 }
 
 void ScrollView::Step(float dt) {

@@ -24,6 +24,7 @@ class ScrollView : public Component {
   float elasticity = 0.1f;          ///< seconds an elastic overshoot takes to settle, roughly
   bool inertia = true;              ///< keeps moving after a release with speed
   float decelerationRate = 0.135f;  ///< fraction of the speed left after one second
+  float scrollSensitivity = 80;     ///< viewport units one wheel notch moves the content
   UiEvent onValueChanged;           ///< the content moved (fires in LateUpdate)
   UiEvent onBeginDrag;              ///< a drag of the content started
 
@@ -49,6 +50,9 @@ class ScrollView : public Component {
   void BeginDrag(Vec2 pixels);
   void Drag(Vec2 pixels);
   void EndDrag();
+  /// A wheel turned over the view by notches (x right, y up the page): the content moves by
+  /// scrollSensitivity a notch, within its ends whatever the movement type.
+  void Scroll(Vec2 notches);
 
   /// Advances glide and spring by dt seconds and fires onValueChanged if the content moved
   /// (LateUpdate does it with the frame's unscaled time).

@@ -104,6 +104,13 @@ void UiSystem::RoutePointer() {
       dragTarget_ = scroll && scroll->isActiveAndEnabled() ? scroll : nullptr;
     }
   }
+  Vec2 wheel = Input::scrollDelta();
+  if (!ownsPointer_ && (wheel.x != 0 || wheel.y != 0)) {
+    // The wheel scrolls the view under the pointer, as a drag would.
+    Graphic* hit = Raycast(at);
+    ScrollView* scroll = hit ? hit->GetComponentInParent<ScrollView>() : nullptr;
+    if (scroll && scroll->isActiveAndEnabled()) scroll->Scroll(wheel);
+  }
   if (!ownsPointer_) return;
 
   if (ScrollView* scroll = dragTarget_.get();

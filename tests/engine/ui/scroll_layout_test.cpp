@@ -133,6 +133,28 @@ TEST_F(ScrollTest, MaskClipsThePointerToTheView) {
   EXPECT_EQ(clicks, 0);
 }
 
+TEST_F(ScrollTest, TheWheelOverTheViewScrollsWithinItsEnds) {
+  scroll->scrollSensitivity = 100;
+  auto wheel = [&](Vec2 at, float notches) {
+    Input::BeginFrame();
+    Input::SetPointerPosition(at);
+    Input::AddScroll({0, notches});
+    scene.Frame(1.0f / 60);
+  };
+  Vec2 inView{540, 960}, outside{540, 300};
+  wheel(inView, -2);  // two notches towards the player: further down the page
+  EXPECT_FLOAT_EQ(y(), 200);
+  wheel(outside, -2);  // not over the view: nothing moves
+  EXPECT_FLOAT_EQ(y(), 200);
+  wheel(inView, -9);  // far past the bottom end: stops there, even for an elastic view
+  EXPECT_FLOAT_EQ(y(), 600);
+  wheel(inView, 1);
+  EXPECT_FLOAT_EQ(y(), 500);
+  Frame(inView, false);
+  EXPECT_GT(changes, 0);
+  EXPECT_FLOAT_EQ(scroll->velocity().y, 0);  // no glide after a notch
+}
+
 using GridTest = UiFixture;
 
 TEST_F(GridTest, CellsFillRowsFromTheTopLeftAndTheFitterSizesTheContent) {

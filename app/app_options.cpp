@@ -89,7 +89,9 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& error) {
     std::ostringstream out;
-    result.exitCode = cli.exit(error, out, out);
+    // Help and version are answers (0); every usage error is 2, as command-line tools say
+    // it, whatever number the parser gives the kind of mistake.
+    result.exitCode = cli.exit(error, out, out) == 0 ? 0 : kUsageError;
     result.output = out.str();
     return result;
   }

@@ -39,6 +39,9 @@ struct AppOptions {
   bool operator==(const AppOptions&) const = default;
 };
 
+/// The exit code of a command line the program cannot take.
+constexpr int kUsageError = 2;
+
 struct ParsedAppOptions {
   /// Set when the program should run; otherwise exit with exitCode after printing output.
   std::optional<AppOptions> options;

@@ -92,7 +92,7 @@ TEST_P(InvalidOptionsTest, FailsWithAMessage) {
   const InvalidCase& c = GetParam();
   ParsedAppOptions parsed = Parse(c.args);
   EXPECT_FALSE(parsed.options);
-  EXPECT_NE(parsed.exitCode, 0);
+  EXPECT_EQ(parsed.exitCode, kUsageError);
   EXPECT_THAT(parsed.output, HasSubstr(c.message));
 }
 

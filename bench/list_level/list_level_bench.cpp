@@ -84,6 +84,18 @@ void ReportAgainst(benchmark::State& state, double targetSeconds) {
                          benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
+// The list built and shown once with level 135 in play, as every later opening finds it; false
+// (the benchmark skipped with the reason) when the game scene did not load.
+bool OpenedOnce(ListScene& game, benchmark::State& state) {
+  if (!game.ok()) {
+    state.SkipWithError(game.error().c_str());
+    return false;
+  }
+  game.list().OnOpen(false);
+  game.scene().Frame(app::kFrameStep);
+  return true;
+}
+
 void BM_ListLevelFirstOpen(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
@@ -106,12 +118,7 @@ BENCHMARK(BM_ListLevelFirstOpen)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_ListLevelReopen(benchmark::State& state) {
   ListScene game(135, 135);
-  if (!game.ok()) {
-    state.SkipWithError(game.error().c_str());
-    return;
-  }
-  game.list().OnOpen(false);
-  game.scene().Frame(app::kFrameStep);
+  if (!OpenedOnce(game, state)) return;
   GameController& controller = *GameController::instance;
   int opening = 0;
   for (auto _ : state) {
@@ -128,12 +135,7 @@ BENCHMARK(BM_ListLevelReopen)->Unit(benchmark::kMicrosecond);
 
 void BM_ListLevelScrollFrame(benchmark::State& state) {
   ListScene game(135, 135);
-  if (!game.ok()) {
-    state.SkipWithError(game.error().c_str());
-    return;
-  }
-  game.list().OnOpen(false);
-  game.scene().Frame(app::kFrameStep);
+  if (!OpenedOnce(game, state)) return;
   // The finger goes down in the middle of the list and drags it up and down by half a
   // screen, so buttons keep crossing the band's edges.
   const eng::Vec2 start{540, 960};

@@ -3,9 +3,8 @@
 #include <string>
 
 #include "app/game_snapshot.h"
-#include "audio/sound_manager/register_sound_manager.h"
-#include "core/level/register_level.h"
-#include "core/special/register_special.h"
+#include "audio/register_audio.h"
+#include "core/register_core.h"
 #include "engine/anim/register_anim.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
@@ -20,16 +19,9 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
-#include "hand/drag_hand/register_drag_hand.h"
-#include "hand/hint/register_hint.h"
-#include "hand/rope_dj/register_rope_dj.h"
-#include "hand/target/register_target.h"
-#include "services/bridge/register_bridge.h"
-#include "ui/controller/register_ui_controller.h"
-#include "ui/home/register_home.h"
-#include "ui/list_level/register_list_level.h"
-#include "ui/rate/register_rate.h"
-#include "ui/widgets/register_widgets.h"
+#include "hand/register_hand.h"
+#include "services/register_services.h"
+#include "ui/register_ui.h"
 
 namespace app {
 namespace {
@@ -55,19 +47,11 @@ void RegisterEngine(eng::ComponentRegistry& registry) {
 void RegisterGame(eng::ComponentRegistry& registry) {
   // Each game module registers here; the snapshot sections of scenario runs with them
   // (app/snapshot.h; docs/scenarios.md lists them).
-  RegisterLevelComponents(registry);
-  RegisterSpecialComponents(registry);
-  RegisterSoundManagerComponents(registry);
-  RegisterBridgeComponents(registry);
-  RegisterUiControllerComponents(registry);
-  RegisterHomeComponents(registry);
-  RegisterRateComponents(registry);
-  RegisterListLevelComponents(registry);
-  RegisterWidgetComponents(registry);
-  RegisterDragHandComponents(registry);
-  RegisterHintComponents(registry);
-  RegisterTargetComponents(registry);
-  RegisterRopeDJComponents(registry);
+  RegisterCore(registry);
+  RegisterAudio(registry);
+  RegisterServices(registry);
+  RegisterUi(registry);
+  RegisterHand(registry);
   AddGameSnapshotSections();
 }
 

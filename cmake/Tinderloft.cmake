@@ -33,6 +33,24 @@ function(tl_add_module_dirs)
   endforeach()
 endfunction()
 
+# clang 14 cannot emit fuzzing coverage for coroutines checked by UBSan's indirect-call check
+# ("Cannot represent a difference across sections"): in the fuzz build the files that write
+# coroutines do without that one check; every other check and every other file keep them all.
+# tl_fuzz_coroutine_exception(target source ...)
+function(tl_fuzz_coroutine_exception target)
+  if(NOT TL_FUZZ)
+    return()
+  endif()
+  foreach(source ${ARGN})
+    file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${source} coroutine REGEX "co_(await|yield|return)"
+         LIMIT_COUNT 1)
+    if(coroutine)
+      set_source_files_properties(${source} TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS
+                                  -fno-sanitize=function)
+    endif()
+  endforeach()
+endfunction()
+
 # tl_library(name SOURCES ... [DEPS ...] [DESKTOP])
 # DESKTOP marks a library that needs the desktop backend (SDL2 and friends); the browser
 # build leaves it out.
@@ -42,18 +60,7 @@ function(tl_library name)
     return()
   endif()
   add_library(${name} STATIC ${ARG_SOURCES})
-  if(TL_FUZZ)
-    # clang 14 cannot emit coverage for coroutines checked by UBSan's indirect-call check
-    # ("Cannot represent a difference across sections"): the files that write coroutines do
-    # without that one check; every other check and every other file keep them all.
-    foreach(source ${ARG_SOURCES})
-      file(STRINGS ${CMAKE_CURRENT_SOURCE_DIR}/${source} coroutine REGEX "co_(await|yield|return)"
-           LIMIT_COUNT 1)
-      if(coroutine)
-        set_source_files_properties(${source} PROPERTIES COMPILE_OPTIONS -fno-sanitize=function)
-      endif()
-    endforeach()
-  endif()
+  tl_fuzz_coroutine_exception(${name} ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(${name} PRIVATE ${TL_WARNINGS})
   if(ARG_DEPS)

@@ -5,10 +5,10 @@
 #include <fstream>
 #include <string>
 
-#include "audio/sound_manager/register_sound_manager.h"
+#include "audio/register_audio.h"
 #include "bench/budget.h"
 #include "core/level/game_controller.h"
-#include "core/level/register_level.h"
+#include "core/register_core.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
@@ -45,8 +45,8 @@ void BM_LoadLevel(benchmark::State& state) {
   eng::RegisterRenderComponents(registry);
   eng::RegisterAudioComponents(registry);
   eng::RegisterTemplateAssets();
-  RegisterLevelComponents(registry);
-  RegisterSoundManagerComponents(registry);
+  RegisterCore(registry);
+  RegisterAudio(registry);
 
   eng::TempFolder root;
   std::filesystem::create_directories(root.File("Level"));

@@ -2,7 +2,14 @@
 
 #include "engine/time/routines.h"
 #include "engine/tween/tweens.h"
+#include "ui/capture/image_capturing.h"
+#include "ui/gameplay/game_play.h"
+#include "ui/home/home.h"
+#include "ui/list_level/list_level.h"
+#include "ui/popups/lose_popup.h"
+#include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
+#include "ui/rate/loading_ads_popup.h"
 
 void UIController::Awake() {
   if (instance) return;
@@ -129,4 +136,25 @@ void UIController::HideWhiteImage() {
 
 void UIController::ChangeWhiteImageSizeForIphoneX(float bottomSize) {
   if (whiteBottomImage) whiteBottomImage->SetSizeWithCurrentAnchors(1, bottomSize);
+}
+
+void UIController::Reflect(eng::Fields<UIController>& f) {
+  f.Add("home", &UIController::home);
+  f.Add("listLevel", &UIController::listLevel);
+  f.Add("gamePlay", &UIController::gamePlay);
+  f.Add("winPopup", &UIController::winPopup);
+  f.Add("losePopup", &UIController::losePopup);
+  f.Add("hintObj", &UIController::hintObj);
+  f.Add("levelProgress", &UIController::levelProgress);
+  f.Add("loadingAdsPopup", &UIController::loadingAdsPopup);
+  f.Add("captureCanvas", &UIController::captureCanvas);
+  f.Add("impact", &UIController::impact);
+  f.Add("panelPopup", &UIController::panelPopup);
+  f.Add("whiteBottomImage", &UIController::whiteBottomImage);
+  f.Add("fadeScreen", &UIController::fadeScreen);
+  f.Method("FadeInPanel", &UIController::FadeInPanel);
+  f.Method("FadeInPanelForLoading", &UIController::FadeInPanelForLoading);
+  f.Method("FadeOutPanel", &UIController::FadeOutPanel);
+  f.Method("ShowWhiteImage", &UIController::ShowWhiteImage);
+  f.Method("HideWhiteImage", &UIController::HideWhiteImage);
 }

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "audio/sound_manager/register_sound_manager.h"
+#include "audio/register_audio.h"
 #include "audio/sound_manager/sound_manager.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/register_audio.h"
@@ -53,7 +53,7 @@ class SoundManagerTest : public ::testing::Test {
   void SetUp() override {
     eng::Log::SetStderr(false);
     eng::RegisterAudioComponents(eng::ComponentRegistry::Global());
-    RegisterSoundManagerComponents(eng::ComponentRegistry::Global());
+    RegisterAudio(eng::ComponentRegistry::Global());
     ASSERT_TRUE(eng::Prefs::Open(folder_.File("settings.db")));
     eng::Random::Seed(7);
   }

@@ -9,11 +9,10 @@
 #include <utility>
 #include <vector>
 
-#include "audio/sound_manager/register_sound_manager.h"
+#include "audio/register_audio.h"
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
-#include "core/level/register_level.h"
-#include "core/special/register_special.h"
+#include "core/register_core.h"
 #include "engine/audio/register_audio.h"
 #include "engine/core/log.h"
 #include "engine/io/prefs.h"
@@ -25,9 +24,9 @@
 #include "engine/render/register_render_components.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/register_ui_components.h"
-#include "services/bridge/register_bridge.h"
-#include "ui/controller/register_ui_controller.h"
+#include "services/register_services.h"
 #include "ui/controller/ui_controller.h"
+#include "ui/register_ui.h"
 
 /// One log line and the frame it was written in.
 struct LoggedLine {
@@ -46,11 +45,10 @@ class LevelSceneTest : public ::testing::Test {
     eng::RegisterUiComponents(registry);
     eng::RegisterAudioComponents(registry);
     eng::RegisterTemplateAssets();
-    RegisterLevelComponents(registry);
-    RegisterSpecialComponents(registry);
-    RegisterSoundManagerComponents(registry);
-    RegisterUiControllerComponents(registry);
-    RegisterBridgeComponents(registry);
+    RegisterCore(registry);
+    RegisterAudio(registry);
+    RegisterUi(registry);
+    RegisterServices(registry);
 
     eng::Log::SetStderr(false);
     sink_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string& line) {

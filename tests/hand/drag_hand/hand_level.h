@@ -12,8 +12,8 @@
 
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
-#include "core/level/register_level.h"
 #include "core/level/trap_game.h"
+#include "core/register_core.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/register_physics.h"
 #include "engine/physics/shapes.h"
@@ -25,10 +25,9 @@
 #include "engine/rope/register_rope.h"
 #include "engine/scene/scene.h"
 #include "hand/drag_hand/drag_hand.h"
-#include "hand/drag_hand/register_drag_hand.h"
-#include "hand/hint/register_hint.h"
+#include "hand/register_hand.h"
 #include "ui/controller/ui_controller.h"
-#include "ui/widgets/register_widgets.h"
+#include "ui/register_ui.h"
 
 constexpr float kFrame = 1.0f / 60;
 constexpr int kTrapLayer = 8;
@@ -89,10 +88,9 @@ class HandLevelTest : public ::testing::Test {
     eng::RegisterPhysicsComponents(registry);
     eng::RegisterRopeComponents(registry);
     eng::RegisterRenderComponents(registry);
-    RegisterLevelComponents(registry);
-    RegisterHintComponents(registry);
-    RegisterDragHandComponents(registry);
-    RegisterWidgetComponents(registry);
+    RegisterCore(registry);
+    RegisterHand(registry);
+    RegisterUi(registry);
     registry.Register<CountingTrap>("CountingTrap");
     eng::Input::Reset();
 

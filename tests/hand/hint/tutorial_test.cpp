@@ -10,7 +10,7 @@
 #include "engine/prefab/instantiate.h"
 #include "engine/prefab/template.h"
 #include "engine/scene/scene.h"
-#include "hand/hint/register_hint.h"
+#include "hand/register_hand.h"
 
 namespace {
 
@@ -48,7 +48,7 @@ struct Sample {
 class TutorialTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegisterHintComponents(registry);
+    RegisterHand(registry);
     eng::RegisterAnimComponents(registry);
     std::string error;
     auto t = eng::Template::Parse(kLevel, "tutorial.json", "Level", error);

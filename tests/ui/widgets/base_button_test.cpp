@@ -11,8 +11,8 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/button.h"
 #include "engine/ui/register_ui_components.h"
+#include "ui/register_ui.h"
 #include "ui/widgets/base_button.h"
-#include "ui/widgets/register_widgets.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ class BaseButtonTest : public ::testing::Test {
  protected:
   void SetUp() override {
     RegisterUiComponents(eng::ComponentRegistry::Global());
-    RegisterWidgetComponents(eng::ComponentRegistry::Global());
+    ::RegisterUi(eng::ComponentRegistry::Global());
     root = scene.CreateObject("Main");
     eng::GameObject* speaker = scene.CreateObject("SoundManager", root);
     eng::AudioSource* effects =

@@ -1,6 +1,0 @@
-#pragma once
-
-#include "engine/prefab/component_registry.h"
-
-/// Registers SpecialGameController for content.
-void RegisterSpecialComponents(eng::ComponentRegistry& registry);

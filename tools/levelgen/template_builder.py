@@ -2,6 +2,7 @@
 
 import hand_rig
 import layers
+import traps_a
 from scene_objects import box_wall, line, obj, sprite, sprite_object
 
 VIEW_HALF = (4.5, 8.0)  # half the 9:16 view in world units
@@ -146,7 +147,7 @@ def build(level):
     true_paths = [p for t, p in target_paths if t["kind"] != "decoy"]
     main = next(t for t, _ in target_paths if t["kind"] != "decoy")
     pickups = [_pickup(i, p) for i, p in enumerate(level["pickups"])]
-    traps = [_trap(i, t) for i, t in enumerate(level["traps"])]
+    traps = [_trap(i, t) for i, t in enumerate(level["traps"])] + traps_a.build_hazards(level)
     tutorial = _tutorial(level) if level["tutorial"] else []
 
     children = [_background(), _bounds(),

@@ -11,7 +11,7 @@
 
 void Home::Reflect(eng::Fields<Home>& f) {
   f.Add("listSettingButton", &Home::listSettingButton);
-  f.Add("soundImage", &Home::soundImage);
+  f.Add("soundImage", &Home::soundImage).Required();
   f.Add("soundEnableSprite", &Home::soundEnableSprite);
   f.Add("soundDisableSprite", &Home::soundDisableSprite);
   f.Method("OnOpen", &Home::OnOpen);

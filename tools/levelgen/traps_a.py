@@ -76,6 +76,10 @@ def _art(art, order=layers.ORDER_TRAP, color=None):
     return sprite(art, order, color)
 
 
+def _sound(name):
+    return {"type": "HazardSound", "clip": f"sound/{name}"}
+
+
 def _danger(name, components, position=None, scale=None, active=True, angle=0.0, children=None):
     return obj(name, position=position, scale=scale, active=active, angle=angle, tag="Player",
                layer=layers.TRAP, components=components, children=children)
@@ -118,7 +122,7 @@ def _slider_group(name, h):
 def _alarm(name, h):
     s = h["size"]
     glow = obj("Glow", active=False, scale=[1.1, 1.1],
-               components=[_art("alarm_glow", layers.ORDER_EFFECT)])
+               components=[_art("alarm_glow", layers.ORDER_EFFECT), _sound("trap_alarm")])
     return _danger(name, position=h["at"], scale=[s, s], children=[glow], components=[
         _art("alarm_off"), {"type": "BoxCollider", "isTrigger": True, "size": [1.0, 0.9]},
         {"type": "TrapGameEffect", "trap": "BAODONG", "spr1": "art/alarm_on",
@@ -140,8 +144,8 @@ def _plate(name, h):
     # Stepping on the plate makes the spikes spring up after delayShow, and the lids over their
     # pits go after delayOff.
     spikes = [_danger(f"Spike{i + 1}", position=p, active=False, components=[
-        _art("spikes"), {"type": "BoxCollider", "isTrigger": True, "size": [1.15, 0.5]}])
-        for i, p in enumerate(h["spikes"])]
+        _art("spikes"), {"type": "BoxCollider", "isTrigger": True, "size": [1.15, 0.5]}] + (
+        [_sound("trap_spikes")] if i == 0 else [])) for i, p in enumerate(h["spikes"])]
     lids = [obj(f"Lid{i + 1}", position=p, components=[_art("lid", layers.ORDER_TRAP + 1)])
             for i, p in enumerate(h["spikes"])]
     plate = obj("Plate", position=h["at"], layer=layers.TRAP, components=[
@@ -156,8 +160,10 @@ def _plate(name, h):
 
 def _laser(name, h):
     length = h["length"]
-    beam = _danger("Beam", scale=[length / 1.28, 1], components=[
-        _art("laser"), {"type": "BoxCollider", "isTrigger": True, "size": [1.28, 0.2]}])
+    # Hidden in the template, so that the first flip, at the start, switches it on.
+    beam = _danger("Beam", scale=[length / 1.28, 1], active=False, components=[
+        _art("laser"), {"type": "BoxCollider", "isTrigger": True, "size": [1.28, 0.2]},
+        _sound("trap_laser")])
     posts = [obj(f"Post{i + 1}", position=(side * (length / 2 + 0.2), 0),
                  components=[_art("emitter", layers.ORDER_TRAP + 1)]) for i, side in
              enumerate((-1, 1))]
@@ -174,7 +180,8 @@ def _thorn(name, h):
 
 
 def _watcher(name, h):
-    poses = [obj(p, active=(i == 0), components=[_art(f"watcher_{p.lower()}")])
+    sounds = {"Watching": [_sound("trap_watcher_turn")], "Caught": [_sound("trap_watcher_caught")]}
+    poses = [obj(p, active=(i == 0), components=[_art(f"watcher_{p.lower()}")] + sounds.get(p, []))
              for i, p in enumerate(("Away", "Watching", "Caught"))]
     return obj(name, position=h["at"], scale=[1.3, 1.3], children=poses, components=[
         {"type": "TrapGameEffect", "trap": "DOLL", "speed": h["speed"], "hand": hand_rig.HAND,
@@ -182,9 +189,10 @@ def _watcher(name, h):
 
 
 def _flames(name, h):
-    vents = [_danger(f"Flame{i + 1}", position=p, components=[
-        _art("flame"), {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.8]}])
-        for i, p in enumerate(h["vents"])]
+    # Hidden in the template: the first flip, at the start, lights them.
+    vents = [_danger(f"Flame{i + 1}", position=p, active=False, components=[
+        _art("flame"), {"type": "BoxCollider", "isTrigger": True, "size": [0.5, 0.8]}] + (
+        [_sound("trap_flame")] if i == 0 else [])) for i, p in enumerate(h["vents"])]
     holder = obj("Vents", components=[
         {"type": "TrapGameEffect", "trap": "SHOWHIDE", "speed": h["speed"],
          "objectShow": [f"Traps/{name}/Flame{i + 1}" for i in range(len(vents))]}])
@@ -212,7 +220,7 @@ def _piranha(name, h):
 def _shuttle(name, h):
     picture = obj("Picture", scale=[0.8, 0.8], components=[_art("beetle")])
     light = obj("Signal", position=(0, 0.55), active=False, scale=[0.5, 0.5],
-                components=[_art("signal_light", layers.ORDER_EFFECT)])
+                components=[_art("signal_light", layers.ORDER_EFFECT), _sound("trap_beetle_go")])
     body = _danger("Body", position=h["at"], children=[picture, light], components=[
         {"type": "CircleCollider", "isTrigger": True, "radius": 0.42}])
     component = {"type": "MoveTrap", "pos1": f"Traps/{name}/From", "pos2": f"Traps/{name}/To",

@@ -6,8 +6,8 @@
 
 void MoveObj::Reflect(eng::Fields<MoveObj>& f) {
   f.Add("loop", &MoveObj::loop);
-  f.Add("pos1", &MoveObj::pos1);
-  f.Add("pos2", &MoveObj::pos2);
+  f.Add("pos1", &MoveObj::pos1).Required();
+  f.Add("pos2", &MoveObj::pos2).Required();
   f.Add("duration", &MoveObj::duration);
   f.Add("delay", &MoveObj::delay);
   f.Add("listAnimStopWhenPassToTarget", &MoveObj::listAnimStopWhenPassToTarget);
@@ -26,7 +26,6 @@ void MoveObj::Start() {
 }
 
 void MoveObj::Move() {
-  if (!pos2) return;
   eng::Ref<MoveObj> self(this);
   eng::Tweens::Of(scene())
       .Move(transform(), pos2->position(), duration)
@@ -46,5 +45,5 @@ void MoveObj::Move() {
 }
 
 void MoveObj::ResetPos() {
-  if (pos1) transform()->SetPosition(pos1->position());
+  transform()->SetPosition(pos1->position());
 }

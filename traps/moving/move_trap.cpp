@@ -15,8 +15,8 @@ void ShowIfSet(const eng::Ref<eng::GameObject>& o, bool shown) {
 }  // namespace
 
 void MoveTrap::Reflect(eng::Fields<MoveTrap>& f) {
-  f.Add("pos1", &MoveTrap::pos1);
-  f.Add("pos2", &MoveTrap::pos2);
+  f.Add("pos1", &MoveTrap::pos1).Required();
+  f.Add("pos2", &MoveTrap::pos2).Required();
   f.Add("speed", &MoveTrap::speed);
   f.Add("timeDelay", &MoveTrap::timeDelay);
   f.Add("trapMove", &MoveTrap::trapMove);

@@ -1,7 +1,6 @@
 #include "traps/moving/piranha_trap.h"
 
 #include "core/delay/task_util.h"
-#include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/time/routines.h"
 #include "engine/time/waits.h"
@@ -9,13 +8,13 @@
 void PiranhaTrap::Reflect(eng::Fields<PiranhaTrap>& f) {
   f.Add("delayMove", &PiranhaTrap::delayMove);
   f.Add("moveSpeed", &PiranhaTrap::moveSpeed);
-  f.Add("posUp", &PiranhaTrap::posUp);
-  f.Add("posDown", &PiranhaTrap::posDown);
-  f.Add("posZero", &PiranhaTrap::posZero);
-  f.Add("fish", &PiranhaTrap::fish);
+  f.Add("posUp", &PiranhaTrap::posUp).Required();
+  f.Add("posDown", &PiranhaTrap::posDown).Required();
+  f.Add("posZero", &PiranhaTrap::posZero).Required();
+  f.Add("fish", &PiranhaTrap::fish).Required();
   f.Add("fishSprite1", &PiranhaTrap::fishSprite1);
   f.Add("fishSprite2", &PiranhaTrap::fishSprite2);
-  f.Add("fishCollider", &PiranhaTrap::fishCollider);
+  f.Add("fishCollider", &PiranhaTrap::fishCollider).Required();
 }
 
 void PiranhaTrap::Start() {

@@ -4,6 +4,7 @@
 #include "core/delay/utility.h"
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
+#include "engine/core/log.h"
 #include "engine/scene/scene.h"
 #include "engine/time/waits.h"
 #include "engine/tween/tweens.h"
@@ -29,17 +30,8 @@ bool SameSprite(const eng::Asset<eng::Sprite>& a, const eng::Asset<eng::Sprite>&
 // The same flash the hand shows on a trap it touched, so a catch by the figure (which touches
 // nothing) still shows where it happened.
 void FlashImpactOn(DragHand& caught) {
-  UIController* ui = UIController::instance;
-  if (!ui || !ui->impact) return;
-  eng::Ref<eng::GameObject> impact = ui->impact;
   eng::Vec3 at = caught.transform()->position();
-  impact->transform()->SetPosition({at.x, at.y, 0});
-  impact->SetActive(true);
-  Utility::Delay(
-      [impact] {
-        if (impact) impact->SetActive(false);
-      },
-      kImpactShown);
+  if (UIController::instance) UIController::instance->ShowImpact({at.x, at.y}, kImpactShown);
 }
 
 }  // namespace
@@ -73,7 +65,37 @@ void TrapGameEffect::Reflect(eng::Fields<TrapGameEffect>& f) {
   f.Add("ScaleToTrap", &TrapGameEffect::ScaleToTrap);
 }
 
+bool TrapGameEffect::ContentFits() const {
+  auto unfit = [this](const std::string& problem) {
+    eng::Log::Error(gameObject()->path() + ": TrapGameEffect." + problem);
+    return false;
+  };
+  switch (trap) {
+    case TRAP_ALL::TRAPMOVE:
+      if (pos1.size() < objMove.size() || pos2.size() < objMove.size()) {
+        return unfit("pos1, pos2: one point each for every entry of objMove");
+      }
+      break;
+    case TRAP_ALL::SETANI:
+      if (nameAnim.size() < Chay.size())
+        return unfit("nameAnim: one name for every skeleton of Chay");
+      break;
+    case TRAP_ALL::DOLL:
+      if (objectShow.size() < 3) return unfit("objectShow: the figure needs its three poses");
+      break;
+    case TRAP_ALL::SHOWHIDE:
+      if (objectShow.empty()) return unfit("objectShow: nothing to show and hide");
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
 void TrapGameEffect::Start() {
+  // A trap whose lists do not match does nothing at all rather than reach past their ends.
+  fits_ = ContentFits();
+  if (!fits_) return;
   eng::GameObject* me = gameObject();
   eng::GameObject* firstChild = me->children().empty() ? nullptr : me->children().front().get();
   switch (trap) {
@@ -112,6 +134,7 @@ void TrapGameEffect::Start() {
 }
 
 void TrapGameEffect::HitMe() {
+  if (!fits_) return;
   switch (trap) {
     case TRAP_ALL::TRAPMOVE:
       MoveTrap();

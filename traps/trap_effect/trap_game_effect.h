@@ -100,7 +100,11 @@ class TrapGameEffect : public TrapGame, public eng::TriggerHandler {
   void Start() override;
 
  private:
+  /// The index-matched lists are long enough for the kind; otherwise one error line.
+  bool ContentFits() const;
   void ShowOnlyPose(int pose);
   void StopWatching();
   void CatchHand();
+
+  bool fits_ = true;
 };

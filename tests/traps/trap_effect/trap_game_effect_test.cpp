@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/level/game_controller.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
+#include "tests/engine/io/log_capture.h"
 
 namespace {
 
@@ -129,5 +131,45 @@ TEST_F(TrapGameEffectTest, OnlyTrapMoveBaoDongAndActiveReactToATouch) {
     EXPECT_FALSE(trap->Block) << static_cast<int>(kind);
   }
 }
+
+struct UnfitCase {
+  const char* name;
+  TRAP_ALL kind;
+  int entries;  // objects in the list the kind needs matched or filled
+  const char* error;
+};
+
+class UnfitTrapTest : public TrapGameEffectTest, public ::testing::WithParamInterface<UnfitCase> {};
+
+TEST_P(UnfitTrapTest, SaysWhichListDoesNotFitAndDoesNothing) {
+  const UnfitCase& c = GetParam();
+  LogCapture log;
+  TrapGameEffect* trap = Trap(c.kind, 0.1f);
+  for (int i = 0; i < c.entries; ++i) {
+    eng::GameObject* o = scene.CreateObject("Part");
+    trap->objMove.emplace_back(o);
+    trap->objectShow.emplace_back(o);
+  }
+  trap->pos1 = {trapObject->transform()};
+  trap->Chay = {eng::Ref<eng::SkeletonAnimation>()};
+  Run(0.5f);
+  trap->HitMe();
+  Run(0.5f);
+  EXPECT_EQ(log.Errors(), std::vector<std::string>{std::string("Trap: TrapGameEffect.") + c.error});
+  EXPECT_FALSE(trap->Block);
+  EXPECT_EQ(eng::Routines::Of(scene).pendingCount(), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, UnfitTrapTest,
+    ::testing::Values(UnfitCase{"SlideWithoutItsPoints", TRAP_ALL::TRAPMOVE, 1,
+                                "pos1, pos2: one point each for every entry of objMove"},
+                      UnfitCase{"SkeletonWithoutItsName", TRAP_ALL::SETANI, 0,
+                                "nameAnim: one name for every skeleton of Chay"},
+                      UnfitCase{"FigureWithTwoPoses", TRAP_ALL::DOLL, 2,
+                                "objectShow: the figure needs its three poses"},
+                      UnfitCase{"BlinkWithNothing", TRAP_ALL::SHOWHIDE, 0,
+                                "objectShow: nothing to show and hide"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

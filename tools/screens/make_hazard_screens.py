@@ -1,7 +1,7 @@
 """Pictures of each hazard deciding its level, for docs/hazards/: each one plays a level's losing
-scenario from tests/scenarios/levels headless up to the frame the level is lost and writes
-that frame (the hand caught, before the lose popup covers the level). Run from the project's root after
-`make build-debug`:
+scenario from tests/scenarios/levels headless up to the frame the level is lost and writes that
+frame (the hand caught, before the lose popup covers the level). Run from the project's root
+after `make build-debug`:
 
     python3 tools/screens/make_hazard_screens.py [build/debug/app/tinderloft]
 """

@@ -13,10 +13,10 @@
 
 namespace {
 
-constexpr float kScaleTweenTime = 1.0f;   // seconds for TRAPSCALE to grow or shrink
-constexpr float kSlideTurnPause = 0.1f;   // seconds a TRAPMOVE object stays out before returning
-constexpr float kCaughtLoseDelay = 0.3f;  // seconds from the figure's catch to the loss
-constexpr float kImpactShown = 0.233f;    // seconds the catch flash stays on the hand
+constexpr float kScaleTweenTime = 1.0f;    // seconds for TRAPSCALE to grow or shrink
+constexpr float kSlideTurnPause = 0.1f;    // seconds a TRAPMOVE object stays out before returning
+constexpr float kCaughtLoseDelay = 0.3f;   // seconds from the figure's catch to the loss
+constexpr float kCatchFlashTime = 0.233f;  // seconds the catch flash stays on the hand
 
 constexpr int kPoseAway = 0;
 constexpr int kPoseWatching = 1;
@@ -31,7 +31,7 @@ bool SameSprite(const eng::Asset<eng::Sprite>& a, const eng::Asset<eng::Sprite>&
 // nothing) still shows where it happened.
 void FlashImpactOn(DragHand& caught) {
   eng::Vec3 at = caught.transform()->position();
-  if (UIController::instance) UIController::instance->ShowImpact({at.x, at.y}, kImpactShown);
+  if (UIController::instance) UIController::instance->ShowImpact({at.x, at.y}, kCatchFlashTime);
 }
 
 }  // namespace

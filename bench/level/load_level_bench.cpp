@@ -1,5 +1,7 @@
 // LoadLevel of a level of realistic size: destroy the previous level and its copy, instantiate
-// the template, clone the capture copy; the frame that follows flushes what was destroyed.
+// the template, clone the capture copy; the frame that follows flushes what was destroyed. With
+// the template cached (argument 1) it must stay within 1 % of a frame: the solver loads levels
+// thousands of times, and a player's retry must not drop a frame.
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +74,7 @@ void BM_LoadLevel(benchmark::State& state) {
         controller->liveLevel()->GetComponentsInChildren<eng::Transform>(true).size());
   }
   eng::Resources::SetRoot(oldRoot);
-  bench::ReportFrameBudget(state, 0.02);
+  bench::ReportFrameBudget(state, state.range(0) ? 0.01 : 0.02);
 }
 BENCHMARK(BM_LoadLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -37,8 +37,9 @@ std::string LevelText(int groups, int perGroup) {
     children += R"({"name": "Group)" + std::to_string(g) + R"(", "children": [)" + items + "]}";
     offWin += std::string(g ? "," : "") + "\"Group" + std::to_string(g) + "/Item0\"";
   }
-  return R"({"components": [{"type": "LevelContent", "ObjHint": "Group0", "offWin": [)" + offWin +
-         R"(]}], "children": [)" + children + "]}";
+  return R"({"components": [{"type": "LevelContent", "ObjHint": "Group0", "stt": "Group1", )"
+         R"("offWin": [)" +
+         offWin + R"(]}], "children": [)" + children + "]}";
 }
 
 void BM_LoadLevel(benchmark::State& state) {
@@ -66,6 +67,12 @@ void BM_LoadLevel(benchmark::State& state) {
     // With the argument 1 the template stays cached, which isolates instantiating and cloning
     // from reading and parsing the file that every real load of a new level pays.
     std::shared_ptr<eng::Template> keep = state.range(0) ? eng::LoadTemplate("Level/lv1") : nullptr;
+    controller->LoadLevel(1);
+    if (!controller->liveLevel()) {
+      state.SkipWithError("Level/lv1 does not load (errors are in the log)");
+      eng::Resources::SetRoot(oldRoot);
+      return;
+    }
     for (auto _ : state) {
       controller->LoadLevel(1);
       scene.Frame(1.0f / 60);

@@ -118,15 +118,7 @@ void DragHand::TrapContact(eng::GameObject& trap, eng::Collider* trapCollider, e
 }
 
 void DragHand::ShowImpactAt(eng::Vec2 at) {
-  if (!UIController::instance || !UIController::instance->impact) return;
-  eng::Ref<eng::GameObject> impact = UIController::instance->impact;
-  impact->transform()->SetPosition({at, 0});
-  impact->SetActive(true);
-  Utility::Delay(
-      [impact] {
-        if (impact) impact->SetActive(false);
-      },
-      kImpactShown);
+  if (UIController::instance) UIController::instance->ShowImpact(at, kImpactShown);
 }
 
 void DragHand::Thua() {

@@ -2,6 +2,7 @@
 
 import hand_rig
 import layers
+import themes
 from scene_objects import box_wall, line, obj, sprite, sprite_object
 
 VIEW_HALF = (4.5, 8.0)  # half the 9:16 view in world units
@@ -14,9 +15,9 @@ CUT_TINT = "#ff6a6a"  # saws that cut the arm read as hotter than the others
 HINT_COLOR = [1, 1, 1, 0.85]
 
 
-def _background():
+def _background(look):
     # 540 x 960 px art covers the 9 x 16 view at this scale, with a little to spare.
-    return sprite_object("Background", "background", layers.ORDER_BACKGROUND, scale=1.7)
+    return sprite_object("Background", look["background"], layers.ORDER_BACKGROUND, scale=1.7)
 
 
 def _bounds():
@@ -149,8 +150,10 @@ def build(level):
     traps = [_trap(i, t) for i, t in enumerate(level["traps"])]
     tutorial = _tutorial(level) if level["tutorial"] else []
 
-    children = [_background(), _bounds(),
-                obj("Walls", children=[box_wall(f"Wall{i + 1}", w["at"], w["size"], w["angle"])
+    look = themes.theme(level["theme"])
+    children = [_background(look), _bounds(),
+                obj("Walls", children=[box_wall(f"Wall{i + 1}", w["at"], w["size"], w["angle"],
+                                                look["wall"])
                                        for i, w in enumerate(level["walls"])]),
                 obj("Traps", children=traps),
                 obj("Targets", children=targets + pickups),

@@ -79,16 +79,18 @@ def difficulty_plot(root, specials):
         _, level = level_for(root, number, specials)
         if level and level["robustness"] is not None:
             points.append((number, level["robustness"]))
-    width, height, left, bottom = 1000, 420, 60, 50
-    pw, ph = width - left - 20, height - bottom - 40
+    width, height, left, bottom = 1000, 440, 60, 50
+    pw, ph = width - left - 20, height - bottom - 60
 
     def xy(n, r):
-        return left + (n - 1) / (TOTAL - 1) * pw, 40 + (1 - r) * ph
+        return left + (n - 1) / (TOTAL - 1) * pw, 60 + (1 - r) * ph
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">',
            f'<rect width="{width}" height="{height}" fill="#fff"/>',
-           '<text x="60" y="26" font-size="18" font-family="sans-serif">Robustness of each '
-           'level\'s winning path (share of perturbed replays that still win); the line is the '
-           'average of each group of five</text>']
+           '<text x="60" y="24" font-size="16" font-family="sans-serif">Robustness of each '
+           'level\'s winning path: the share of perturbed replays that still win (orange: special '
+           'levels).</text>',
+           '<text x="60" y="24" dy="1.2em" font-size="16" font-family="sans-serif">Lower is '
+           'harder; the red line is the average of each group of five.</text>']
     for r in (0, 0.25, 0.5, 0.75, 1):
         x0, y = xy(1, r)
         out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + pw}" y2="{y:.1f}" stroke="#ddd"/>')

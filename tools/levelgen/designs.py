@@ -51,9 +51,13 @@ def _r(v):
     return round(v, 2)
 
 
+VIEW_EDGE = 4.5  # the view's half width on every screen; the level's bounds stand beyond it
+SAW_ART_RADIUS = 0.64  # the saw's drawing at size 1, larger than what it cuts with
+
+
 def _wall(x0, x1, y, thick=0.6):
     """A horizontal wall from x0 to x1 (clipped to the view) at height y."""
-    x0, x1 = max(x0, -4.6), min(x1, 4.6)
+    x0, x1 = max(x0, -VIEW_EDGE), min(x1, VIEW_EDGE)
     return {"at": [_r((x0 + x1) / 2), _r(y)], "size": [_r(x1 - x0), thick]}
 
 
@@ -251,6 +255,10 @@ def _on_screen(layout):
         return [_r(max(-SAFE_X, min(SAFE_X, p[0]))), _r(max(SAFE_BOTTOM, min(SAFE_TOP, p[1])))]
     layout["targets"] = [dict(t, at=clamp(t["at"])) for t in layout["targets"]]
     layout["traps"] = [dict(t, at=clamp(t["at"])) for t in layout["traps"]]
+    for t in layout["traps"]:
+        if t["kind"] == "saw":
+            reach = VIEW_EDGE - SAW_ART_RADIUS * t["size"]
+            t["at"][0] = _r(max(-reach, min(reach, t["at"][0])))
     if "pickups" in layout:
         layout["pickups"] = [clamp(p) for p in layout["pickups"]]
     return layout

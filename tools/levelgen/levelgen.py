@@ -11,7 +11,8 @@ templates the level list fills its grid with, content/ListLevel/*.json
 Sources: content/levels/lvN.json -> content/Level/lvN.json and the level's scenarios in
 tests/scenarios/levels/ (tests/replay/levels/ for the designed levels, tools/levelgen/designs.py);
 content/levels/special/NAME.json -> content/SpecialLevel/NAME.json.
-docs/levels.md describes the source format.
+docs/levels.md describes the source format. Every level's drawn objects must fit the
+screen (tools/levelgen/onscreen_check.py); one that does not stops the tool with one line.
 """
 
 import argparse
@@ -25,6 +26,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import level_source  # noqa: E402
 import main_scene  # noqa: E402
+import onscreen_check  # noqa: E402
 import scenarios  # noqa: E402
 import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
@@ -66,7 +68,12 @@ def outputs_for(source, root, specials=None):
                 f"{rel}: no entry in content/SpecialLevel.json names this special level")
     template = os.path.join(root, "content", "SpecialLevel" if special else "Level",
                             level["name"] + ".json")
-    files = [(template, as_text(template_builder.build(level)))]
+    built = template_builder.build(level)
+    try:
+        onscreen_check.check(rel, built, root)
+    except onscreen_check.OffScreen as e:
+        raise level_source.SourceError(str(e))
+    files = [(template, as_text(built))]
     # The designed levels' scripts are replayed all together by make replay (tools/solver/
     # replay.py) rather than each as a test case of its own.
     scripts = REPLAY_SCRIPTS if level["design"] else HAND_MADE_SCRIPTS
@@ -95,12 +102,16 @@ def main(argv):
     main = [(os.path.join(args.root, "content", "Main.json"), as_text(main_scene.build()))]
     main += [(os.path.join(args.root, "content", path + ".json"), as_text(template))
              for path, template in screens_list_level.templates()]
+    # Only special templates need the table; a tree without any may go without it.
+    all_sources = sources(args.root)
     try:
-        specials = special_numbers(args.root)
+        specials = (special_numbers(args.root)
+                    if any(os.path.basename(os.path.dirname(s)) == "special" for s in all_sources)
+                    else {})
     except level_source.SourceError as e:
         print(e, file=sys.stderr)
         return 1
-    for source in [None] + sources(args.root):
+    for source in [None] + all_sources:
         if source is None:
             level, files = None, main
         else:

@@ -109,6 +109,8 @@ class SpecialTable(unittest.TestCase):
     def test_a_special_source_missing_from_the_table_is_refused(self):
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, "content", "levels", "special"))
+            # The screen check measures the drawings, so the art comes from this checkout.
+            os.symlink(os.path.join(ROOT, "content", "art"), os.path.join(root, "content", "art"))
             with open(os.path.join(root, "content", "SpecialLevel.json"), "w") as f:
                 json.dump({"specialLevels": [{"name": "other", "referenceLevel": 40}]}, f)
             source = os.path.join(root, "content", "levels", "special", "lost.json")

@@ -5,6 +5,7 @@ import math
 import hand_rig
 import layers
 import traps_a
+import themes
 from scene_objects import box_wall, line, obj, sprite, sprite_object
 
 VIEW_HALF = (4.5, 8.0)  # half the 9:16 view in world units
@@ -24,9 +25,9 @@ POINTER_SCALE = 0.75
 POINTER_TIP_OFFSET = ((100 - 78) / 100 * POINTER_SCALE, -(120 - 14) / 100 * POINTER_SCALE)
 
 
-def _background():
+def _background(look):
     # 540 x 960 px art covers the 9 x 16 view at this scale, with a little to spare.
-    return sprite_object("Background", "background", layers.ORDER_BACKGROUND, scale=1.7)
+    return sprite_object("Background", look["background"], layers.ORDER_BACKGROUND, scale=1.7)
 
 
 def _bounds():
@@ -183,8 +184,10 @@ def build(level):
     traps = [_trap(i, t) for i, t in enumerate(level["traps"])] + traps_a.build_hazards(level)
     tutorial = _tutorial(level) if level["tutorial"] else []
 
-    children = [_background(), _bounds(),
-                obj("Walls", children=[box_wall(f"Wall{i + 1}", w["at"], w["size"], w["angle"])
+    look = themes.theme(level["theme"])
+    children = [_background(look), _bounds(),
+                obj("Walls", children=[box_wall(f"Wall{i + 1}", w["at"], w["size"], w["angle"],
+                                                look["wall"])
                                        for i, w in enumerate(level["walls"])]),
                 obj("Traps", children=traps),
                 obj("Targets", children=targets + pickups),

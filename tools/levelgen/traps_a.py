@@ -245,22 +245,6 @@ def build_hazards(level):
     return out
 
 
-def split_pauses(r, value, key):
-    """A finger path whose entries are points or, between them, numbers: seconds the finger is
-    held still at the point before. Returns (the raw points, {point index: seconds})."""
-    if not isinstance(value, list):
-        return value, {}
-    points, pauses = [], {}
-    for i, entry in enumerate(value):
-        if isinstance(entry, (int, float)) and not isinstance(entry, bool):
-            if not points:
-                r.fail(f"{key}[{i}]", "a pause follows a point")
-            pauses[len(points) - 1] = pauses.get(len(points) - 1, 0) + float(entry)
-        else:
-            points.append(entry)
-    return points, pauses
-
-
 def read_checks(r, value, key):
     """Extra scenario steps (docs/scenarios.md) a level's win or loss script plays after the
     finger's path: expectations on the hazard deciding it."""

@@ -7,6 +7,8 @@ template is written.
 import json
 import os
 
+import traps_b
+
 TARGET_KINDS = ("gem", "active", "collector", "decoy")
 TRAP_KINDS = ("saw", "spikes")
 TRAP_TAGS = ("Player", "Player2")
@@ -106,7 +108,7 @@ def _read_loss(r, entry, key):
 
 
 TOP_KEYS = ("title", "shoulder", "hand", "handAngle", "targets", "pickups", "walls", "traps",
-            "status", "hint", "tutorial", "solution", "losses")
+            "status", "hint", "tutorial", "solution", "losses") + traps_b.KEYS
 
 
 def read_level(path, file):
@@ -155,4 +157,5 @@ def read_level(path, file):
     else:
         level["hint"] = r.points(hint, "hint", 2)
     level["tutorial"] = r.points(data["tutorial"], "tutorial", 2) if "tutorial" in data else None
+    traps_b.read(r, data, level)
     return level

@@ -27,6 +27,7 @@ import main_scene  # noqa: E402
 import scenarios  # noqa: E402
 import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
+import traps_b_scenarios  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -69,6 +70,8 @@ def main(argv):
     main = [(os.path.join(args.root, "content", "Main.json"), as_text(main_scene.build()))]
     main += [(os.path.join(args.root, "content", path + ".json"), as_text(template))
              for path, template in screens_list_level.templates()]
+    main += [(os.path.join(args.root, "tests", "scenarios", "traps", name + ".json"), as_text(script))
+             for name, script in traps_b_scenarios.scripts()]
     for source in [None] + sources(args.root):
         if source is None:
             level, files = None, main

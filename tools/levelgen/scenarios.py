@@ -8,6 +8,8 @@ for the pull-back and the log lines of the outcome.
 
 import math
 
+import traps_b
+
 PLAY_BUTTON = "Canvas/Home/Play"  # loads the stored level through the screen fade (content/Main.json)
 # Not the first run, which would go straight into play: the home screen comes first.
 SECOND_RUN = {"FirstOpenKey": False}
@@ -50,7 +52,7 @@ def _start(number):
 
 def _win(level, number, source):
     data, steps = _start(number)
-    steps += _drag(level["solution"])
+    steps += traps_b.start_steps(level, "win") + _drag(level["solution"])
     home = GRAB_TIME + _length(level["solution"]) / PULL_BACK_SPEED + HOME_TO_WIN
     steps += [{"expectLog": f"Complete {_level_text(number)}", "within": round(home + SLACK, 2)},
               {"expect": "level.BlockLv", "equals": True},
@@ -71,7 +73,7 @@ def _win(level, number, source):
 
 def _lose(level, number, source, loss):
     data, steps = _start(number)
-    steps += _drag(loss["path"])
+    steps += traps_b.start_steps(level, loss["name"]) + traps_b.loss_drag(level, loss["path"], _drag)
     if loss["by"] == "cut":
         # The arm is cut on the first frame of the pull-back.
         first = GRAB_TIME + 0.5
@@ -83,7 +85,7 @@ def _lose(level, number, source, loss):
               {"expect": "level.BlockLv", "equals": True},
               {"expect": "level.modelClose", "equals": loss["by"] == "Player2",
                "note": "only the spikes' kind of loss closes the level's model"},
-              {"expectNoLog": f"Complete {_level_text(number)}"}]
+              {"expectNoLog": f"Complete {_level_text(number)}"}] + traps_b.after_loss(level)
     if number > 3:
         steps += [{"expectLog": "ShowLosePopup", "within": 1.05}]
     steps += [{"expectLog": "LosePopup open", "within": 1.55}]

@@ -14,8 +14,13 @@ import os
 import random
 import struct
 import subprocess
+import sys
 import tempfile
 import wave
+
+sys.dont_write_bytecode = True  # keep the source tree clean of caches
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import trap_sounds_b  # noqa: E402
 
 RATE = 22050
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -326,6 +331,7 @@ def speak(path, text, voice, pitch, speed):
 
 
 def main():
+    EFFECTS.update(trap_sounds_b.effects(sys.modules[__name__]))
     for folder in (SOUND, MUSIC, FIXTURES):
         os.makedirs(folder, exist_ok=True)
     for name, make in EFFECTS.items():

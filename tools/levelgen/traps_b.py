@@ -238,7 +238,7 @@ def _lamps(i, group):
     path = f"{GADGETS}/{name}"
     lamps = []
     for j, p in enumerate(group["lamps"]):
-        lamps.append(obj(f"Lamp{j + 1}", position=p, scale=[0.55, 0.55], children=[
+        lamps.append(obj(f"Lamp{j + 1}", position=p, scale=[0.8, 0.8], children=[
             obj("Dark", components=[sprite("lamp_dark", layers.ORDER_TRAP)]),
             obj("Lit", components=[sprite("lamp_lit", layers.ORDER_TRAP + 1)])]))
     glow = [f"{path}/Lamp{j + 1}/Lit" for j in range(len(lamps))] + [f"{path}/Light"]

@@ -159,12 +159,12 @@ def fist_rearm():
     data, steps = _start(38)
     fist = f"{GADGETS}/Fist1"
     steps += [{"wait": 0.3}, {"down": {"world": [0, -5.4]}},
-              {"move": {"world": [-2.0, 1.5]}, "seconds": 2.3},
-              {"move": {"world": [-2.0, 2.6]}, "seconds": 0.4},
+              {"move": {"world": [-2.0, 0.3]}, "seconds": 2.0},
+              {"move": {"world": [-2.0, 1.4]}, "seconds": 0.4},
               {"expect": _level(38, fist, "tayDamlv10", "CheckVa"), "equals": True, "within": 0.3,
                "note": "the hand's edge in the trigger sets off the punch"},
               {"expect": _level(38, fist, "BoxCollider", "enabled"), "equals": False},
-              {"expect": _level(38, f"{fist}/Glove", None, "position"), "near": [0.5, 3.6, 0],
+              {"expect": _level(38, f"{fist}/Glove", None, "position"), "near": [0.5, 2.4, 0],
                "tolerance": 0.05, "within": 0.12, "note": "out to its reach in 0.1 s"},
               {"wait": 0.05},
               {"expect": _level(38, fist, "tayDamlv10", "CheckVa"), "equals": True,
@@ -173,7 +173,7 @@ def fist_rearm():
                "within": 0.1, "note": "back at rest 0.2 s after the punch began"},
               {"expect": _level(38, fist, "BoxCollider", "enabled"), "equals": True,
                "note": "and armed again"},
-              {"expect": _level(38, f"{fist}/Glove", None, "position"), "near": [-3.3, 3.6, 0],
+              {"expect": _level(38, f"{fist}/Glove", None, "position"), "near": [-3.3, 2.4, 0],
                "tolerance": 0.01},
               {"expect": "level.BlockLv", "equals": False, "note": "the punch missed the hand"}]
     return {"note": "lv38: the fist punches once and is armed again 0.2 s later",

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/delay/utility.h"
 #include "core/level/level_content.h"
 #include "core/level/trap_game.h"
 #include "engine/physics/collider.h"
@@ -170,13 +169,5 @@ void ManagerLight::ShowCut(eng::RopePiece& piece, eng::Vec2 at) {
   piece.handPoint().Attach(stub);
   if (eng::WrappingRope* rope = ropeme.get()) rope->SetBackEnd(stub);
 
-  if (!UIController::instance || !UIController::instance->impact) return;
-  eng::Ref<eng::GameObject> impact = UIController::instance->impact;
-  impact->transform()->SetPosition({at, 0});
-  impact->SetActive(true);
-  Utility::Delay(
-      [impact] {
-        if (impact) impact->SetActive(false);
-      },
-      kImpactShown);
+  if (UIController::instance) UIController::instance->ShowImpact(at, kImpactShown);
 }

@@ -12,8 +12,8 @@ constexpr float kPuffTime = 0.2f;  // seconds
 
 void SungTuyetlv17::Reflect(eng::Fields<SungTuyetlv17>& f) {
   TrapGame::Reflect(f);
-  f.Add("tuyet", &SungTuyetlv17::tuyet);
-  f.Add("boxme", &SungTuyetlv17::boxme);
+  f.Add("tuyet", &SungTuyetlv17::tuyet).Required();
+  f.Add("boxme", &SungTuyetlv17::boxme).Required();
   f.Add("scalebulet", &SungTuyetlv17::scalebulet);
   f.Add("soundHit", &SungTuyetlv17::soundHit);
 }
@@ -23,10 +23,8 @@ void SungTuyetlv17::OnTriggerEnter(eng::Collider& other) {
 }
 
 void SungTuyetlv17::HitMe() {
-  if (boxme) boxme->SetEnabled(false);
+  boxme->SetEnabled(false);
   if (soundHit && SoundManager::instance) SoundManager::instance->PlayAudioClip(soundHit);
-  eng::GameObject* snow = tuyet.get();
-  if (!snow) return;
-  eng::Tweens::Of(scene()).Scale(snow->transform(), eng::Vec3{scalebulet, scalebulet, 1},
+  eng::Tweens::Of(scene()).Scale(tuyet->transform(), eng::Vec3{scalebulet, scalebulet, 1},
                                  kPuffTime);
 }

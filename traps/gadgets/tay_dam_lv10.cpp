@@ -13,9 +13,9 @@ constexpr float kReturnTime = 0.1f;  // seconds back
 
 void tayDamlv10::Reflect(eng::Fields<tayDamlv10>& f) {
   TrapGame::Reflect(f);
-  f.Add("posDow", &tayDamlv10::posDow);
-  f.Add("PosUp", &tayDamlv10::PosUp);
-  f.Add("TayDam", &tayDamlv10::TayDam);
+  f.Add("posDow", &tayDamlv10::posDow).Required();
+  f.Add("PosUp", &tayDamlv10::PosUp).Required();
+  f.Add("TayDam", &tayDamlv10::TayDam).Required();
   f.Add("CheckVa", &tayDamlv10::CheckVa);
   f.Add("soundHit", &tayDamlv10::soundHit);
 }
@@ -33,11 +33,9 @@ void tayDamlv10::HitMe() {
   if (boxme) boxme->SetEnabled(false);
   CheckVa = true;
   if (soundHit && SoundManager::instance) SoundManager::instance->PlayAudioClip(soundHit);
-  eng::GameObject* fist = TayDam.get();
-  if (!fist || !PosUp) return;
   eng::Ref<tayDamlv10> self(this);
   eng::Tweens::Of(scene())
-      .Move(fist->transform(), PosUp->position(), kPunchTime)
+      .Move(TayDam->transform(), PosUp->position(), kPunchTime)
       .SetEase(eng::Ease::OutBounce)
       .OnComplete([self] {
         if (self) self->NenLoxo();
@@ -45,11 +43,9 @@ void tayDamlv10::HitMe() {
 }
 
 void tayDamlv10::NenLoxo() {
-  eng::GameObject* fist = TayDam.get();
-  if (!fist || !posDow) return;
   eng::Ref<tayDamlv10> self(this);
   eng::Tweens::Of(scene())
-      .Move(fist->transform(), posDow->position(), kReturnTime)
+      .Move(TayDam->transform(), posDow->position(), kReturnTime)
       .OnComplete([self] {
         if (self) self->BatLai();
       });

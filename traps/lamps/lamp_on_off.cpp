@@ -6,7 +6,7 @@
 
 void LampOnOff::Reflect(eng::Fields<LampOnOff>& f) {
   f.Add("DenBao", &LampOnOff::DenBao);
-  f.Add("boxNvp", &LampOnOff::boxNvp);
+  f.Add("boxNvp", &LampOnOff::boxNvp).Required();
   f.Add("timeDelay", &LampOnOff::timeDelay);
   // contac is fixed (the lamps start lit); it reads back for scenarios, never from content.
 }
@@ -24,7 +24,7 @@ eng::Routine LampOnOff::ShowSuong() {
 void LampOnOff::battat(bool model) {
   contac = model;
   traps::FadeAndSwitch(*this, alpha_, DenBao, model, [this, model] {
-    if (boxNvp) boxNvp->SetEnabled(model);
+    boxNvp->SetEnabled(model);
     eng::StartRoutine(this, ShowSuong());
   });
 }

@@ -5,7 +5,7 @@
 #include "traps/lamps/timed_fade.h"
 
 void SmokeLv18::Reflect(eng::Fields<SmokeLv18>& f) {
-  f.Add("DenBao", &SmokeLv18::DenBao);
+  f.Add("DenBao", &SmokeLv18::DenBao).Required();
   f.Add("boxNvp", &SmokeLv18::boxNvp);
   f.Add("listBoxNvp", &SmokeLv18::listBoxNvp);
   f.Add("objShows", &SmokeLv18::objShows);

@@ -175,8 +175,10 @@ def fist_rearm():
                "note": "and armed again"},
               {"expect": _level(38, f"{fist}/Glove", None, "position"), "near": [-3.3, 2.4, 0],
                "tolerance": 0.01},
+              {"expect": _level(38, fist, "tayDamlv10", "CheckVa"), "equals": True,
+               "within": 0.05, "note": "the hand still in its trigger sets it off again"},
               {"expect": "level.BlockLv", "equals": False, "note": "the punch missed the hand"}]
-    return {"note": "lv38: the fist punches once and is armed again 0.2 s later",
+    return {"note": "lv38: the fist punches and is armed again 0.2 s later",
             "scene": "Main", "data": data, "steps": steps}
 
 

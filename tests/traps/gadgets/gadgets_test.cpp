@@ -39,8 +39,8 @@ class GadgetTest : public ::testing::Test {
     box->SetTrigger(true);
     return o;
   }
-  // A moving body named `name` that comes into all three gadgets' triggers.
-  void Visit(const std::string& name, std::initializer_list<eng::Vec2> stops) {
+  // A moving body named `name` that comes into the gadgets' triggers, one after the other.
+  eng::GameObject* Visit(const std::string& name, std::initializer_list<eng::Vec2> stops) {
     eng::GameObject* visitor = scene.CreateObject(name);
     visitor->transform()->SetPosition({0, -5, 0});
     auto* body = visitor->AddComponent<eng::RigidBody>();
@@ -51,6 +51,7 @@ class GadgetTest : public ::testing::Test {
       visitor->transform()->SetPosition({at, 0});
       Frames(3);
     }
+    return visitor;
   }
 
   eng::Scene scene;
@@ -81,9 +82,12 @@ TEST_P(HandNameTest, TheBombWantsExactlyHandTheFistAndGunAnyHand) {
   gun->scalebulet = 2;
   Frames(1);
 
-  Visit(c.name, {{-3, 0}, {0, 0}, {3, 0}});
+  eng::GameObject* visitor = Visit(c.name, {{-3, 0}, {3, 0}, {0, 0}});
   EXPECT_EQ(bomb->Khoa, c.bomb);
-  // The punch ran (0.2 s out and back) or never began; the gun's trigger went off with a puff.
+  EXPECT_EQ(fist->CheckVa, c.others) << "the punch runs 3 frames after the visitor came in";
+  // The punch is over (0.2 s out and back); the gun's trigger went off with a puff.
+  // Out of reach: re-armed, the fist would punch again at anything still in its trigger.
+  visitor->transform()->SetPosition({0, -5, 0});
   Frames(20);
   EXPECT_EQ(gun->boxme->enabled(), !c.others);
   EXPECT_NEAR(gun->tuyet->transform()->localScale().x, c.others ? 2.0f : 1.0f, 1e-4f);

@@ -15,7 +15,7 @@
 namespace {
 
 constexpr float kShortestStretch = 0.05f;  // world units; shorter stretches never cross
-constexpr float kImpactShown = 0.233f;     // seconds
+constexpr float kCutImpactShown = 0.233f;  // seconds
 constexpr int kPiecesKeptBySnap = 2;
 
 }  // namespace
@@ -169,5 +169,5 @@ void ManagerLight::ShowCut(eng::RopePiece& piece, eng::Vec2 at) {
   piece.handPoint().Attach(stub);
   if (eng::WrappingRope* rope = ropeme.get()) rope->SetBackEnd(stub);
 
-  if (UIController::instance) UIController::instance->ShowImpact(at, kImpactShown);
+  if (UIController::instance) UIController::instance->ShowImpact(at, kCutImpactShown);
 }

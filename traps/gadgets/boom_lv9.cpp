@@ -5,12 +5,12 @@
 
 namespace {
 
-constexpr float kFadeTime = 0.2f;    // seconds for the bomb's sprite to go
-constexpr float kBurstDelay = 0.1f;  // seconds before the explosion grows
-constexpr float kBurstTime = 0.3f;   // seconds
+constexpr float kBombFadeTime = 0.2f;  // seconds for the bomb's sprite to go
+constexpr float kBurstDelay = 0.1f;    // seconds before the explosion grows
+constexpr float kBurstTime = 0.3f;     // seconds
 constexpr float kBurstScale = 2.0f;
 
-bool IsHand(const eng::GameObject* o) {
+bool IsTheHand(const eng::GameObject* o) {
   return o && o->name() == "Hand";
 }
 
@@ -31,11 +31,11 @@ void BoomLv9::Start() {
 }
 
 void BoomLv9::OnTriggerEnter(eng::Collider& other) {
-  if (IsHand(other.gameObject())) No();
+  if (IsTheHand(other.gameObject())) No();
 }
 
 void BoomLv9::OnCollisionEnter(const eng::Collision& collision) {
-  if (IsHand(collision.gameObject)) No();
+  if (IsTheHand(collision.gameObject)) No();
 }
 
 void BoomLv9::HitMe() {
@@ -59,7 +59,7 @@ void BoomLv9::No() {
         [s](float a) {
           if (s) s->color.a = a;
         },
-        0.0f, kFadeTime);
+        0.0f, kBombFadeTime);
   }
   if (eng::GameObject* effect = Effect.get()) {
     eng::Transform* burst = effect->transform();

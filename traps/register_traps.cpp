@@ -8,10 +8,20 @@
 #include "traps/gadgets/rope_ignore_layer_resetter.h"
 #include "traps/gadgets/sung_tuyet_lv17.h"
 #include "traps/gadgets/tay_dam_lv10.h"
+#include "traps/hazard_sound/hazard_sound.h"
 #include "traps/lamps/lamp_on_off.h"
 #include "traps/lamps/smoke_lv18.h"
+#include "traps/moving/move_obj.h"
+#include "traps/moving/move_trap.h"
+#include "traps/moving/piranha_trap.h"
+#include "traps/trap_effect/trap_game_effect.h"
 
 void RegisterTraps(eng::ComponentRegistry& registry) {
+  registry.Register<TrapGameEffect>("TrapGameEffect");
+  registry.Register<PiranhaTrap>("PiranhaTrap");
+  registry.Register<MoveTrap>("MoveTrap");
+  registry.Register<MoveObj>("MoveObj");
+  registry.Register<HazardSound>("HazardSound");
   // The arm watcher, the gadgets of single levels, the lamps and the smoke.
   registry.Register<ManagerLight>("ManagerLight");
   registry.Register<InsOutline>("InsOutline");

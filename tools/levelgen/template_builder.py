@@ -4,6 +4,7 @@ import math
 
 import hand_rig
 import layers
+import traps_a
 import traps_b
 from scene_objects import box_wall, line, obj, sprite, sprite_object
 
@@ -180,7 +181,7 @@ def build(level):
     true_paths = [p for t, p in target_paths if t["kind"] != "decoy"]
     main = next(t for t, _ in target_paths if t["kind"] != "decoy")
     pickups = [_pickup(i, p) for i, p in enumerate(level["pickups"])]
-    traps = [_trap(i, t) for i, t in enumerate(level["traps"])]
+    traps = [_trap(i, t) for i, t in enumerate(level["traps"])] + traps_a.build_hazards(level)
     tutorial = _tutorial(level) if level["tutorial"] else []
 
     children = [_background(), _bounds(),

@@ -19,9 +19,8 @@ import sys
 import tempfile
 import wave
 
-sys.dont_write_bytecode = True  # keep the source tree clean of caches
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import trap_sounds_b  # noqa: E402
+import trap_sounds_a
+import trap_sounds_b
 
 RATE = 22050
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -310,6 +309,9 @@ EFFECTS = {
     "level_fail_caught_alt.ogg": lambda: seq((0, sweep(600, 90, 0.6, 0.35, "square", 3)), (0.1, thud(0.5))),
 }
 
+EFFECTS.update(trap_sounds_a.effects(sys.modules[__name__]))
+EFFECTS.update(trap_sounds_b.effects(sys.modules[__name__]))
+
 # Voice lines: (file, text, espeak-ng voice, pitch 0-99, words per minute).
 VOICES = [
     ("win_great.ogg", "Great!", "en-us", 70, 150),
@@ -363,7 +365,6 @@ def speak(path, text, voice, pitch, speed):
 
 
 def main():
-    EFFECTS.update(trap_sounds_b.effects(sys.modules[__name__]))
     for folder in (SOUND, MUSIC, FIXTURES):
         os.makedirs(folder, exist_ok=True)
     for name, make in EFFECTS.items():

@@ -9,6 +9,7 @@ import os
 
 import traps_a
 import themes
+import traps_b
 
 TARGET_KINDS = ("gem", "active", "collector", "decoy")
 TRAP_KINDS = ("saw", "spikes")
@@ -130,7 +131,7 @@ def _read_loss(r, entry, key):
 
 TOP_KEYS = ("title", "theme", "shoulder", "hand", "handAngle", "targets", "pickups", "walls",
             "traps", "hazards", "status", "hint", "tutorial", "solution", "checks", "losses",
-            "robustness", "design")
+            "robustness", "design") + traps_b.KEYS
 
 
 def read_level(path, file, need_solution=True):
@@ -194,4 +195,5 @@ def read_level(path, file, need_solution=True):
     else:
         level["hint"] = r.points(hint, "hint", 2)
     level["tutorial"] = r.points(data["tutorial"], "tutorial", 2) if "tutorial" in data else None
+    traps_b.read(r, data, level)
     return level

@@ -30,6 +30,7 @@ import onscreen_check  # noqa: E402
 import scenarios  # noqa: E402
 import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
+import traps_b_scenarios  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 HAND_MADE_SCRIPTS = os.path.join("tests", "scenarios", "levels")
@@ -102,6 +103,8 @@ def main(argv):
     main = [(os.path.join(args.root, "content", "Main.json"), as_text(main_scene.build()))]
     main += [(os.path.join(args.root, "content", path + ".json"), as_text(template))
              for path, template in screens_list_level.templates()]
+    main += [(os.path.join(args.root, "tests", "scenarios", "traps", name + ".json"), as_text(script))
+             for name, script in traps_b_scenarios.scripts()]
     # Only special templates need the table; a tree without any may go without it.
     all_sources = sources(args.root)
     try:

@@ -8,6 +8,8 @@ for the pull-back and the log lines of the outcome.
 
 import math
 
+import traps_b
+
 PLAY_BUTTON = "Canvas/Home/Play"  # loads the stored level through the screen fade (content/Main.json)
 # Not the first run, which would go straight into play: the home screen comes first.
 SECOND_RUN = {"FirstOpenKey": False}
@@ -68,6 +70,7 @@ def _start(number):
 
 def _win(level, number, source):
     data, steps = _start(number)
+    steps += traps_b.start_steps(level, "win")
     steps += drag(level["solution"])
     steps += level.get("checks", [])
     home = GRAB_TIME + _length(level["solution"]) / PULL_BACK_SPEED + HOME_TO_WIN
@@ -94,7 +97,8 @@ def _win(level, number, source):
 
 def _lose(level, number, source, loss):
     data, steps = _start(number)
-    steps += drag(loss["path"])
+    steps += traps_b.start_steps(level, loss["name"])
+    steps += traps_b.loss_drag(level, loss["path"], drag)
     if loss["by"] == "watched":
         first = loss.get("within", 1.0)
         note = "the watching figure sees the hand move"
@@ -110,7 +114,7 @@ def _lose(level, number, source, loss):
               {"expect": "level.BlockLv", "equals": True},
               {"expect": "level.modelClose", "equals": loss["by"] == "Player2",
                "note": "only the spikes' kind of loss closes the level's model"},
-              {"expectNoLog": f"Complete {level_text(number)}"}] + loss.get("checks", [])
+              {"expectNoLog": f"Complete {level_text(number)}"}] + loss.get("checks", []) + traps_b.after_loss(level)
     if number > 3:
         steps += [{"expectLog": "ShowLosePopup", "within": 1.05}]
     steps += [{"expectLog": "LosePopup open", "within": 1.55}]

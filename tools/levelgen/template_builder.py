@@ -6,6 +6,7 @@ import hand_rig
 import layers
 import traps_a
 import themes
+import traps_b
 from scene_objects import box_wall, line, obj, sprite, sprite_object
 
 VIEW_HALF = (4.5, 8.0)  # half the 9:16 view in world units
@@ -217,4 +218,6 @@ def build(level):
         "Tutorial": "Tutorial" if tutorial else None,
         "stt": "Status",
     }
-    return obj(level["name"], components=[level_content], children=children)
+    template = obj(level["name"], components=[level_content], children=children)
+    traps_b.add_to_template(level, template, hand_rig.ROPE, hand_rig.HAND)
+    return template

@@ -20,6 +20,7 @@ import tempfile
 import wave
 
 import trap_sounds_a
+import trap_sounds_b
 
 RATE = 22050
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -309,6 +310,7 @@ EFFECTS = {
 }
 
 EFFECTS.update(trap_sounds_a.effects(sys.modules[__name__]))
+EFFECTS.update(trap_sounds_b.effects(sys.modules[__name__]))
 
 # Voice lines: (file, text, espeak-ng voice, pitch 0-99, words per minute).
 VOICES = [

@@ -1,6 +1,8 @@
 #include "engine/video/av/av_video_decoder.h"
 
+#include <cstring>
 #include <string>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -127,10 +129,18 @@ class AvVideoDecoder final : public VideoDecoder {
       why = "cannot convert the pictures to RGBA";
       return false;
     }
-    out.image = Image(w, h);
-    uint8_t* planes[4] = {out.image.rgba.data(), nullptr, nullptr, nullptr};
-    int strides[4] = {w * 4, 0, 0, 0};
+    // libswscale's vector code writes past the end of rows that are not aligned, and past the
+    // last row: it converts into a padded scratch picture, copied row by row.
+    const int stride = FFALIGN(w * 4, 64);
+    scratch_.resize(static_cast<size_t>(stride) * (h + 1) + 64);
+    uint8_t* planes[4] = {scratch_.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
     sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+    out.image = Image(w, h);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(out.image.At(0, y), scratch_.data() + static_cast<size_t>(y) * stride,
+                  static_cast<size_t>(w) * 4);
+    }
     const AVStream* stream = format_->streams[stream_];
     const int64_t pts = frame_->best_effort_timestamp;
     const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
@@ -155,6 +165,7 @@ class AvVideoDecoder final : public VideoDecoder {
   AVPacket* packet_ = nullptr;
   AVFrame* frame_ = nullptr;
   SwsContext* scaler_ = nullptr;
+  std::vector<uint8_t> scratch_;
   int stream_ = -1;
   bool draining_ = false;
 };

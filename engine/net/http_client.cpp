@@ -40,8 +40,9 @@ size_t KeepHeader(char* data, size_t size, size_t count, void* user) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t begin = line.find_first_not_of(" \t", colon + 1);
     size_t end = line.find_last_not_of(" \t\r\n");
-    (*headers)[name] = begin == std::string::npos || end < begin ? std::string()
-                                                                : line.substr(begin, end - begin + 1);
+    (*headers)[name] = begin == std::string::npos || end < begin
+                           ? std::string()
+                           : line.substr(begin, end - begin + 1);
   }
   return size * count;
 }

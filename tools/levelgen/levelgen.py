@@ -25,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_source  # noqa: E402
 import main_scene  # noqa: E402
 import scenarios  # noqa: E402
+import screens_cross  # noqa: E402
 import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
 
@@ -68,7 +69,7 @@ def main(argv):
     stale = []
     main = [(os.path.join(args.root, "content", "Main.json"), as_text(main_scene.build()))]
     main += [(os.path.join(args.root, "content", path + ".json"), as_text(template))
-             for path, template in screens_list_level.templates()]
+             for path, template in screens_list_level.templates() + screens_cross.templates()]
     for source in [None] + sources(args.root):
         if source is None:
             level, files = None, main

@@ -221,6 +221,7 @@ def build():
              "captureCanvas": "CaptureCanvas"}]),
         obj("SpecialGameController", components=[{"type": "SpecialGameController"}]),
         obj("Bridge", components=[{"type": "Bridge"}]),
+        obj("ServiceControl", components=[{"type": "ServiceControl"}]),
         screens_popups.rate_controller(),
         _sound_manager(),
         obj("Impact", active=False, scale=[0.8, 0.8],

@@ -67,6 +67,11 @@ class AdNetwork {
   virtual void SetBannerBackgroundColor(const std::string& unit, Color color) = 0;
   virtual void ShowBanner(const std::string& unit) = 0;
   virtual void HideBanner(const std::string& unit) = 0;
+
+  /// The game's clock, in seconds, handed over once a frame before the game takes the
+  /// network's notifications. A network whose timings run on the game's clock makes every
+  /// notification due by then before it returns; others ignore it.
+  virtual void Tick(double gameSeconds) { (void)gameSeconds; }
 };
 
 }  // namespace eng

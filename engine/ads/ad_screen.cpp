@@ -71,6 +71,10 @@ float AdScreen::Duration() const {
 void AdScreen::Update() {
   if (closable_) return;
   elapsed_ += scene().clock().deltaTime;
+  Refresh();
+}
+
+void AdScreen::Refresh() {
   const float left = Duration() - elapsed_;
   if (left > 0) {
     const int seconds = static_cast<int>(std::ceil(left));
@@ -86,6 +90,7 @@ void AdScreen::Update() {
 void AdScreen::Close() {
   if (reported_) return;
   reported_ = true;
+  Log::Info(LogLine("ad closed: ", AdFormatName(format_)));
   scene().Destroy(gameObject());
   if (closed_) closed_();
 }
@@ -134,6 +139,7 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
   screen->video_ = video;
   screen->countdown_ = countdown;
   screen->closeButton_ = close->gameObject();
+  screen->Refresh();  // the countdown from the first frame the ad is up
   Ref<AdScreen> self(screen);
   closeButton->onClick.AddListener([self] {
     if (self) self->Close();

@@ -43,6 +43,8 @@ class AdScreen : public Component {
  private:
   friend class ScreenAdPresenter;
   float Duration() const;
+  /// The countdown for the time elapsed, or the close button once the video has run.
+  void Refresh();
 
   AdFormat format_ = AdFormat::Interstitial;
   std::function<void()> closed_;

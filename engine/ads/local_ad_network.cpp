@@ -32,6 +32,7 @@ LocalAdNetwork::~LocalAdNetwork() {
     jobs_.clear();
   }
   wake_.notify_all();
+  idle_.notify_all();
   worker_.join();
 }
 
@@ -57,9 +58,7 @@ void LocalAdNetwork::Post(double delaySeconds, std::function<void()> job) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
-    const auto due = Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                                        std::chrono::duration<double>(std::max(0.0, delaySeconds)));
-    Job entry{due, nextOrder_++, std::move(job)};
+    Job entry{now_ + std::max(0.0, delaySeconds), nextOrder_++, std::move(job)};
     auto at = std::upper_bound(jobs_.begin(), jobs_.end(), entry, [](const Job& a, const Job& b) {
       return a.due < b.due || (a.due == b.due && a.order < b.order);
     });
@@ -71,12 +70,9 @@ void LocalAdNetwork::Post(double delaySeconds, std::function<void()> job) {
 void LocalAdNetwork::Work() {
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stopping_) {
-    if (jobs_.empty()) {
+    if (jobs_.empty() || jobs_.front().due > now_) {
+      idle_.notify_all();
       wake_.wait(lock);
-      continue;
-    }
-    if (Clock::now() < jobs_.front().due) {
-      wake_.wait_until(lock, jobs_.front().due);
       continue;
     }
     Job job = std::move(jobs_.front());
@@ -88,6 +84,15 @@ void LocalAdNetwork::Work() {
     lock.lock();
     --running_;
   }
+}
+
+void LocalAdNetwork::Tick(double gameSeconds) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  now_ = std::max(now_, gameSeconds);
+  wake_.notify_all();
+  idle_.wait(lock, [this] {
+    return stopping_ || (running_ == 0 && (jobs_.empty() || jobs_.front().due > now_));
+  });
 }
 
 size_t LocalAdNetwork::pendingNotifications() const {

@@ -4,8 +4,12 @@
 // so a test or a player can choose how the network behaves. Shown ads go to an AdPresenter,
 // which puts them on the game's screen; every notification comes from the network's own
 // worker thread, in the order the network made them.
+//
+// Its time is the game's clock, handed over by Tick once a frame: a load asked at game time t
+// answers in the first Tick at t + loadDelaySeconds or later, and Tick returns only once the
+// worker has made every notification due by then. So a run with the same frames hears the same
+// notifications in the same frames, whatever the machine's speed.
 
-#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -26,7 +30,7 @@ namespace eng {
 struct LocalAdNetworkDef {
   /// Share of loads that fill, 0..1; the others fail with failureReason.
   double fillRate = 1;
-  /// Seconds of wall time from a load to its loaded or failed notification.
+  /// Game seconds from a load to its loaded or failed notification.
   double loadDelaySeconds = 0.5;
   /// What a load that does not fill reports.
   std::string failureReason = "No fill";
@@ -65,13 +69,15 @@ class LocalAdNetwork final : public AdNetwork {
   void ShowBanner(const std::string& unit) override;
   void HideBanner(const std::string& unit) override;
 
-  /// Notifications waiting on the worker (for tests that wait for quiet).
+  /// Sets the network's clock to gameSeconds and waits until the worker has made every
+  /// notification due by then.
+  void Tick(double gameSeconds) override;
+  /// Notifications not made yet.
   size_t pendingNotifications() const;
 
  private:
-  using Clock = std::chrono::steady_clock;
   struct Job {
-    Clock::time_point due;
+    double due = 0;  // game seconds
     uint64_t order = 0;
     std::function<void()> run;
   };
@@ -90,6 +96,8 @@ class LocalAdNetwork final : public AdNetwork {
 
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable idle_;
+  double now_ = 0;  // the game's clock at the last Tick
   std::deque<Job> jobs_;
   uint64_t nextOrder_ = 0;
   bool stopping_ = false;

@@ -14,6 +14,7 @@ class CrossAdsEvent : public eng::Component {
 
   /// Shows the card in container, revealed after kRevealDelay.
   void ShowCrossAds();
+  /// Hides the card, unless another screen has taken it meanwhile.
   void HideCrossAds();
 
   /// Seconds from a show to the card's video appearing.

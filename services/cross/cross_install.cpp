@@ -19,6 +19,7 @@
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "services/settings/service_settings.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ void CrossInstall::Awake() {
   instance = this;
   registered_ = true;
   CrossPromotion::Register(this);
-  http_ = std::make_unique<eng::HttpClient>();
+  // Scenes of other tests stay off the network.
+  if (ServicesOnline()) http_ = std::make_unique<eng::HttpClient>();
 }
 
 void CrossInstall::OnDestroy() {

@@ -15,6 +15,10 @@ CARD = 186
 FRAME = 140  # the video frame, square like the promotion videos
 NAME_INK = "#5a2e16"
 
+# Canvas units of the banner's strip along the bottom of the screen (kAdBannerHeight of the
+# ad screen): nothing that takes presses stands under it.
+BANNER = 150
+
 
 def _card():
     rect = main_scene._rect

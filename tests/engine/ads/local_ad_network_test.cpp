@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -50,12 +48,15 @@ class Journal {
     };
     return c;
   }
-  /// The lines so far, once there are count of them or after seconds.
-  std::vector<std::string> WaitFor(size_t count, double seconds = 2) {
-    std::unique_lock<std::mutex> lock(mutex_);
-    changed_.wait_for(lock, std::chrono::duration<double>(seconds),
-                      [&] { return lines_.size() >= count; });
+  /// The lines so far.
+  std::vector<std::string> Lines() {
+    std::lock_guard<std::mutex> lock(mutex_);
     return lines_;
+  }
+  /// The lines once the network has made every notification due now.
+  std::vector<std::string> After(LocalAdNetwork& network) {
+    network.Tick(0);
+    return Lines();
   }
   bool AllOffThread(std::thread::id main) {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -70,10 +71,8 @@ class Journal {
     std::lock_guard<std::mutex> lock(mutex_);
     lines_.push_back(std::move(line));
     threads_.push_back(std::this_thread::get_id());
-    changed_.notify_all();
   }
   std::mutex mutex_;
-  std::condition_variable changed_;
   std::vector<std::string> lines_;
   std::vector<std::thread::id> threads_;
 };
@@ -96,7 +95,7 @@ TEST(LocalAdNetwork, AFilledAdShowsOnceAndReportsItsRevenueAndItsCloseFromItsOwn
   network.SetCallbacks(journal.Callbacks());
   network.Initialize();
   network.Load(AdFormat::Rewarded, "rv");
-  EXPECT_EQ(journal.WaitFor(2), (Lines{"started", "loaded rv"}));
+  EXPECT_EQ(journal.After(network), (Lines{"started", "loaded rv"}));
   EXPECT_TRUE(network.IsReady("rv"));
 
   network.Show("rv", "", "");
@@ -104,13 +103,13 @@ TEST(LocalAdNetwork, AFilledAdShowsOnceAndReportsItsRevenueAndItsCloseFromItsOwn
   EXPECT_EQ(presenter.shown[0].format, AdFormat::Rewarded);
   EXPECT_EQ(presenter.shown[0].videoFile, "content/video/ad.mp4");
   EXPECT_FALSE(network.IsReady("rv"));
-  EXPECT_EQ(journal.WaitFor(3).back(), "revenue rv REWARDED Tinderloft Local 0.012000");
+  EXPECT_EQ(journal.After(network).back(), "revenue rv REWARDED Tinderloft Local 0.012000");
 
   presenter.close();
-  EXPECT_EQ(journal.WaitFor(4).back(), "hidden rv");
+  EXPECT_EQ(journal.After(network).back(), "hidden rv");
   // Shown once: a second show finds nothing loaded.
   network.Show("rv", "", "");
-  EXPECT_EQ(journal.WaitFor(5).back(), "display failed rv: no ad is loaded");
+  EXPECT_EQ(journal.After(network).back(), "display failed rv: no ad is loaded");
   EXPECT_EQ(presenter.shown.size(), 1u);
   EXPECT_TRUE(journal.AllOffThread(std::this_thread::get_id()));
 }
@@ -128,7 +127,7 @@ TEST(LocalAdNetwork, TheFillRateAndTheFailureReasonComeFromTheSettings) {
     network.SetCallbacks(journal.Callbacks());
     for (int i = 0; i < 20; ++i) network.Load(AdFormat::Interstitial, "inter");
     int fills = 0;
-    for (const std::string& line : journal.WaitFor(20)) {
+    for (const std::string& line : journal.After(network)) {
       if (line == "loaded inter") {
         ++fills;
       } else {
@@ -144,18 +143,21 @@ TEST(LocalAdNetwork, TheFillRateAndTheFailureReasonComeFromTheSettings) {
   }
 }
 
-TEST(LocalAdNetwork, ALoadTakesTheSetDelay) {
+TEST(LocalAdNetwork, ALoadTakesTheSetDelayOnTheGamesClock) {
   FakePresenter presenter;
   Journal journal;
   LocalAdNetworkDef def = Settings(1);
   def.loadDelaySeconds = 0.2;
   LocalAdNetwork network(def, presenter);
   network.SetCallbacks(journal.Callbacks());
-  const auto start = std::chrono::steady_clock::now();
+  network.Tick(1);
   network.Load(AdFormat::Interstitial, "inter");
+  network.Tick(1.1);
   EXPECT_FALSE(network.IsReady("inter"));
-  EXPECT_EQ(journal.WaitFor(1), (Lines{"loaded inter"}));
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+  EXPECT_EQ(network.pendingNotifications(), 1u);
+  network.Tick(1.2);
+  EXPECT_TRUE(network.IsReady("inter"));
+  EXPECT_EQ(journal.Lines(), (Lines{"loaded inter"}));
 }
 
 TEST(LocalAdNetwork, AnAdTheScreenCannotShowFailsToDisplayAndPaysNothing) {
@@ -165,9 +167,9 @@ TEST(LocalAdNetwork, AnAdTheScreenCannotShowFailsToDisplayAndPaysNothing) {
   LocalAdNetwork network(Settings(1), presenter);
   network.SetCallbacks(journal.Callbacks());
   network.Load(AdFormat::Interstitial, "inter");
-  journal.WaitFor(1);
+  journal.After(network);
   network.Show("inter", "", "");
-  EXPECT_EQ(journal.WaitFor(2),
+  EXPECT_EQ(journal.After(network),
             (Lines{"loaded inter", "display failed inter: no screen to show the ad on"}));
 }
 
@@ -179,7 +181,7 @@ TEST(LocalAdNetwork, TheBannerShowsOnlyOnceLoadedWithItsColourAndIsPaidPerFill) 
   network.ShowBanner("banner");  // not created yet
   network.CreateBanner("banner", BannerPosition::BottomCenter);
   network.SetBannerBackgroundColor("banner", {1, 1, 1, 1});
-  EXPECT_EQ(journal.WaitFor(2),
+  EXPECT_EQ(journal.After(network),
             (Lines{"loaded banner", "revenue banner BANNER Tinderloft Local 0.000600"}));
   EXPECT_TRUE(presenter.banners.empty());
   network.ShowBanner("banner");
@@ -197,12 +199,12 @@ TEST(LocalAdNetwork, ACloseAfterTheNetworkIsGoneIsDropped) {
     LocalAdNetwork network(Settings(1), presenter);
     network.SetCallbacks(journal.Callbacks());
     network.Load(AdFormat::Interstitial, "inter");
-    journal.WaitFor(1);
+    journal.After(network);
     network.Show("inter", "", "");
-    journal.WaitFor(2);
+    journal.After(network);
   }
   presenter.close();
-  EXPECT_EQ(journal.WaitFor(3, 0.2).size(), 2u);
+  EXPECT_EQ(journal.Lines().size(), 2u);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/ui/register_ui_components.h"
 #include "engine/video/av/av_video_decoder.h"
 #include "services/register_services.h"
+#include "services/settings/service_settings.h"
 #include "tests/engine/io/log_capture.h"
 #include "tests/engine/net/loopback_server.h"
 
@@ -88,7 +89,9 @@ class CrossInstallTest : public ::testing::Test {
     canvas_->AddComponent<eng::Canvas>();
     place_ = eng::CreateUiObject(scene_, "Place", canvas_);
     place_->SetSizeDelta({280, 280});
+    SetServicesOnline(true);
     manager_ = scene_.CreateObject("CrossInstall")->AddComponent<CrossInstall>();
+    SetServicesOnline(false);
     scene_.Frame(kFrame);
   }
 

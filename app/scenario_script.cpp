@@ -3,8 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/frame_step.h"
 #include "engine/io/resources.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/prefab/json_text.h"
 
 namespace app {
@@ -296,8 +296,11 @@ bool ReadData(Reader& r, const Json& j, ScenarioScript& out) {
         }
       }
       out.presetKeys = value;
+    } else if (key == "backend") {
+      // Read by the test that starts the local services backend (tools/services).
+      if (!value.is_object()) return r.Fail("data.backend", "expected an object");
     } else {
-      return r.Fail("data", "unknown key \"" + key + "\" (expected fresh or keys)");
+      return r.Fail("data", "unknown key \"" + key + "\" (expected fresh, keys or backend)");
     }
   }
   return true;
@@ -374,7 +377,7 @@ bool ReadScript(Reader& r, const Json& j, ScenarioScript& out) {
 }  // namespace
 
 int64_t FramesFor(double seconds) {
-  return static_cast<int64_t>(std::llround(seconds / static_cast<double>(kFrameStep)));
+  return static_cast<int64_t>(std::llround(seconds / static_cast<double>(eng::kFrameStep)));
 }
 
 bool ParseScenarioScript(const std::string& text, const std::string& file, ScenarioScript& out,

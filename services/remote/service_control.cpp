@@ -6,8 +6,11 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/io/prefs.h"
 #include "engine/scene/scene.h"
 #include "services/ads/global_variable.h"
+#include "services/bridge/bridge.h"
 #include "services/bridge/cross_promotion.h"
 #include "services/settings/service_settings.h"
 
@@ -55,6 +58,19 @@ void ServiceControl::Awake() {
   def.address = settings.remoteConfigAddress;
   def.timeoutSeconds = settings.remoteConfigTimeoutSeconds;
   remoteConfig_ = std::make_unique<eng::HttpRemoteConfig>(def);
+  topic = settings.pushTopic;
+  if (ServicesOnline()) {
+    eng::LocalPushClientDef push;
+    if (!settings.pushSocket.empty()) {
+      push.socketPath = eng::Folders::Persistent() + "/" + settings.pushSocket;
+    }
+    push.storedToken = eng::Prefs::GetString(kPushTokenKey);
+    push_ = std::make_unique<eng::LocalPushClient>(push);
+  }
+}
+
+void ServiceControl::UsePush(std::unique_ptr<eng::PushClient> client) {
+  push_ = std::move(client);
 }
 
 void ServiceControl::UseRemoteConfig(std::unique_ptr<eng::RemoteConfigClient> client) {
@@ -64,6 +80,9 @@ void ServiceControl::UseRemoteConfig(std::unique_ptr<eng::RemoteConfigClient> cl
 void ServiceControl::Start() {
   if (mInstance != this) return;
   FetchData();
+  if (push_) {
+    push_->CheckDependenciesAsync([this](eng::DependencyStatus status) { SetUpMessaging(status); });
+  }
 }
 
 void ServiceControl::Update() {
@@ -72,7 +91,68 @@ void ServiceControl::Update() {
 }
 
 void ServiceControl::OnDestroy() {
+  if (push_) {
+    push_->SetMessageReceived(nullptr);
+    push_->SetTokenReceived(nullptr);
+    // Joins the client's thread: nothing of it runs once this component is gone.
+    push_.reset();
+  }
   if (mInstance == this) mInstance = nullptr;
+}
+
+void ServiceControl::SetUpMessaging(eng::DependencyStatus status) {
+  dependencyStatus = status;
+  if (status != eng::DependencyStatus::Available) {
+    eng::Log::Error(std::string("push messaging is off for this run: the client is ") +
+                    eng::DependencyStatusName(status));
+    return;
+  }
+  push_->SetTokenRegistrationOnInitEnabled(false);
+  push_->SetMessageReceived([this](const eng::PushMessage& m) { OnMessageReceived(m); });
+  push_->SetTokenReceived([this](const std::string& token) { OnTokenReceived(token); });
+  push_->SubscribeAsync(topic, [](const eng::PushTaskResult& r) {
+    LogTaskCompletion(r.end, "SubscribeAsync", r.errors);
+  });
+  eng::Log::Info("push messaging initialised");
+  push_->RequestPermissionAsync([](const eng::PushTaskResult& r) {
+    LogTaskCompletion(r.end, "RequestPermissionAsync", r.errors);
+  });
+  push_->GetTokenAsync([this](const eng::PushTaskResult& r, const std::string& token) {
+    if (r.end != eng::TaskEnd::Completed) return;
+    // The token identifies the device: the line never carries it.
+    eng::Log::Info("GET TOKEN ASYNC ");
+    HandOnToken(token);
+  });
+}
+
+void ServiceControl::OnTokenReceived(const std::string& token) {
+  eng::Log::Info("Received Registration Token: ");
+  HandOnToken(token);
+}
+
+void ServiceControl::HandOnToken(const std::string& token) {
+  ExecuteOnMainThread.Enqueue([token] {
+    if (eng::Prefs::GetString(kPushTokenKey) != token) eng::Prefs::SetString(kPushTokenKey, token);
+    if (Bridge* bridge = Bridge::instance()) {
+      if (eng::AttributionClient* attribution = bridge->attribution()) {
+        attribution->SetPushDeviceToken(token);
+      }
+    }
+  });
+}
+
+void ServiceControl::OnMessageReceived(const eng::PushMessage& message) {
+  eng::Log::Info("Received a new message");
+  if (message.hasNotification) {
+    eng::Log::Info("title: " + message.title);
+    eng::Log::Info("body: " + message.body);
+  }
+  if (!message.from.empty()) eng::Log::Info("from: " + message.from);
+  if (!message.link.empty()) eng::Log::Info("link: " + message.link);
+  if (!message.data.empty()) {
+    eng::Log::Info("data:");
+    for (const auto& [key, value] : message.data) eng::Log::Info("  " + key + ": " + value);
+  }
 }
 
 void ServiceControl::FetchData() {

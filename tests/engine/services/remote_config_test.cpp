@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,12 +28,22 @@ class RemoteConfigTest : public ::testing::Test {
   void SetUp() override {
     server_.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
       ++requests_;
-      if (answer_.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(answer_.delayMs));
-      res.status = answer_.status;
-      if (!answer_.retryAfter.empty()) res.set_header("Retry-After", answer_.retryAfter);
-      res.set_content(answer_.body, "application/json");
+      const Answer answer = CurrentAnswer();
+      if (answer.delayMs) std::this_thread::sleep_for(std::chrono::milliseconds(answer.delayMs));
+      res.status = answer.status;
+      if (!answer.retryAfter.empty()) res.set_header("Retry-After", answer.retryAfter);
+      res.set_content(answer.body, "application/json");
     });
     server_.Start();
+  }
+  // A slow answer of an earlier case may still be on the server's thread: the answer is shared.
+  void SetAnswer(const Answer& answer) {
+    std::lock_guard<std::mutex> lock(answerMutex_);
+    answer_ = answer;
+  }
+  Answer CurrentAnswer() {
+    std::lock_guard<std::mutex> lock(answerMutex_);
+    return answer_;
   }
   HttpRemoteConfigDef Def(bool withAddress = true) {
     HttpRemoteConfigDef def;
@@ -55,6 +66,7 @@ class RemoteConfigTest : public ::testing::Test {
     return end.value_or(TaskEnd::Cancelled);
   }
 
+  std::mutex answerMutex_;
   Answer answer_;
   std::atomic<int> requests_{0};
   LoopbackServer server_;
@@ -110,7 +122,7 @@ TEST_F(RemoteConfigTest, EachKindOfAnswerGivesItsStatus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    answer_ = c.answer;
+    SetAnswer(c.answer);
     HttpRemoteConfig client(Def(c.withAddress));
     EXPECT_EQ(Fetch(client), c.end);
     EXPECT_EQ(client.lastFetchStatus(), c.status);
@@ -119,7 +131,7 @@ TEST_F(RemoteConfigTest, EachKindOfAnswerGivesItsStatus) {
 }
 
 TEST_F(RemoteConfigTest, FetchedValuesCountOnlyOnceActivated) {
-  answer_ = {200, R"({"adduration": "30", "unknown_key": "x"})", "", 0};
+  SetAnswer({200, R"({"adduration": "30", "unknown_key": "x"})", "", 0});
   HttpRemoteConfig client(Def());
   bool defaultsSet = false;
   client.SetDefaultsAsync({{"adduration", ""}, {"ad_inhouse", ""}},
@@ -139,12 +151,12 @@ TEST_F(RemoteConfigTest, FetchedValuesCountOnlyOnceActivated) {
 
 // After a throttling answer the client does not ask again before the time the service named.
 TEST_F(RemoteConfigTest, AThrottledClientWaitsWithoutAsking) {
-  answer_ = {429, "", "120", 0};
+  SetAnswer({429, "", "120", 0});
   HttpRemoteConfig client(Def());
   const auto before = std::chrono::system_clock::now();
   Fetch(client);
   EXPECT_NEAR(std::chrono::duration<double>(client.throttledEndTime() - before).count(), 120, 2);
-  answer_ = {200, "{}", "", 0};
+  SetAnswer({200, "{}", "", 0});
   EXPECT_EQ(Fetch(client), TaskEnd::Faulted);
   EXPECT_EQ(client.lastFetchFailureReason(), FetchFailureReason::Throttled);
   EXPECT_EQ(requests_.load(), 1);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,10 +45,16 @@ class ServiceControlTest : public ::testing::Test {
   void SetUp() override {
     GlobalVariable::timerad = 15;
     server_.server().Get("/config", [this](const httplib::Request&, httplib::Response& res) {
-      res.status = answer_.status;
-      if (!answer_.retryAfter.empty()) res.set_header("Retry-After", answer_.retryAfter);
-      if (answer_.status == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-      res.set_content(answer_.body, "application/json");
+      Answer answer;
+      {
+        // A slow answer of an earlier case may still be on the server's thread.
+        std::lock_guard<std::mutex> lock(answerMutex_);
+        answer = answer_;
+      }
+      res.status = answer.status;
+      if (!answer.retryAfter.empty()) res.set_header("Retry-After", answer.retryAfter);
+      if (answer.status == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+      res.set_content(answer.body, "application/json");
     });
     server_.Start();
     savedRoot_ = eng::Resources::Root();
@@ -64,8 +71,12 @@ class ServiceControlTest : public ::testing::Test {
   }
   // Starts a ServiceControl against the loopback service (or none) and plays frames until
   // `last` is logged.
-  void Run(const Answer& answer, bool withAddress, const std::string& last) {
+  void SetAnswer(const Answer& answer) {
+    std::lock_guard<std::mutex> lock(answerMutex_);
     answer_ = answer;
+  }
+  void Run(const Answer& answer, bool withAddress, const std::string& last) {
+    SetAnswer(answer);
     std::ofstream(content_.File("services.json"))
         << "{\"remoteConfigAddress\": \"" << (withAddress ? server_.Url("/config") : "")
         << "\", \"remoteConfigTimeoutSeconds\": 0.5}";
@@ -87,6 +98,7 @@ class ServiceControlTest : public ::testing::Test {
     return std::vector<std::string>(it, lines.end());
   }
 
+  std::mutex answerMutex_;
   Answer answer_;
   LoopbackServer server_;
   eng::TempFolder content_;
@@ -132,7 +144,7 @@ TEST_F(ServiceControlTest, EveryFailedFetchLeavesTheDefaultsWithItsLines) {
     SCOPED_TRACE(c.what);
     eng::Scene fresh;
     LogCapture log;
-    answer_ = c.answer;
+    SetAnswer(c.answer);
     std::ofstream(content_.File("services.json"))
         << "{\"remoteConfigAddress\": \"" << (c.withAddress ? server_.Url("/config") : "")
         << "\", \"remoteConfigTimeoutSeconds\": 0.5}";

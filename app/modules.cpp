@@ -22,6 +22,7 @@
 #include "engine/video/av/av_video_decoder.h"
 #include "hand/register_hand.h"
 #include "services/register_services.h"
+#include "traps/register_traps.h"
 #include "ui/register_ui.h"
 
 namespace app {
@@ -54,6 +55,7 @@ void RegisterGame(eng::ComponentRegistry& registry) {
   RegisterServices(registry);
   RegisterUi(registry);
   RegisterHand(registry);
+  RegisterTraps(registry);
   AddGameSnapshotSections();
 }
 

@@ -7,10 +7,12 @@ template is written.
 import json
 import os
 
+import traps_a
+
 TARGET_KINDS = ("gem", "active", "collector", "decoy")
 TRAP_KINDS = ("saw", "spikes")
 TRAP_TAGS = ("Player", "Player2")
-LOSS_KINDS = ("Player", "Player2", "cut")
+LOSS_KINDS = ("Player", "Player2", "cut") + traps_a.LOSS_KINDS
 
 
 class SourceError(Exception):
@@ -97,16 +99,21 @@ def _read_wall(r, entry, key):
 
 
 def _read_loss(r, entry, key):
-    r.only(entry, key, ("name", "path", "by"))
+    r.only(entry, key, ("name", "path", "by", "within", "checks"))
     name = entry.get("name")
     if not isinstance(name, str) or not name.isidentifier():
         r.fail(f"{key}.name", "expected a short name (letters, digits, _)")
-    return {"name": name, "by": r.choice(entry.get("by"), f"{key}.by", LOSS_KINDS),
-            "path": r.points(entry.get("path"), f"{key}.path", 2)}
+    path, pauses = traps_a.split_pauses(r, entry.get("path"), f"{key}.path")
+    loss = {"name": name, "by": r.choice(entry.get("by"), f"{key}.by", LOSS_KINDS),
+            "path": r.points(path, f"{key}.path", 2), "pauses": pauses,
+            "checks": traps_a.read_checks(r, entry.get("checks"), f"{key}.checks")}
+    if "within" in entry:
+        loss["within"] = r.number(entry["within"], f"{key}.within")
+    return loss
 
 
 TOP_KEYS = ("title", "shoulder", "hand", "handAngle", "targets", "pickups", "walls", "traps",
-            "status", "hint", "tutorial", "solution", "losses")
+            "hazards", "status", "hint", "tutorial", "solution", "checks", "losses")
 
 
 def read_level(path, file):
@@ -122,7 +129,11 @@ def read_level(path, file):
     if not isinstance(data, dict):
         r.fail(".", "expected an object")
     r.only(data, "", TOP_KEYS)
+    solution, pauses = traps_a.split_pauses(r, data.get("solution"), "solution")
     level = {
+        "solution": r.points(solution, "solution", 2),
+        "solutionPauses": pauses,
+        "checks": traps_a.read_checks(r, data.get("checks"), "checks"),
         "name": os.path.splitext(os.path.basename(file))[0],
         "title": data.get("title", ""),
         "shoulder": r.point(data.get("shoulder"), "shoulder"),
@@ -132,7 +143,7 @@ def read_level(path, file):
         "pickups": r.points(data.get("pickups", []), "pickups", 0),
         "walls": [_read_wall(r, e, f"walls[{i}]") for i, e in enumerate(r.entries("walls"))],
         "traps": [_read_trap(r, e, f"traps[{i}]") for i, e in enumerate(r.entries("traps"))],
-        "solution": r.points(data.get("solution"), "solution", 2),
+        "hazards": traps_a.read_hazards(r, r.entries("hazards")),
         "losses": [_read_loss(r, e, f"losses[{i}]") for i, e in enumerate(r.entries("losses"))],
     }
     true_targets = [t for t in level["targets"] if t["kind"] != "decoy"]

@@ -1,5 +1,5 @@
-"""A quick drawing of a level's layout for its designer: walls, traps, targets, the hand, the
-winning path (green), losing paths (red, dashed) and the hint (white). Render it with
+"""A quick drawing of a level's layout for its designer: walls, traps, hazards, targets, the
+hand, the winning path (green), losing paths (red, dashed) and the hint (white). Render it with
 rsvg-convert to look at it without starting the game."""
 
 import template_builder
@@ -32,6 +32,12 @@ def write(level, file, _root):
         color = "#d22" if t["cutsArm"] else ("#555" if t["tag"] == "Player" else "#824")
         r = (0.55 if t["kind"] == "saw" else 0.5) * t["size"] * PX
         out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{r:.1f}" fill="{color}"/>')
+    for h in level.get("hazards", []):
+        # Each hazard's home point, orange, with its name; see the pictures in docs/hazards/.
+        x, y = _xy(h["at"])
+        out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="{0.45 * PX:.1f}" fill="#f80"/>'
+                   f'<text x="{x + 0.5 * PX:.1f}" y="{y:.1f}" font-size="20"'
+                   f' font-family="sans-serif">{h["kind"]}</text>')
     for t in level["targets"]:
         x, y = _xy(t["at"])
         color = {"gem": "#3af", "active": "#3df", "collector": "#fd3", "decoy": "#a3f"}[t["kind"]]

@@ -29,11 +29,18 @@ def _length(path):
     return sum(math.dist(a, b) for a, b in zip(path, path[1:]))
 
 
-def _drag(path):
+def _drag(path, pauses=None):
+    """Finger down on path[0], through the points, up; pauses holds the finger still for the
+    given seconds after the point of that index."""
+    pauses = pauses or {}
     steps = [{"down": {"world": list(path[0])}}]
-    for a, b in zip(path, path[1:]):
+    if pauses.get(0):
+        steps.append({"wait": pauses[0], "note": "the finger holds still"})
+    for i, (a, b) in enumerate(zip(path, path[1:])):
         steps.append({"move": {"world": list(b)},
                       "seconds": round(max(math.dist(a, b) / FINGER_SPEED, 0.1), 2)})
+        if pauses.get(i + 1):
+            steps.append({"wait": pauses[i + 1], "note": "the finger holds still"})
     steps += [{"wait": CATCH_UP}, {"up": True}]
     return steps
 
@@ -50,12 +57,17 @@ def _start(number):
 
 def _win(level, number, source):
     data, steps = _start(number)
-    steps += _drag(level["solution"])
+    steps += _drag(level["solution"], level.get("solutionPauses"))
+    steps += level.get("checks", [])
     home = GRAB_TIME + _length(level["solution"]) / PULL_BACK_SPEED + HOME_TO_WIN
     steps += [{"expectLog": f"Complete {_level_text(number)}", "within": round(home + SLACK, 2)},
               {"expect": "level.BlockLv", "equals": True},
               {"expect": "level.modelClose", "equals": False},
               {"expect": "game.currentState", "equals": "None"}]
+    # A bubble's burst is a flash: by the win it has shrunk away, not stayed where it was.
+    steps += [{"expect": {"object": f"LevelParent/{level['name']}/Targets/Active{i + 1}/Burst",
+                          "field": "localScale"}, "near": [0, 0, 1], "tolerance": 0.01}
+              for i, t in enumerate(level["targets"]) if t["kind"] == "active"]
     if number > 3:
         steps += [{"expectLog": "ShowWinPopup", "within": 1.05,
                    "note": "the interstitial is asked for 1 s after the win, above level 3"}]
@@ -71,19 +83,23 @@ def _win(level, number, source):
 
 def _lose(level, number, source, loss):
     data, steps = _start(number)
-    steps += _drag(loss["path"])
-    if loss["by"] == "cut":
+    steps += _drag(loss["path"], loss.get("pauses"))
+    if loss["by"] == "watched":
+        first = loss.get("within", 1.0)
+        note = "the watching figure sees the hand move"
+    elif loss["by"] == "cut":
         # The arm is cut on the first frame of the pull-back.
         first = GRAB_TIME + 0.5
         note = "the arm is cut while it pulls back"
     else:
         first = _length(loss["path"]) / FINGER_SPEED + 0.5
         note = f"the hand meets a trap tagged \"{loss['by']}\""
+    first = loss.get("within", first)
     steps += [{"expectLog": f"Fail {_level_text(number)}", "within": round(first + SLACK, 2), "note": note},
               {"expect": "level.BlockLv", "equals": True},
               {"expect": "level.modelClose", "equals": loss["by"] == "Player2",
                "note": "only the spikes' kind of loss closes the level's model"},
-              {"expectNoLog": f"Complete {_level_text(number)}"}]
+              {"expectNoLog": f"Complete {_level_text(number)}"}] + loss.get("checks", [])
     if number > 3:
         steps += [{"expectLog": "ShowLosePopup", "within": 1.05}]
     steps += [{"expectLog": "LosePopup open", "within": 1.55}]

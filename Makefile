@@ -5,8 +5,8 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build-release build-debug bench asan tsan fuzz web format clean package \
-	install build-shipped
+.PHONY: play test deps build-release build-debug bench asan tsan fuzz web web-test format clean \
+	package install build-shipped
 
 deps:
 	@tools/install-deps.sh
@@ -57,8 +57,12 @@ fuzz: deps
 bench: build-release
 	@tools/run-benchmarks.sh build/release
 
+# The game as a page in build/web; web-test plays it in Chromium (README: "In a browser").
 web: deps
 	@tools/build-web.sh
+
+web-test: web build-debug
+	@tools/web/run-browser-tests.sh
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -25,6 +25,7 @@
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
 #include "engine/platform/desktop_window.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/headless_renderer.h"
 #include "engine/platform/input.h"
 #include "engine/platform/open_link.h"
@@ -38,7 +39,6 @@ namespace {
 
 std::atomic<bool> stopRequested{false};
 static_assert(std::atomic<bool>::is_always_lock_free, "RequestStop runs in signal handlers");
-static_assert(kFrameStep == eng::kHeadlessFrameTime, "one game step in the window and headless");
 
 // SDL falls back to its invisible offscreen driver when there is no display, and a window
 // nobody sees is no use: without a display (or a driver the user picked) the window path
@@ -125,8 +125,8 @@ bool GameApp::LoadStartScene() {
   return true;
 }
 
-bool GameApp::ShouldContinue() const {
-  return !stopRequested && (!options_.frames || frames_ < *options_.frames);
+bool GameApp::ShouldContinue(int64_t frames) const {
+  return !stopRequested && (!options_.frames || frames < *options_.frames);
 }
 
 int GameApp::Run() {
@@ -162,24 +162,15 @@ int GameApp::RunWindow() {
         RecordingDef{options_.scene, seed_, eng::Screen::width(), eng::Screen::height()});
   }
   window->Attach(*scene_);
-  // Game time moves by the fixed step whatever the display does; vsync (or, without it, the
-  // sleep below) holds the loop to the step in wall time, and a stall is not caught up.
-  using Clock = std::chrono::steady_clock;
-  const auto step = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(static_cast<double>(kFrameStep)));
-  auto deadline = Clock::now();
-  while (ShouldContinue() && window->PollEvents()) {
-    if (recorder) recorder->Observe(frames_);
-    scene_->Frame(kFrameStep);
-    ++frames_;
-    deadline += step;
-    auto now = Clock::now();
-    if (now < deadline) {
-      std::this_thread::sleep_until(deadline);
-    } else if (now - deadline > 4 * step) {
-      deadline = now;
-    }
-  }
+  eng::FrameLoop loop(*scene_);
+  loop.Run(
+      [&] {
+        if (!ShouldContinue(loop.frames()) || !window->PollEvents()) return false;
+        if (recorder) recorder->Observe(loop.frames());
+        return true;
+      },
+      true);
+  frames_ = loop.frames();
   window.reset();
   if (recorder) {
     if (!recorder->Write(options_.record, frames_, error)) {
@@ -207,11 +198,12 @@ int GameApp::RunHeadless() {
     if (renderer->ok()) renderer->AttachForPictures(*scene_);
   }
   if (!LoadStartScene()) return 1;
-  while (ShouldContinue()) {
-    eng::Input::BeginFrame();
-    scene_->Frame(kFrameStep);
-    ++frames_;
+  if (!options_.frames) {
+    eng::Log::Info("running headless until stopped (Ctrl-C, or give --frames N)");
   }
+  eng::FrameLoop loop(*scene_);
+  loop.Run([&] { return ShouldContinue(loop.frames()); }, false);
+  frames_ = loop.frames();
   if (!options_.screenshot.empty()) {
     std::string error;
     if (!renderer->WriteScreen(options_.screenshot, error)) {

@@ -5,9 +5,9 @@
 //   - headless, frames back to back;
 //   - headless with --screenshot, writing the last frame to a PNG;
 //   - headless with --script, playing a scenario and printing its log and snapshot.
-// Every frame advances game time by kFrameStep, so a recorded window session replays
-// headless frame for frame. The executable's main only parses the command line and hands
-// over; tests drive this class directly.
+// All four run their frames through the one frame loop (engine/platform/frame_loop.h), so a
+// recorded window session replays headless frame for frame. The executable's main only parses the
+// command line and hands over; tests drive this class directly.
 
 #include <cstdint>
 #include <memory>
@@ -16,7 +16,6 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "app/frame_step.h"
 #include "app/scenario_script.h"
 #include "engine/io/log_file.h"
 #include "engine/io/temp_folder.h"
@@ -55,7 +54,7 @@ class GameApp {
 
  private:
   bool LoadStartScene();
-  bool ShouldContinue() const;
+  bool ShouldContinue(int64_t frames) const;
   int RunWindow();
   int RunHeadless();
   int RunScript();

@@ -2,11 +2,11 @@
 
 #include <sstream>
 
-#include "app/frame_step.h"
 #include "app/scene_source.h"
 #include "app/snapshot.h"
 #include "app/stored_value.h"
 #include "engine/io/prefs.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/input.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -21,7 +21,7 @@ using Kind = ScriptStep::Kind;
 
 std::string Seconds(int64_t frames) {
   std::ostringstream out;
-  out << static_cast<double>(frames) * static_cast<double>(kFrameStep) << " s";
+  out << static_cast<double>(frames) * static_cast<double>(eng::kFrameStep) << " s";
   return out.str();
 }
 
@@ -42,9 +42,9 @@ eng::Button* ButtonAbove(eng::Graphic* graphic) {
 
 ScenarioRunner::ScenarioRunner(const ScenarioScript& script, eng::Scene& scene,
                                std::ostream& failures, RunnerHost host)
-    : script_(script), scene_(&scene), host_(std::move(host)), failureOut_(failures) {
+    : script_(script), scene_(&scene), loop_(scene), host_(std::move(host)), failureOut_(failures) {
   sinkId_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string& line) {
-    lines_.push_back(LoggedLine{frame_, level, line});
+    lines_.push_back(LoggedLine{loop_.frames(), level, line});
   });
 }
 
@@ -82,13 +82,11 @@ void ScenarioRunner::RunFrames(int64_t count) {
     if (stopped_) return;
     if (host_.stopRequested && host_.stopRequested()) {
       stopped_ = true;
-      Fail(nullptr, "stopped by a signal at frame " + std::to_string(frame_));
+      Fail(nullptr, "stopped by a signal at frame " + std::to_string(loop_.frames()));
       return;
     }
-    scene_->Frame(kFrameStep);
-    ++frame_;
+    loop_.Step();
     inputPending_ = false;
-    eng::Input::BeginFrame();
   }
 }
 
@@ -130,7 +128,7 @@ int ScenarioRunner::Run(const std::string& scene) {
     }
   }
   SnapshotRequest request{script_.snapshotKeys, script_.snapshotObjects, script_.snapshotTransforms,
-                          frame_};
+                          loop_.frames()};
   snapshot_ = TakeSnapshot(*scene_, request);
   return failures_.empty() ? 0 : 1;
 }
@@ -142,7 +140,7 @@ eng::Json ScenarioRunner::ResumeState(size_t step) const {
   }
   return {{"script", script_.file},
           {"step", step + 1},
-          {"frame", frame_},
+          {"frame", loop_.frames()},
           {"lines", std::move(lines)},
           {"failures", failures_}};
 }
@@ -164,7 +162,7 @@ bool ScenarioRunner::Resume(const eng::Json& state, std::string& why) {
     }
     lines_.insert(lines_.begin(), earlier.begin(), earlier.end());
     failures_ = state.at("failures").get<std::vector<std::string>>();
-    frame_ = state.at("frame").get<int64_t>();
+    loop_.SetFrames(state.at("frame").get<int64_t>());
     firstStep_ = step;
   } catch (const eng::Json::exception& e) {
     why = std::string("the saved run is unreadable: ") + e.what();
@@ -192,11 +190,11 @@ bool ScenarioRunner::Resolve(const ScriptStep& step, eng::Vec2& pixels) {
 
 void ScenarioRunner::Execute(const ScriptStep& step, size_t index) {
   if (step.atFrame) {
-    if (*step.atFrame < frame_) {
+    if (*step.atFrame < loop_.frames()) {
       Fail(&step, "atFrame " + std::to_string(*step.atFrame) + " has passed (frame " +
-                      std::to_string(frame_) + " is next)");
+                      std::to_string(loop_.frames()) + " is next)");
     } else {
-      RunFrames(*step.atFrame - frame_);
+      RunFrames(*step.atFrame - loop_.frames());
     }
   }
   eng::Vec2 pixels{};
@@ -240,12 +238,12 @@ void ScenarioRunner::Execute(const ScriptStep& step, size_t index) {
       RunFrames(step.frames);
       return;
     case Kind::UntilFrame:
-      if (step.frames < frame_) {
+      if (step.frames < loop_.frames()) {
         Fail(&step, "frame " + std::to_string(step.frames) + " has passed (frame " +
-                        std::to_string(frame_) + " is next)");
+                        std::to_string(loop_.frames()) + " is next)");
         return;
       }
-      RunFrames(step.frames - frame_);
+      RunFrames(step.frames - loop_.frames());
       return;
     case Kind::Press:
       Press(step);
@@ -308,7 +306,7 @@ void ScenarioRunner::Press(const ScriptStep& step) {
 }
 
 void ScenarioRunner::ExpectLog(const ScriptStep& step) {
-  int64_t deadline = frame_ + step.frames;
+  int64_t deadline = loop_.frames() + step.frames;
   size_t checked = 0;
   while (true) {
     for (; checked < lines_.size(); ++checked) {
@@ -318,7 +316,7 @@ void ScenarioRunner::ExpectLog(const ScriptStep& step) {
         return;
       }
     }
-    if (frame_ >= deadline) break;
+    if (loop_.frames() >= deadline) break;
     RunFrames(1);
   }
   Fail(&step, "no log line containing \"" + step.text + "\" within " + Seconds(step.frames) +
@@ -344,19 +342,19 @@ void ScenarioRunner::ExpectKey(const ScriptStep& step) {
 namespace app {
 
 void ScenarioRunner::Expect(const ScriptStep& step) {
-  int64_t deadline = frame_ + step.frames;
+  int64_t deadline = loop_.frames() + step.frames;
   std::optional<eng::Json> found;
   std::string why;
   while (true) {
     why.clear();
-    found = ReadProbe(*scene_, step.probe, frame_, why);
+    found = ReadProbe(*scene_, step.probe, loop_.frames(), why);
     if (found && step.comparison.Holds(*found)) return;
-    if (frame_ >= deadline) break;
+    if (loop_.frames() >= deadline) break;
     RunFrames(1);
   }
   std::string when = step.frames > 0 ? " within " + Seconds(step.frames) + " (by frame " +
                                            std::to_string(deadline) + ")"
-                                     : " at frame " + std::to_string(frame_);
+                                     : " at frame " + std::to_string(loop_.frames());
   if (!found) {
     return Fail(&step, step.probe.Describe() + ": " + why + when + ", expected " +
                            step.comparison.Describe());
@@ -386,6 +384,7 @@ void ScenarioRunner::Restart(const ScriptStep& step) {
     if (!host_.restart) return Fail(&step, "this run cannot restart the game");
     eng::Log::Info("restart: the game quits and starts again");
     scene_ = host_.restart();
+    loop_.SetScene(*scene_);
   }
   eng::Input::Reset();
   eng::Input::BeginFrame();

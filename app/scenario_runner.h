@@ -16,6 +16,7 @@
 
 #include "app/scenario_script.h"
 #include "engine/core/log.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/scene/scene.h"
 
 namespace app {
@@ -59,7 +60,7 @@ class ScenarioRunner {
   eng::Json ResumeState(size_t step) const;
 
   /// The frame the next input goes into: frames run so far.
-  int64_t pendingFrame() const { return frame_; }
+  int64_t pendingFrame() const { return loop_.frames(); }
   const std::vector<std::string>& failures() const { return failures_; }
   /// The final snapshot; null before Run finished.
   const eng::Json& snapshot() const { return snapshot_; }
@@ -89,6 +90,8 @@ class ScenarioRunner {
 
   const ScenarioScript& script_;
   eng::Scene* scene_;
+  /// Runs the frames and counts them, across restarts and a resumed kill.
+  eng::FrameLoop loop_;
   RunnerHost host_;
   std::string scenePath_;
   /// Where the steps start: 0, or the restart after a kill when resumed.
@@ -99,7 +102,6 @@ class ScenarioRunner {
   std::vector<std::string> failures_;
   std::vector<LoggedLine> lines_;
   int sinkId_ = 0;
-  int64_t frame_ = 0;
   bool inputPending_ = false;
   bool stopped_ = false;  // the host asked to stop; no more frames run
   eng::Json snapshot_;

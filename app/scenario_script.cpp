@@ -3,8 +3,8 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "app/frame_step.h"
 #include "engine/io/resources.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/prefab/json_text.h"
 
 namespace app {
@@ -374,7 +374,7 @@ bool ReadScript(Reader& r, const Json& j, ScenarioScript& out) {
 }  // namespace
 
 int64_t FramesFor(double seconds) {
-  return static_cast<int64_t>(std::llround(seconds / static_cast<double>(kFrameStep)));
+  return static_cast<int64_t>(std::llround(seconds / static_cast<double>(eng::kFrameStep)));
 }
 
 bool ParseScenarioScript(const std::string& text, const std::string& file, ScenarioScript& out,

@@ -1,7 +1,8 @@
 // tinderloft in a browser page. The page passes its query as the command line (?seed=1 is
 // --seed 1); the game and its content sit in the page's file system, the player's data in a
 // folder kept in IndexedDB. Once that folder is loaded, the same scene runs as on the desktop,
-// in SDL2's window on the page's canvas, one fixed step per browser frame.
+// in SDL2's window on the page's canvas, through the engine's frame loop: the browser calls for
+// each frame (emscripten_set_main_loop), and each call is one step of it.
 
 #include <emscripten.h>
 
@@ -10,7 +11,6 @@
 #include <string>
 
 #include "app/app_options.h"
-#include "app/frame_step.h"
 #include "app/game_app.h"
 #include "app/probe.h"
 #include "app/scene_source.h"
@@ -19,6 +19,7 @@
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
 #include "engine/platform/desktop_window.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl_link_opener.h"
 #include "engine/platform/web/web_share_sheet.h"
 #include "engine/platform/web/web_storage.h"
@@ -39,7 +40,7 @@ struct PageRun {
   app::AppOptions options;
   std::unique_ptr<app::GameApp> game;
   std::unique_ptr<eng::DesktopWindow> window;
-  int64_t frames = 0;
+  std::unique_ptr<eng::FrameLoop> loop;
 };
 
 PageRun& Run() {
@@ -64,16 +65,15 @@ void Stop(const char* why) {
 
 void StepFrame() {
   PageRun& run = Run();
-  if (run.options.frames && run.frames >= *run.options.frames) {
+  if (run.options.frames && run.loop->frames() >= *run.options.frames) {
     Stop("frames");
     return;
   }
   // A page is closed by its tab, never by the game: the desktop's Escape means nothing here.
   run.window->PollEvents();
   const double start = emscripten_get_now();
-  run.game->scene().Frame(app::kFrameStep);
-  ++run.frames;
-  tl_page_frames(static_cast<double>(run.frames), emscripten_get_now() - start);
+  run.loop->Step();
+  tl_page_frames(static_cast<double>(run.loop->frames()), emscripten_get_now() - start);
 }
 
 void Start() {
@@ -94,6 +94,7 @@ void Start() {
     return;
   }
   run.window->Attach(run.game->scene());
+  run.loop = std::make_unique<eng::FrameLoop>(run.game->scene());
   tl_page_started();
   emscripten_set_main_loop(StepFrame, 0, 0);
 }
@@ -112,7 +113,8 @@ EMSCRIPTEN_KEEPALIVE const char* tl_probe(const char* path) {
   app::Probe probe;
   probe.snapshotPath = path;
   std::string why;
-  std::optional<eng::Json> value = app::ReadProbe(run.game->scene(), probe, run.frames, why);
+  std::optional<eng::Json> value =
+      app::ReadProbe(run.game->scene(), probe, run.loop ? run.loop->frames() : 0, why);
   result = value ? value->dump() : "!" + why;
   return result.c_str();
 }

@@ -12,6 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
 #include "engine/io/settings_store.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/prefab/instantiate.h"
 #include "engine/prefab/scene_loader.h"
 #include "engine/prefab/template.h"
@@ -23,7 +24,6 @@ namespace {
 
 // Enough frames for every component to wake, start and take a few steps of physics.
 constexpr int kFrames = 5;
-constexpr float kFrameStep = 1.0f / 60;
 
 // Once per process: every module registered, the log kept off stderr (it would slow every run
 // to a crawl and bury the sanitizer's report), the shipped content as the resource root.
@@ -41,7 +41,7 @@ std::string Text(const uint8_t* data, size_t size) {
 }
 
 void RunFrames(eng::Scene& scene) {
-  for (int i = 0; i < kFrames; ++i) scene.Frame(kFrameStep);
+  for (int i = 0; i < kFrames; ++i) scene.Frame(eng::kFrameStep);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class LevelSound : public eng::Component {
   void PlayFailSound2();
 
   static void Reflect(eng::Fields<LevelSound>& f) {
-    f.Add("audioSource", &LevelSound::audioSource);
+    f.Add("audioSource", &LevelSound::audioSource).Required();
     f.Add("sfxWin", &LevelSound::sfxWin);
     f.Add("sfxWin2", &LevelSound::sfxWin2);
     f.Add("sfxFail", &LevelSound::sfxFail);

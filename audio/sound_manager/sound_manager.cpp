@@ -11,8 +11,8 @@ void SoundManager::Reflect(eng::Fields<SoundManager>& f) {
   f.Add("listDialogWin", &SoundManager::listDialogWin);
   f.Add("listDialogLose", &SoundManager::listDialogLose);
   f.Add("listRollback", &SoundManager::listRollback);
-  f.Add("audioSource", &SoundManager::audioSource);
-  f.Add("backgroundSound", &SoundManager::backgroundSound);
+  f.Add("audioSource", &SoundManager::audioSource).Required();
+  f.Add("backgroundSound", &SoundManager::backgroundSound).Required();
   f.Add("choiceLevel", &SoundManager::choiceLevel);
   f.Add("hintButton", &SoundManager::hintButton);
   f.Add("trueSound", &SoundManager::trueSound);

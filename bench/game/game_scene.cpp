@@ -1,6 +1,6 @@
 #include "bench/game/game_scene.h"
 
-#include "app/frame_step.h"
+#include "engine/platform/frame_loop.h"
 #include "app/modules.h"
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
@@ -30,7 +30,7 @@ GameScene::GameScene() {
     error_ = "the main scene has no GameController";
   } else {
     // A fresh data folder is a first run: the game opens straight into play.
-    scene_->Frame(app::kFrameStep);
+    scene_->Frame(eng::kFrameStep);
   }
 }
 
@@ -66,7 +66,7 @@ void GameScene::Frame(bool down, eng::Vec2 world) {
   eng::Input::BeginFrame();
   eng::Input::SetPointerPosition(Pixels(world));
   eng::Input::SetButton(0, down);
-  scene_->Frame(app::kFrameStep);
+  scene_->Frame(eng::kFrameStep);
 }
 
 }  // namespace bench

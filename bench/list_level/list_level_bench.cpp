@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "app/frame_step.h"
+#include "engine/platform/frame_loop.h"
 #include "app/modules.h"
 #include "bench/budget.h"
 #include "core/level/game_controller.h"
@@ -46,7 +46,7 @@ class ListScene {
       error_ = "content/Main.json did not load";
       return;
     }
-    scene_->Frame(app::kFrameStep);
+    scene_->Frame(eng::kFrameStep);
     if (!UIController::instance || !UIController::instance->listLevel) {
       error_ = "the main scene has no level list";
     }
@@ -67,7 +67,7 @@ class ListScene {
     eng::Input::BeginFrame();
     eng::Input::SetPointerPosition(pixels);
     eng::Input::SetButton(0, down);
-    scene_->Frame(app::kFrameStep);
+    scene_->Frame(eng::kFrameStep);
   }
 
  private:
@@ -92,7 +92,7 @@ bool OpenedOnce(ListScene& game, benchmark::State& state) {
     return false;
   }
   game.list().OnOpen(false);
-  game.scene().Frame(app::kFrameStep);
+  game.scene().Frame(eng::kFrameStep);
   return true;
 }
 
@@ -106,7 +106,7 @@ void BM_ListLevelFirstOpen(benchmark::State& state) {
     }
     state.ResumeTiming();
     game->list().OnOpen(false);
-    game->scene().Frame(app::kFrameStep);
+    game->scene().Frame(eng::kFrameStep);
     state.PauseTiming();
     state.counters["items"] = static_cast<double>(game->list().listItemLevel.size());
     game.reset();

@@ -45,8 +45,8 @@ void BM_Render1080x1920With200SpritesAndBand_SdlSoftware(benchmark::State& state
     eng::Scene scene;
     BuildBusyScene(scene);
     scene.Service<eng::RenderService>().SetBackend(&backend);
-    scene.Frame(eng::kHeadlessFrameTime);  // uploads the textures once
-    for (auto _ : state) scene.Frame(eng::kHeadlessFrameTime);
+    scene.Frame(eng::kFrameStep);  // uploads the textures once
+    for (auto _ : state) scene.Frame(eng::kFrameStep);
     scene.Service<eng::RenderService>().SetBackend(nullptr);
   }
   SDL_DestroyRenderer(renderer);

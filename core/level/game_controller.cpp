@@ -27,9 +27,9 @@
 #include "ui/progress/level_progress.h"
 
 void GameController::Reflect(eng::Fields<GameController>& f) {
-  f.Add("levelParent", &GameController::levelParent);
-  f.Add("captureParent", &GameController::captureParent);
-  f.Add("canvasScaler", &GameController::canvasScaler);
+  f.Add("levelParent", &GameController::levelParent).Required();
+  f.Add("captureParent", &GameController::captureParent).Required();
+  f.Add("canvasScaler", &GameController::canvasScaler).Required();
   f.Add("imageCapturing", &GameController::imageCapturing);
   f.Add("unlockAllLevel", &GameController::unlockAllLevel);
   f.Method("NextLevel", &GameController::NextLevel);

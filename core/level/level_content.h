@@ -91,9 +91,9 @@ class LevelContent : public eng::Component {
     f.Add("OffPosClose2", &C::OffPosClose2);
     f.Add("objectShowSkip", &C::objectShowSkip);
     f.Add("objectOffSkip", &C::objectOffSkip);
-    f.Add("ObjHint", &C::ObjHint);
+    f.Add("ObjHint", &C::ObjHint).Required();
     f.Add("Tutorial", &C::Tutorial);
-    f.Add("stt", &C::stt);
+    f.Add("stt", &C::stt).Required();
     f.Add("modelClose", &C::modelClose);
     f.Add("endingWin", &C::endingWin);
     f.Method("ShowPose2", &C::ShowPose2);

@@ -1,6 +1,7 @@
 #pragma once
 // Small value types shared by every engine module: vectors, quaternions, colours, rectangles.
 
+#include <algorithm>
 #include <cmath>
 
 namespace eng {
@@ -145,6 +146,15 @@ struct Rect {
     return p.x >= x && p.x <= x + width && p.y >= y && p.y <= y + height;
   }
 };
+
+/// The overlap of two rectangles (empty, with zero size, when they do not meet).
+inline Rect Intersect(Rect a, Rect b) {
+  float x0 = std::max(a.x, b.x);
+  float y0 = std::max(a.y, b.y);
+  float x1 = std::min(a.x + a.width, b.x + b.width);
+  float y1 = std::min(a.y + a.height, b.y + b.height);
+  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
 
 inline float Lerp(float a, float b, float t) {
   return a + (b - a) * t;

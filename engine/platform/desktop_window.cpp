@@ -113,29 +113,9 @@ void DesktopWindow::HandleEvent(const SDL_Event& event) {
 }
 
 bool DesktopWindow::PollEvents() {
-  Input::BeginFrame();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   return !quit_;
-}
-
-void DesktopWindow::Run(Scene& scene, const std::function<void()>& perFrame) {
-  Attach(scene);
-  const Uint64 frequency = SDL_GetPerformanceFrequency();
-  const double frameSeconds = 1.0 / std::max(1, def_.framesPerSecond);
-  Uint64 last = SDL_GetPerformanceCounter();
-  while (PollEvents()) {
-    Uint64 now = SDL_GetPerformanceCounter();
-    double dt = static_cast<double>(now - last) / static_cast<double>(frequency);
-    last = now;
-    scene.Frame(static_cast<float>(std::min(dt, 0.1)));
-    if (perFrame) perFrame();
-    // Vsync usually holds the pace; where it does not (no compositor), sleep off the rest.
-    double spent =
-        static_cast<double>(SDL_GetPerformanceCounter() - now) / static_cast<double>(frequency);
-    if (spent < frameSeconds) SDL_Delay(static_cast<Uint32>((frameSeconds - spent) * 1000));
-  }
-  scene.Service<RenderService>().SetBackend(nullptr);
 }
 
 }  // namespace eng

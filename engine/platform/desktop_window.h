@@ -31,7 +31,6 @@ struct DesktopWindowDef {
   int gameWidth = 1080;    ///< pixels the game draws and reads input in
   int gameHeight = 1920;   ///< pixels; gameWidth:gameHeight is the letterboxed aspect
   bool vsync = true;
-  int framesPerSecond = 60;  ///< also the cap when vsync does not hold the pace
 };
 
 class DesktopWindow {
@@ -46,12 +45,9 @@ class DesktopWindow {
   RenderBackend* backend() const;
   /// Makes scene draw into this window.
   void Attach(Scene& scene);
-  /// Starts a new input snapshot and feeds it this frame's events; false once the player
-  /// closed the window or pressed Escape.
+  /// Feeds this frame's events into the input snapshot (the frame loop, frame_loop.h, starts a
+  /// new snapshot after each frame); false once the player closed the window or pressed Escape.
   bool PollEvents();
-  /// The loop: events, then scene.Frame with the measured frame time (capped at 0.1 s so a
-  /// stall does not fling the physics), then perFrame, until the window closes.
-  void Run(Scene& scene, const std::function<void()>& perFrame = {});
   bool quitRequested() const { return quit_; }
   /// SDL's id of the window, as its events carry it.
   uint32_t windowId() const;

@@ -34,11 +34,14 @@ void HeadlessRenderer::AttachForPictures(Scene& scene) {
 
 void HeadlessRenderer::Run(Scene& scene, int frames, const std::function<void(int frame)>& script) {
   Attach(scene);
-  for (int i = 0; i < frames; ++i) {
-    Input::BeginFrame();
-    if (script) script(i);
-    scene.Frame(kHeadlessFrameTime);
-  }
+  FrameLoop loop(scene);
+  loop.Run(
+      [&] {
+        if (loop.frames() >= frames) return false;
+        if (script) script(static_cast<int>(loop.frames()));
+        return true;
+      },
+      false);
 }
 
 Image HeadlessRenderer::ReadScreen() const {

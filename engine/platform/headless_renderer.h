@@ -1,13 +1,14 @@
 #pragma once
 // HeadlessRenderer: draws a scene without a window or a display, with our software
 // rasterizer into an image in memory. Frames advance by a fixed frame time, so a run with the
-// same content, input script and seed gives the same pixels every time. Input is scripted by
-// the caller through eng::Input's setters between frames.
+// same content, input script and seed gives the same pixels every time (frame_loop.h). Input is
+// scripted by the caller through eng::Input's setters between frames.
 
 #include <functional>
 #include <memory>
 #include <string>
 
+#include "engine/platform/frame_loop.h"
 #include "engine/render/image.h"
 #include "engine/render/render_backend.h"
 #include "engine/scene/scene.h"
@@ -15,9 +16,6 @@
 namespace eng {
 
 class SoftwareRenderBackend;
-
-/// The fixed frame time of headless runs: 60 frames a second.
-constexpr float kHeadlessFrameTime = 1.0f / 60.0f;
 
 class HeadlessRenderer {
  public:
@@ -39,9 +37,8 @@ class HeadlessRenderer {
   /// Gives scene this renderer for the pictures its code renders itself (a camera into a
   /// texture, read back), without drawing its frames: no time spent on a screen nobody sees.
   void AttachForPictures(Scene& scene);
-  /// Runs frames of kHeadlessFrameTime. Each frame starts a new input snapshot
-  /// (Input::BeginFrame), then calls script with the frame's index so it can press, move and
-  /// release through Input's setters, then runs the scene's frame.
+  /// Runs frames through the frame loop (frame_loop.h). Before each frame, script is called with
+  /// the frame's index so it can press, move and release through Input's setters.
   void Run(Scene& scene, int frames, const std::function<void(int frame)>& script = {});
   /// The screen as the last frame left it.
   Image ReadScreen() const;

@@ -26,6 +26,7 @@
 // Modules register their types in one function each (RegisterPhysicsComponents(registry), ...)
 // that the executables call at start; nothing registers itself behind the linker's back.
 
+#include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
@@ -45,6 +46,10 @@ struct FieldInfo {
   std::function<bool(Component&, const Json&, ReadContext&)> read;
   std::function<Json(const Component&, const WriteContext&)> write;
   std::function<void(const Component&, Component&, CloneContext&)> copy;
+  /// For a reference field: whether it points at nothing. Null for other fields.
+  std::function<bool(const Component&)> isEmpty;
+  /// Content must set this reference: a template that leaves it empty does not instantiate.
+  bool required = false;
 };
 
 /// A parameterless method that content can bind to (a button's click, an animation event).
@@ -52,6 +57,11 @@ struct MethodInfo {
   std::string name;
   std::function<void(Component&)> invoke;
 };
+
+template <class V>
+struct IsRef : std::false_type {};
+template <class V>
+struct IsRef<Ref<V>> : std::true_type {};
 
 template <class T>
 class Fields {
@@ -84,7 +94,27 @@ class Fields {
                              [m](const Component& from, Component& to, CloneContext& ctx) {
                                FieldCodec<V>::Copy(static_cast<const T&>(from).*m,
                                                    static_cast<T&>(to).*m, ctx);
-                             }});
+                             },
+                             {},
+                             false});
+    if constexpr (IsRef<V>::value) {
+      out_.back().isEmpty = [m](const Component& c) { return !(static_cast<const T&>(c).*m); };
+    }
+    return *this;
+  }
+
+  /// Marks the reference just added as one content must set: f.Add("hand",
+  /// &DragHand::hand).Required(). Instantiating a template that leaves it empty fails with
+  /// "file: object: Type.field: required reference is empty", so a broken level says what is
+  /// wrong instead of playing strangely. Code may then use the reference without a check.
+  Fields& Required() {
+    if (out_.empty() || !out_.back().isEmpty) {
+      // A registration mistake, found the first time the program starts.
+      Log::Error("Required() follows the Add of a reference field" +
+                 (out_.empty() ? std::string() : " (not \"" + out_.back().name + "\")"));
+      std::abort();
+    }
+    out_.back().required = true;
     return *this;
   }
 
@@ -105,7 +135,9 @@ class Fields {
                              },
                              [m](const Component& from, Component& to, CloneContext&) {
                                static_cast<T&>(to).*m = static_cast<const T&>(from).*m;
-                             }});
+                             },
+                             {},
+                             false});
     return *this;
   }
 

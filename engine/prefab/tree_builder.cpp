@@ -34,6 +34,15 @@ bool ReadComponent(const TemplateComponent& entry, GameObject& object, bool& tra
     if (!field) return ctx.Fail("unknown field");
     if (!field->read(*c, *it, ctx)) return false;
   }
+  // Checked once every reference of the tree is resolved: the reference fix-ups deferred
+  // above run before this one.
+  for (const FieldInfo& field : type->fields) {
+    if (!field.required) continue;
+    ctx.field = field.name;
+    ctx.Defer([c, &field](ReadContext& check) {
+      return !field.isEmpty(*c) || check.Fail("required reference is empty");
+    });
+  }
   ctx.field.clear();
   return true;
 }

@@ -11,14 +11,6 @@ Color Multiply(Color a, Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
 }
 
-Rect Intersect(Rect a, Rect b) {
-  float x0 = std::max(a.x, b.x);
-  float y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width);
-  float y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 }  // namespace
 
 DrawContext::DrawContext(RenderBackend& backend, const Camera* camera)

@@ -10,14 +10,6 @@
 
 namespace eng {
 
-Rect Intersect(Rect a, Rect b) {
-  float x0 = std::max(a.x, b.x);
-  float y0 = std::max(a.y, b.y);
-  float x1 = std::min(a.x + a.width, b.x + b.width);
-  float y1 = std::min(a.y + a.height, b.y + b.height);
-  return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
-
 namespace {
 
 void Walk(const GameObject& o, const Canvas& canvas, GraphicVisit state,

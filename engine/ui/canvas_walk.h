@@ -24,7 +24,4 @@ struct GraphicVisit {
 /// Calls visit for every active, enabled graphic of the canvas, in drawing order.
 void WalkCanvas(const Canvas& canvas, const std::function<void(const GraphicVisit&)>& visit);
 
-/// The overlap of two rectangles (empty, with zero size, when they do not meet).
-Rect Intersect(Rect a, Rect b);
-
 }  // namespace eng

@@ -21,17 +21,17 @@ constexpr float kStartDelay = 0.1f;       // seconds after the level starts
 }  // namespace
 
 void DragHand::Reflect(eng::Fields<DragHand>& f) {
-  f.Add("hand", &DragHand::hand);
-  f.Add("handShow", &DragHand::handShow);
-  f.Add("GocTay", &DragHand::GocTay);
-  f.Add("shoulder", &DragHand::shoulder);
-  f.Add("posBoc", &DragHand::posBoc);
-  f.Add("boxFind", &DragHand::boxFind);
-  f.Add("boxMoveAgain", &DragHand::boxMoveAgain);
-  f.Add("Lvme", &DragHand::Lvme);
-  f.Add("ObjectHint", &DragHand::ObjectHint);
+  f.Add("hand", &DragHand::hand).Required();
+  f.Add("handShow", &DragHand::handShow).Required();
+  f.Add("GocTay", &DragHand::GocTay).Required();
+  f.Add("shoulder", &DragHand::shoulder).Required();
+  f.Add("posBoc", &DragHand::posBoc).Required();
+  f.Add("boxFind", &DragHand::boxFind).Required();
+  f.Add("boxMoveAgain", &DragHand::boxMoveAgain).Required();
+  f.Add("Lvme", &DragHand::Lvme).Required();
+  f.Add("ObjectHint", &DragHand::ObjectHint).Required();
   f.Add("Tutorial", &DragHand::Tutorial);
-  f.Add("sttTarget", &DragHand::sttTarget);
+  f.Add("sttTarget", &DragHand::sttTarget).Required();
   f.Add("taycam", &DragHand::taycam);
   f.Add("layerTrap", &DragHand::layerTrap);
   f.Add("mautay", &DragHand::mautay);
@@ -102,7 +102,7 @@ void DragHand::Update() {
 }
 
 void DragHand::TurnShoulder() {
-  if (!lookShoulder || !shoulder) return;
+  if (!lookShoulder) return;
   posShoulder = {shoulder->position().xy(), 0};
   if (burnHand) {
     dichShoulder = burnHand->handPoint().position();
@@ -129,8 +129,8 @@ void DragHand::FingerDown() {
   if (PointerWorld(pointer)) offSet = HandPosition() - pointer;
   ChekTarget = false;
   MoveTarget = HandPosition();
-  if (boxFind) boxFind->SetEnabled(true);
-  if (boxMoveAgain) boxMoveAgain->SetEnabled(false);
+  boxFind->SetEnabled(true);
+  boxMoveAgain->SetEnabled(false);
   Block = true;
 }
 
@@ -156,8 +156,8 @@ void DragHand::FingerUp() {
   SetVelocity({});
   ChekTarget = true;
   // The freshly enabled collider meets a target already under the hand, which grabs it.
-  if (boxFind) boxFind->SetEnabled(false);
-  if (boxMoveAgain) boxMoveAgain->SetEnabled(true);
+  boxFind->SetEnabled(false);
+  boxMoveAgain->SetEnabled(true);
   SetShown(Tutorial.get(), true);
 }
 

@@ -83,7 +83,7 @@ void DragHand::Grab(eng::GameObject& touched) {
   target = touched.transform();
   for (eng::Collider* c : touched.GetComponents<eng::Collider>()) c->SetEnabled(false);
   eng::Tweens& tweens = eng::Tweens::Of(scene());
-  if (posBoc) tweens.Move(target.get(), posBoc->position(), kGrabTime);
+  tweens.Move(target.get(), posBoc->position(), kGrabTime);
   eng::Ref<TrapGame> reaction(touched.GetComponent<TrapGame>());
 
   eng::Ref<DragHand> self(this);
@@ -109,8 +109,8 @@ void DragHand::TrapContact(eng::GameObject& trap, eng::Collider* trapCollider, e
   if (trapCollider) {
     trapCollider->SetEnabled(false);
   } else {
-    if (boxFind) boxFind->SetEnabled(false);
-    if (boxMoveAgain) boxMoveAgain->SetEnabled(false);
+    boxFind->SetEnabled(false);
+    boxMoveAgain->SetEnabled(false);
   }
   if (TrapGame* reaction = trap.GetComponent<TrapGame>()) reaction->HitMe();
   ShowImpactAt(at);
@@ -118,15 +118,7 @@ void DragHand::TrapContact(eng::GameObject& trap, eng::Collider* trapCollider, e
 }
 
 void DragHand::ShowImpactAt(eng::Vec2 at) {
-  if (!UIController::instance || !UIController::instance->impact) return;
-  eng::Ref<eng::GameObject> impact = UIController::instance->impact;
-  impact->transform()->SetPosition({at, 0});
-  impact->SetActive(true);
-  Utility::Delay(
-      [impact] {
-        if (impact) impact->SetActive(false);
-      },
-      kImpactShown);
+  if (UIController::instance) UIController::instance->ShowImpact(at, kImpactShown);
 }
 
 void DragHand::Thua() {
@@ -193,9 +185,7 @@ void DragHand::ArrivedHome() {
 void DragHand::ManagerStt(bool model) {
   eng::StopRoutine(demgiay);
   demgiay = {};
-  eng::GameObject* stt = sttTarget.get();
-  if (!stt) return;
-  float shown = stt->transform()->localScale().x;
+  float shown = sttTarget->transform()->localScale().x;
   if (model && shown == 1) {
     demgiay = eng::StartRoutine(this, DemGiay(kHoldHides));
     contacStt = false;
@@ -214,8 +204,6 @@ eng::Routine DragHand::DemGiay(float Giay) {
 void DragHand::ShowOff() {
   eng::StopRoutine(demgiay);
   demgiay = {};
-  eng::GameObject* stt = sttTarget.get();
-  if (!stt) return;
   eng::Vec3 to = contacStt ? eng::Vec3{1, 1, 0} : eng::Vec3{0, 0, 0};
-  eng::Tweens::Of(scene()).Scale(stt->transform(), to, kIndicatorTween);
+  eng::Tweens::Of(scene()).Scale(sttTarget->transform(), to, kIndicatorTween);
 }

@@ -24,7 +24,6 @@ eng::Vec3 Flat(eng::Vec3 p) {
 void DragHand::MoveAgaint() {
   lookShoulder = false;
   eng::LineRenderer* line = handShow.get();
-  if (!line || !hand) return;
   line->positions.clear();
   std::vector<eng::RopePiece*> pieces = hand->pieces();
   for (eng::RopePiece* piece : pieces)
@@ -61,17 +60,15 @@ void DragHand::StepPullBack(float dt) {
   transform()->SetPosition({next, 0});
   if (eng::LineRenderer* line = handShow.get(); line && !line->positions.empty()) {
     line->positions.back() = WristPosition();
-    if (GocTay) line->positions.front() = GocTay->position();
+    line->positions.front() = GocTay->position();
   }
   if (eng::Distance(HandPosition(), posmoveve) < kReach) SetTarget();
   CheckMove();
 }
 
 void DragHand::SetTarget() {
-  eng::LineRenderer* line = handShow.get();
-  if (!line) return;
-  auto& points = line->positions;
-  eng::Vec3 root = GocTay ? GocTay->position() : eng::Vec3{};
+  auto& points = handShow->positions;
+  eng::Vec3 root = GocTay->position();
   if (points.size() > 2) {
     points.pop_back();
     if (points.size() == 2) {
@@ -86,14 +83,14 @@ void DragHand::SetTarget() {
   // Home.
   if (!points.empty()) points[0] = root;
   move = false;
-  if (hand) SetShown(hand->gameObject(), true);
-  SetShown(line->gameObject(), false);
+  SetShown(hand->gameObject(), true);
+  SetShown(handShow->gameObject(), false);
   ArrivedHome();
 }
 
 void DragHand::CheckMove() {
+  if (!move) return;
   eng::LineRenderer* line = handShow.get();
-  if (!line || !move) return;
   eng::PhysicsWorld& world = eng::PhysicsWorld::Of(scene());
   // The hand was moved by code this frame.
   world.SyncTransforms();

@@ -15,7 +15,7 @@ constexpr float kHintWidth = 0.05f;  // world units
 
 void handHint::Reflect(eng::Fields<handHint>& f) {
   f.Add("CheckHint", &handHint::CheckHint);
-  f.Add("PosTarGet", &handHint::PosTarGet);
+  f.Add("PosTarGet", &handHint::PosTarGet).Required();
 }
 
 eng::LineRenderer* handHint::Line() {

@@ -17,7 +17,7 @@ constexpr float kReachDistance = 0.05f;   // world units
 void Tutorial::Reflect(eng::Fields<Tutorial>& f) {
   f.Add("posMove", &Tutorial::posMove);
   f.Add("speednow", &Tutorial::speednow);
-  f.Add("animMe", &Tutorial::animMe);
+  f.Add("animMe", &Tutorial::animMe).Required();
 }
 
 void Tutorial::ShowFinger(bool show) {

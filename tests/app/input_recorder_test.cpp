@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 
-#include "app/frame_step.h"
+#include "engine/platform/frame_loop.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace app {
@@ -71,13 +71,16 @@ TEST_F(InputRecorderTest, ARecordedSessionReplaysHeadlessFrameForFrame) {
   live.CreateObject("Probe")->AddComponent<PointerProbe>();
   eng::Input::Reset();
   InputRecorder recorder(RecordingDef{"", 77, 1080, 1920});
-  for (int64_t frame = 0; frame < kFrames; ++frame) {
-    eng::Input::BeginFrame();
-    auto input = session.find(static_cast<int>(frame));
-    if (input != session.end()) input->second();
-    recorder.Observe(frame);
-    live.Frame(kFrameStep);
-  }
+  eng::FrameLoop loop(live);
+  loop.Run(
+      [&] {
+        if (loop.frames() >= kFrames) return false;
+        auto input = session.find(static_cast<int>(loop.frames()));
+        if (input != session.end()) input->second();
+        recorder.Observe(loop.frames());
+        return true;
+      },
+      false);
   std::vector<std::string> seenLive = PointerProbe::Seen();
   ASSERT_EQ(seenLive.size(), static_cast<size_t>(kFrames));
   PointerProbe::Seen().clear();

@@ -36,7 +36,7 @@ TEST(SharePicture, MainSceneSharesTheCaptureCopyWithTheCaptureLayer) {
   headless.AttachForPictures(game.scene());
   ASSERT_TRUE(LoadSceneFrom("Main", game.scene()));
   auto frames = [&](int n) {
-    for (int i = 0; i < n; ++i) game.scene().Frame(kFrameStep);
+    for (int i = 0; i < n; ++i) game.scene().Frame(eng::kFrameStep);
   };
   frames(2);
   ASSERT_NE(GameController::instance, nullptr);

@@ -80,11 +80,57 @@ cmake_build() {  # cmake_build <source dir> <options...>
   echo "web deps: $(basename "$source") in $((SECONDS - started)) s" >&2
 }
 
-# SDL2: its emscripten video (WebGL through the GLES2 renderer), audio and events.
-# Only the parts the game uses, which keeps the build short.
-cmake_build "$(dir_of libsdl2)" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-  -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF -DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF \
-  -DSDL_SENSOR=OFF -DSDL_POWER=OFF -DSDL_LOCALE=OFF -DSDL_OPENGL=OFF
+# SDL2: its emscripten video (WebGL through the GLES2 renderer), audio and events, with the
+# configuration SDL itself ships for emscripten (SDL_config_emscripten.h). Its CMake set-up is
+# not used: its hundreds of checks each link a test program with emscripten, which takes
+# longer than the library. Every source of a subsystem the configuration enables is compiled;
+# a source for something it leaves out compiles to nothing.
+build_sdl2() {
+  local source started=$SECONDS
+  source=$(cd "$(dir_of libsdl2)" && pwd)
+  local s=$source/src objects=$source/web-objects
+  mkdir -p "$objects" "$prefix/include/SDL2" "$prefix/lib"
+  ls $s/*.c $s/atomic/*.c $s/audio/*.c $s/audio/{emscripten,disk,dummy}/*.c $s/cpuinfo/*.c \
+    $s/dynapi/*.c $s/events/*.c $s/file/*.c $s/filesystem/emscripten/*.c $s/haptic/*.c \
+    $s/haptic/dummy/*.c $s/hidapi/SDL_hidapi.c $s/joystick/*.c $s/joystick/emscripten/*.c \
+    $s/joystick/virtual/*.c $s/libm/*.c $s/loadso/dlopen/*.c $s/locale/*.c \
+    $s/locale/emscripten/*.c $s/misc/*.c $s/misc/emscripten/*.c $s/power/*.c \
+    $s/power/emscripten/*.c $s/render/*.c $s/render/*/*.c $s/sensor/*.c $s/sensor/dummy/*.c \
+    $s/stdlib/*.c $s/thread/*.c $s/thread/generic/*.c $s/timer/*.c $s/timer/unix/*.c \
+    $s/video/*.c $s/video/emscripten/*.c $s/video/yuv2rgb/*.c >"$objects/sources"
+  # Many sources per compiler run (one start of emscripten's driver each), in a folder of their
+  # own so that equal file names cannot meet.
+  xargs -P "$jobs" -n 24 sh -c 'include=$1 && shift && dir=$(mktemp -d -p "$0") && cd "$dir" &&
+    emcc -O2 -DNDEBUG -I"$include" -c "$@"' "$objects" "$source/include" <"$objects/sources"
+  emar rcs "$prefix/lib/libSDL2.a" "$objects"/*/*.o
+  cp "$source"/include/*.h "$prefix/include/SDL2/"
+  # What SDL's own CMake set-up would have installed for its companions to find it by (without
+  # it they would ask emscripten for its downloaded SDL2).
+  local config=$prefix/lib/cmake/SDL2 version
+  version=$(dpkg-parsechangelog -l "$source/debian/changelog" -S Version | sed 's/[+-].*//')
+  mkdir -p "$config"
+  cat >"$config/SDL2Config.cmake" <<CONFIG
+foreach(name SDL2::SDL2 SDL2::SDL2-static)
+  if(NOT TARGET \${name})
+    add_library(\${name} STATIC IMPORTED)
+    set_target_properties(\${name} PROPERTIES IMPORTED_LOCATION "$prefix/lib/libSDL2.a"
+                          INTERFACE_INCLUDE_DIRECTORIES "$prefix/include/SDL2")
+  endif()
+endforeach()
+set(SDL2_INCLUDE_DIRS "$prefix/include/SDL2")
+set(SDL2_LIBRARIES SDL2::SDL2)
+CONFIG
+  cat >"$config/SDL2ConfigVersion.cmake" <<CONFIG
+set(PACKAGE_VERSION "$version")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+endif()
+CONFIG
+  echo "web deps: $(basename "$source") in $((SECONDS - started)) s" >&2
+}
+build_sdl2
 sdl_opts=(-DSDL2_DIR="$prefix/lib/cmake/SDL2")
 cmake_build "$(dir_of libsdl2-image)" "${sdl_opts[@]}" -DSDL2IMAGE_BACKEND_STB=ON \
   -DSDL2IMAGE_DEPS_SHARED=OFF -DSDL2IMAGE_VENDORED=OFF -DSDL2IMAGE_SAMPLES=OFF \

@@ -13,7 +13,7 @@
 #include "engine/time/waits.h"
 
 void ImageCapturing::Reflect(eng::Fields<ImageCapturing>& f) {
-  f.Add("captureCamera", &ImageCapturing::captureCamera);
+  f.Add("captureCamera", &ImageCapturing::captureCamera).Required();
 }
 
 void ImageCapturing::Awake() {

@@ -1,5 +1,6 @@
 #include "ui/controller/ui_controller.h"
 
+#include "core/delay/utility.h"
 #include "engine/time/routines.h"
 #include "engine/tween/tweens.h"
 #include "ui/capture/image_capturing.h"
@@ -132,6 +133,18 @@ void UIController::ShowWhiteImage() {
 
 void UIController::HideWhiteImage() {
   if (whiteBottomImage) whiteBottomImage->gameObject()->SetActive(false);
+}
+
+void UIController::ShowImpact(eng::Vec2 at, float seconds) {
+  if (!impact) return;
+  eng::Ref<eng::GameObject> shown = impact;
+  shown->transform()->SetPosition({at, 0});
+  shown->SetActive(true);
+  Utility::Delay(
+      [shown] {
+        if (shown) shown->SetActive(false);
+      },
+      seconds);
 }
 
 void UIController::ChangeWhiteImageSizeForIphoneX(float bottomSize) {

@@ -96,6 +96,9 @@ class UIController : public eng::Component {
   eng::Routine FadeOut(eng::Ref<eng::UiImage> image, float time, std::function<void()> onComplete);
   void ShowWhiteImage();
   void HideWhiteImage();
+  /// Flashes the impact picture at a world point for seconds (a trap caught the hand, a hazard
+  /// cut the arm).
+  void ShowImpact(eng::Vec2 at, float seconds);
   /// The white strip's height to bottomSize (canvas units), keeping its anchors.
   void ChangeWhiteImageSizeForIphoneX(float bottomSize);
   /// Moves the progress strip to its place on screens narrower than 9:16.

@@ -32,10 +32,10 @@ class GamePlay : public eng::Component {
   void OnClickWatchHintVideo();
 
   static void Reflect(eng::Fields<GamePlay>& f) {
-    f.Add("levelName", &GamePlay::levelName);
-    f.Add("btnBack", &GamePlay::btnBack);
-    f.Add("btnHint", &GamePlay::btnHint);
-    f.Add("btnSkip", &GamePlay::btnSkip);
+    f.Add("levelName", &GamePlay::levelName).Required();
+    f.Add("btnBack", &GamePlay::btnBack).Required();
+    f.Add("btnHint", &GamePlay::btnHint).Required();
+    f.Add("btnSkip", &GamePlay::btnSkip).Required();
     f.Method("OnOpen", &GamePlay::OnOpen);
     f.Method("OnClose", &GamePlay::OnClose);
     f.Method("OnClickSelectLevel", &GamePlay::OnClickSelectLevel);

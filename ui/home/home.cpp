@@ -11,7 +11,7 @@
 
 void Home::Reflect(eng::Fields<Home>& f) {
   f.Add("listSettingButton", &Home::listSettingButton);
-  f.Add("soundImage", &Home::soundImage);
+  f.Add("soundImage", &Home::soundImage).Required();
   f.Add("soundEnableSprite", &Home::soundEnableSprite);
   f.Add("soundDisableSprite", &Home::soundDisableSprite);
   f.Method("OnOpen", &Home::OnOpen);
@@ -97,43 +97,47 @@ void Home::ResetZoomSetting() {
   }
 }
 
-void Home::OnClickBtnPlay() {
+void Home::AfterScreenFade(void (Home::*act)(UIController& screens)) {
   UIController* ui = UIController::instance;
   if (!ui) return;
   eng::Ref<Home> self = this;
-  ui->StartFadeScreen([self] {
+  ui->StartFadeScreen([self, act] {
     UIController* screens = UIController::instance;
-    if (!self || !screens) return;
-    self->OnClose();
-    if (screens->gamePlay) screens->gamePlay->gameObject()->SetActive(true);
-    screens->currentState = State::Play;
-    if (GameController* game = GameController::instance) game->LoadLevel(game->currentLevelID);
-    if (SoundManager* sound = SoundManager::instance) {
-      sound->PlayBackgroundSound(sound->listMusicGamePlay, true);
-    }
+    if (self && screens) (self.get()->*act)(*screens);
   });
+}
+
+void Home::OnClickBtnPlay() {
+  AfterScreenFade(&Home::StartPlaying);
   if (SoundManager* sound = SoundManager::instance) sound->PlayAudioClip(sound->playButton);
 }
 
+void Home::StartPlaying(UIController& screens) {
+  OnClose();
+  if (screens.gamePlay) screens.gamePlay->gameObject()->SetActive(true);
+  screens.currentState = State::Play;
+  if (GameController* game = GameController::instance) game->LoadLevel(game->currentLevelID);
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->PlayBackgroundSound(sound->listMusicGamePlay, true);
+  }
+}
+
 void Home::OnClickSelectLevel() {
-  UIController* ui = UIController::instance;
-  if (!ui) return;
-  eng::Ref<Home> self = this;
-  ui->StartFadeScreen([self] {
-    UIController* screens = UIController::instance;
-    if (!self || !screens) return;
-    if (screens->hintObj) screens->hintObj->SetActive(true);
-    GameController* game = GameController::instance;
-    if (game) game->DestroyLevel();
-    if (game && game->currentLevelID > GameController::kLastLevelWithoutAds) {
-      if (Bridge* bridge = Bridge::instance()) {
-        bridge->ShowInterstitial(InterstitialPosition::BackButtonClick);
-      }
+  AfterScreenFade(&Home::OpenLevelList);
+}
+
+void Home::OpenLevelList(UIController& screens) {
+  if (screens.hintObj) screens.hintObj->SetActive(true);
+  GameController* game = GameController::instance;
+  if (game) game->DestroyLevel();
+  if (game && game->currentLevelID > GameController::kLastLevelWithoutAds) {
+    if (Bridge* bridge = Bridge::instance()) {
+      bridge->ShowInterstitial(InterstitialPosition::BackButtonClick);
     }
-    if (SoundManager* sound = SoundManager::instance) {
-      sound->PlayBackgroundSound(sound->listMusicSelectLevel, true);
-    }
-    self->OnClose();
-    if (screens->listLevel) screens->listLevel->OnOpen(false);
-  });
+  }
+  if (SoundManager* sound = SoundManager::instance) {
+    sound->PlayBackgroundSound(sound->listMusicSelectLevel, true);
+  }
+  OnClose();
+  if (screens.listLevel) screens.listLevel->OnOpen(false);
 }

@@ -12,6 +12,8 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/ui_image.h"
 
+class UIController;
+
 class Home : public eng::Component {
  public:
   /// Seconds a settings animation keeps the settings button ignored; the authored "Out" and
@@ -63,4 +65,8 @@ class Home : public eng::Component {
 
  private:
   void PlaySettingAnim(bool show, const char* tweenId);
+  /// Runs act once the screen fade has covered the screen, if this screen is still there.
+  void AfterScreenFade(void (Home::*act)(UIController& screens));
+  void StartPlaying(UIController& screens);
+  void OpenLevelList(UIController& screens);
 };

@@ -12,16 +12,16 @@
 
 void ItemLevel::Reflect(eng::Fields<ItemLevel>& f) {
   f.Add("ID", &ItemLevel::ID);
-  f.Add("button", &ItemLevel::button);
-  f.Add("idText", &ItemLevel::idText);
-  f.Add("bgImage", &ItemLevel::bgImage);
+  f.Add("button", &ItemLevel::button).Required();
+  f.Add("idText", &ItemLevel::idText).Required();
+  f.Add("bgImage", &ItemLevel::bgImage).Required();
   f.Add("bgImagePass", &ItemLevel::bgImagePass);
   f.Add("bgImageLock", &ItemLevel::bgImageLock);
   f.Add("bgImageProcessing", &ItemLevel::bgImageProcessing);
-  f.Add("iconProcessing", &ItemLevel::iconProcessing);
-  f.Add("iconPassing", &ItemLevel::iconPassing);
-  f.Add("iconLock", &ItemLevel::iconLock);
-  f.Add("container", &ItemLevel::container);
+  f.Add("iconProcessing", &ItemLevel::iconProcessing).Required();
+  f.Add("iconPassing", &ItemLevel::iconPassing).Required();
+  f.Add("iconLock", &ItemLevel::iconLock).Required();
+  f.Add("container", &ItemLevel::container).Required();
   f.Method("OnLevelButtonClick", &ItemLevel::OnLevelButtonClick);
 }
 

@@ -16,14 +16,14 @@
 #include "ui/list_level/scroll_rect_extension.h"
 
 void ListLevel::Reflect(eng::Fields<ListLevel>& f) {
-  f.Add("scrollRect", &ListLevel::scrollRect);
-  f.Add("levelUIContainer", &ListLevel::levelUIContainer);
+  f.Add("scrollRect", &ListLevel::scrollRect).Required();
+  f.Add("levelUIContainer", &ListLevel::levelUIContainer).Required();
   f.Add("itemLevelPrefab", &ListLevel::itemLevelPrefab);
   f.Add("itemLevelFakePrefab", &ListLevel::itemLevelFakePrefab);
   f.Add("crossAdsPrefab", &ListLevel::crossAdsPrefab);
-  f.Add("topPivot", &ListLevel::topPivot);
-  f.Add("bottomPivot", &ListLevel::bottomPivot);
-  f.Add("container", &ListLevel::container);
+  f.Add("topPivot", &ListLevel::topPivot).Required();
+  f.Add("bottomPivot", &ListLevel::bottomPivot).Required();
+  f.Add("container", &ListLevel::container).Required();
   f.Method("OnClose", &ListLevel::OnClose);
   f.Method("OnClickBackToHome", &ListLevel::OnClickBackToHome);
   f.Method("OnChangeValue", &ListLevel::OnChangeValue);

@@ -6,10 +6,10 @@
 #include "ui/progress/level_progress.h"
 
 void ProgressItem::Reflect(eng::Fields<ProgressItem>& f) {
-  f.Add("doneObj", &ProgressItem::doneObj);
-  f.Add("levelTextLock", &ProgressItem::levelTextLock);
-  f.Add("levelTextPlay", &ProgressItem::levelTextPlay);
-  f.Add("borderImage", &ProgressItem::borderImage);
+  f.Add("doneObj", &ProgressItem::doneObj).Required();
+  f.Add("levelTextLock", &ProgressItem::levelTextLock).Required();
+  f.Add("levelTextPlay", &ProgressItem::levelTextPlay).Required();
+  f.Add("borderImage", &ProgressItem::borderImage).Required();
   f.Add("levelProgress", &ProgressItem::levelProgress);
   f.Add("isSpecialLevel", &ProgressItem::isSpecialLevel);
   f.Add("levelID", &ProgressItem::levelID);

@@ -5,8 +5,8 @@
 #include "ui/controller/ui_controller.h"
 
 void LoadingAdsPopup::Reflect(eng::Fields<LoadingAdsPopup>& f) {
-  f.Add("Loadding", &LoadingAdsPopup::Loadding);
-  f.Add("Novideo", &LoadingAdsPopup::Novideo);
+  f.Add("Loadding", &LoadingAdsPopup::Loadding).Required();
+  f.Add("Novideo", &LoadingAdsPopup::Novideo).Required();
   f.Method("OnOpen", &LoadingAdsPopup::OnOpen);
   f.Method("OnClose", &LoadingAdsPopup::OnClose);
   f.Method("OnNovideoAvailible", &LoadingAdsPopup::OnNovideoAvailible);

@@ -9,7 +9,7 @@
 #include "ui/rate/rate_popup.h"
 
 void RateController::Reflect(eng::Fields<RateController>& f) {
-  f.Add("ratePopup", &RateController::ratePopup);
+  f.Add("ratePopup", &RateController::ratePopup).Required();
   f.Method("CheckRateStatus", &RateController::CheckRateStatus);
   f.Method("ShowRatePopup", &RateController::ShowRatePopup);
 }

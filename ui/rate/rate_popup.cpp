@@ -6,7 +6,7 @@
 #include "ui/rate/rate_controller.h"
 
 void RatePopup::Reflect(eng::Fields<RatePopup>& f) {
-  f.Add("container", &RatePopup::container);
+  f.Add("container", &RatePopup::container).Required();
   f.Method("OnOpen", &RatePopup::OnOpen);
   f.Method("OnClose", &RatePopup::OnClose);
   f.Method("OnRateButtonClick", &RatePopup::OnRateButtonClick);

@@ -252,8 +252,11 @@ TEST_F(LevelFlowTest, DestroyLevelRemovesBothCopiesAndTheirTemplates) {
   EXPECT_TRUE(levelParent->children().empty());
   EXPECT_TRUE(captureParent->children().empty());
   // The template was dropped from the cache: a changed file is read again.
-  WriteResource("Level/lv6.json", R"({"name": "fresh", "components": [{"type": "LevelContent"}]})");
+  WriteResource("Level/lv6.json", R"({"name": "fresh",
+    "components": [{"type": "LevelContent", "ObjHint": "Hint", "stt": "Status"}],
+    "children": [{"name": "Hint"}, {"name": "Status"}]})");
   controller().LoadLevel(6);
+  ASSERT_NE(controller().liveLevel(), nullptr);
   EXPECT_EQ(controller().liveLevel()->name(), "fresh");
 }
 

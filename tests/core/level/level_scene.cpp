@@ -81,7 +81,7 @@ void LevelSceneTest::BuildMainScene(const std::string& extraController) {
   eng::SceneDocument document;
   std::string error;
   ASSERT_TRUE(eng::SceneDocument::Parse(text, "main.json", document, error)) << error;
-  ASSERT_TRUE(eng::BuildScene(document, scene_).has_value());
+  ASSERT_TRUE(eng::BuildScene(document, scene_).has_value()) << ::testing::PrintToString(Errors());
   ASSERT_NE(GameController::instance, nullptr);
   ASSERT_NE(UIController::instance, nullptr);
 }

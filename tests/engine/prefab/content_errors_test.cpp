@@ -40,6 +40,19 @@ TEST_P(ContentErrorTest, GivesOneLineAndLeavesNothingInTheScene) {
 
 const std::string kFile = "content/Level/lv12.json: ";
 
+TEST_F(PrefabTest, RequiredReferenceSetAndOptionalOneLeftEmptyInstantiate) {
+  WriteResource("Level/lv12", LevelWithSaw(R"({"type": "Puller", "pulled": "Trap"})"));
+  GameObject* parent = scene.CreateObject("LevelParent");
+  std::shared_ptr<Template> t = LoadTemplate("Level/lv12");
+  ASSERT_NE(t, nullptr);
+  GameObject* level = Instantiate(*t, parent, registry);
+  ASSERT_NE(level, nullptr);
+  EXPECT_TRUE(errors.empty());
+  Puller* puller = level->FindChild("Trap/Saw")->GetComponent<Puller>();
+  EXPECT_EQ(puller->pulled.get(), level->FindChild("Trap"));
+  EXPECT_FALSE(puller->helper);
+}
+
 TEST_F(PrefabTest, EndlessTemplateFileIsReadOnlyUpToTheLimit) {
   WriteResource("Level/lv12", "{}");
   std::string file = Resources::FileFor("Level/lv12", ".json");
@@ -88,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
                       kFile + "Trap/Saw: components[0]: expected a \"type\" naming the component"},
         BrokenContent{"BadPath", LevelWithSaw(R"({"type": "SawEffect", "target": "Trap/Nope"})"),
                       kFile + "Trap/Saw: SawEffect.target: no object at \"Trap/Nope\""},
+        BrokenContent{"RequiredReferenceLeftOut", LevelWithSaw(R"({"type": "Puller"})"),
+                      kFile + "Trap/Saw: Puller.pulled: required reference is empty"},
+        BrokenContent{"RequiredReferenceNull",
+                      LevelWithSaw(R"({"type": "Puller", "pulled": null, "helper": null})"),
+                      kFile + "Trap/Saw: Puller.pulled: required reference is empty"},
+        BrokenContent{"RequiredReferenceDangling",
+                      LevelWithSaw(R"({"type": "Puller", "pulled": "Trap/Gone"})"),
+                      kFile + "Trap/Saw: Puller.pulled: no object at \"Trap/Gone\""},
         BrokenContent{"PathToObjectWithoutTheComponent",
                       LevelWithSaw(R"({"type": "Everything", "peers": [null, "Trap"]})"),
                       kFile + "Trap/Saw: Everything.peers: object \"Trap\" has no component of "

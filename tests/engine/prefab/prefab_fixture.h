@@ -72,6 +72,16 @@ class SawEffect : public Component {
   }
 };
 
+/// Cannot work without the object it pulls: content must set `pulled`; `helper` is optional.
+class Puller : public Component {
+ public:
+  Ref<GameObject> pulled;
+  Ref<SawEffect> helper;
+  static void Reflect(Fields<Puller>& f) {
+    f.Add("pulled", &Puller::pulled).Required().Add("helper", &Puller::helper);
+  }
+};
+
 /// Notes in a journal when it wakes, and whether its reference was set by then.
 class WakeProbe : public Component {
  public:
@@ -112,6 +122,7 @@ class PrefabTest : public ::testing::Test {
     registry.Register<Everything>("Everything");
     registry.Register<SawEffect>("SawEffect");
     registry.Register<WakeProbe>("WakeProbe");
+    registry.Register<Puller>("Puller");
     registry.Register<TestRect>("TestRect");
     WakeProbe::Journal().clear();
     root_ = std::filesystem::temp_directory_path() /

@@ -27,6 +27,15 @@
 namespace eng {
 namespace {
 
+/// Reads presses in Update, as the game's hand does: it sees only those the interface left.
+class WorldPresses : public Component {
+ public:
+  int presses = 0;
+
+ protected:
+  void Update() override { presses += Input::GetMouseButtonDown(0) ? 1 : 0; }
+};
+
 class ShareDialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -114,17 +123,16 @@ TEST_F(ShareDialogTest, ShowsThePayloadOpensTheFolderAndCloses) {
 }
 
 TEST_F(ShareDialogTest, SecondShareReplacesTheOpenDialogAndTheGameBelowTakesNoPress) {
-  int worldPresses = 0;
+  WorldPresses* world = scene.CreateObject("World")->AddComponent<WorldPresses>();
   OpenShareDialog(scene, {file, "a", "b", "c"});
   OpenShareDialog(scene, {file, "d", "e", "f"});
   Frame({10, 10}, true);
-  if (!Input::pointerConsumed()) ++worldPresses;
   Frame({10, 10}, false);
   int dialogs = 0;
   for (const auto& root : scene.roots()) dialogs += root->name() == kShareDialogName;
   EXPECT_EQ(dialogs, 1);
   EXPECT_EQ(scene.Find("Share Dialog/Panel/Title")->GetComponent<Text>()->text, "f");
-  EXPECT_EQ(worldPresses, 0) << "the backdrop takes presses meant for the game";
+  EXPECT_EQ(world->presses, 0) << "the backdrop takes presses meant for the game";
 }
 
 // The game's popups sit on sorting layers above "Default"; the dialog still draws over them and

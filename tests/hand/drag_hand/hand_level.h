@@ -43,7 +43,7 @@ class CountingTrap : public TrapGame {
 
 inline const char* const kHandLevel = R"({
   "name": "lv",
-  "components": [{"type": "LevelContent", "ObjHint": "Hint", "ObjectShowWin": ["WinMark"],
+  "components": [{"type": "LevelContent", "ObjHint": "Hint", "stt": "Stt", "ObjectShowWin": ["WinMark"],
                   "ObjectShowClose": ["LoseMark"], "ShowPosClose2": ["Lose2Mark"]}],
   "children": [
     {"name": "Shoulder", "transform": {"position": [0, -6]}, "children": [{"name": "GocTay"}]},
@@ -52,7 +52,7 @@ inline const char* const kHandLevel = R"({
        "width": 0.3},
       {"type": "MeshRenderer"}]},
     {"name": "ShowLine", "active": false, "components": [{"type": "LineRenderer"}]},
-    {"name": "Hint", "components": [{"type": "LineRenderer"}, {"type": "handHint"}]},
+    {"name": "Hint", "components": [{"type": "LineRenderer"}, {"type": "handHint", "PosTarGet": "target"}]},
     {"name": "Stt", "transform": {"scale": [0, 0, 0]}},
     {"name": "WinMark", "active": false},
     {"name": "LoseMark", "active": false},

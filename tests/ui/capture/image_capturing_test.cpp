@@ -76,7 +76,7 @@ class ImageCapturingTest : public ::testing::Test {
   }
   void Frame() {
     eng::Input::BeginFrame();
-    scene.Frame(eng::kHeadlessFrameTime);
+    scene.Frame(eng::kFrameStep);
   }
   // The probe's line for the shared file: size, depth, colour type, then r,g,b at each x,y
   // (rows from the top).

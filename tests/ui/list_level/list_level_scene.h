@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/frame_step.h"
+#include "engine/platform/frame_loop.h"
 #include "app/modules.h"
 #include "core/level/game_controller.h"
 #include "engine/audio/audio_mixer.h"
@@ -53,7 +53,7 @@ class ListLevelScene : public ::testing::Test {
     eng::Screen::SetSize(1080, 1920);
     scene_ = std::make_unique<eng::Scene>();
     ASSERT_TRUE(eng::LoadScene("Main", *scene_));
-    scene_->Frame(app::kFrameStep);
+    scene_->Frame(eng::kFrameStep);
     ASSERT_TRUE(UIController::instance && UIController::instance->listLevel);
   }
 
@@ -65,7 +65,7 @@ class ListLevelScene : public ::testing::Test {
 
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5f); ++i) {
-      scene_->Frame(app::kFrameStep);
+      scene_->Frame(eng::kFrameStep);
     }
   }
   int LinesEqualTo(const std::string& text) const {

@@ -142,7 +142,8 @@ test('the page and its data fit in 15 MB, and the first frame shows within 2 s',
   await game.context.close();
 });
 
-test('level 1 is won by touch, and the progress is there after the browser is reopened',
+test('level 1 is won by touch with sound after the first touch, its picture is offered as a ' +
+     'download, and the progress is there after the browser is reopened',
      async () => {
   const profile = newProfile();
   const game = await openGame(profile, '?seed=1');
@@ -150,6 +151,9 @@ test('level 1 is won by touch, and the progress is there after the browser is re
   await waitForLog(game, 'LevelLoaded_01', 5);
   assert.strictEqual(await probe(game.page, 'game.currentState'), 'Play');
   await waitFrames(game.page, 18);
+  // Headless Chromium lets a page's sound start untouched, so only the state after the first
+  // touch (which a phone's browser needs) can be checked here.
+  const soundState = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
   // The winning path of level 1: up the screen from the hand to past the gem, held a moment.
   const from = await worldPoint(game.page, 0, -5.4);
   const to = await worldPoint(game.page, 0, 3.2);
@@ -157,9 +161,19 @@ test('level 1 is won by touch, and the progress is there after the browser is re
   await game.page.waitForTimeout(500);
   await touch(game.page, 'touchEnd', to);
   await waitForLog(game, 'Complete 01', 5);
+  assert.strictEqual(await soundState(), 'running', 'the sound starts with the first touch');
   await waitForLog(game, 'WinPopup open', 3);
   const stored = await probe(game.page, 'keys.LastLevelKey');
   assert.ok(stored >= 2, `LastLevelKey is ${stored} after the win`);
+
+  // The win popup's share button offers the picture of the solved level as a download.
+  await waitFrames(game.page, 36);
+  const download = game.page.waitForEvent('download', {timeout: 5000});
+  await tapObject(game.page, 'Canvas/WinPopup/Content/Share');
+  const picture = await download;
+  assert.strictEqual(picture.suggestedFilename(), 'shared img.png');
+  const bytes = fs.readFileSync(await picture.path());
+  assert.deepStrictEqual([...bytes.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47], 'a PNG file');
   await closeWhenSaved(game);
 
   const again = await openGame(profile, '?seed=1');

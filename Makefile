@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 
 .PHONY: play test deps build-release build-debug bench asan tsan fuzz web web-test format clean \
-	package install build-shipped
+	package install build-shipped replay levels-sheet
 
 deps:
 	@tools/install-deps.sh
@@ -63,6 +63,17 @@ web: deps
 
 web-test: web build-debug
 	@tools/web/run-browser-tests.sh
+
+# Every level's winning script played by the release build, two at a time; fails on any level
+# not won and prints the time against its 60 s budget.
+replay: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tinderloft tl_art
+	@python3 tools/solver/replay.py --game build/release/app/tinderloft --jobs 2
+
+# docs/levels/: a picture of every level, thirty to a page, and the difficulty plot.
+levels-sheet:
+	@python3 tools/levelgen/contact_sheet.py
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

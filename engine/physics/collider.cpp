@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -12,6 +13,13 @@
 #include "engine/scene/game_object.h"
 
 namespace eng {
+
+namespace {
+
+// Below this scale on either axis a shape that physics cannot hold is taken as scaled away.
+constexpr float kShrunkAway = 0.05f;
+
+}  // namespace
 
 Vec2 Collider::HostFrame::Local(Vec2 world) const {
   Vec2 d = world - origin;
@@ -114,7 +122,10 @@ void Collider::BuildFixture() {
 
   ShapeStore store;
   if (const char* problem = BuildShape(host, store)) {
-    if (!reportedBadShape_) {
+    // An object shrunk (nearly) to nothing, as a growing or shrinking trap is on its way through
+    // zero, simply has no shape for now; that is no fault of the content.
+    bool shrunkAway = std::min(std::fabs(builtScale_.x), std::fabs(builtScale_.y)) < kShrunkAway;
+    if (!reportedBadShape_ && !shrunkAway) {
       Log::Error(LogLine(gameObject()->path(), ": ", typeName().empty() ? "Collider" : typeName(),
                          ": ", problem));
       reportedBadShape_ = true;
@@ -129,6 +140,7 @@ void Collider::BuildFixture() {
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixture_ = hostBody_->CreateFixture(&def);
+  world_->FixturesChanged();
   if (owner_) owner_->ApplyMass();
 }
 
@@ -137,10 +149,12 @@ void Collider::DestroyFixture() {
   b2Fixture* f = fixture_;
   fixture_ = nullptr;
   hostBody_->DestroyFixture(f);  // ends its contacts, which queues their exits
+  world_->FixturesChanged();
   if (owner_) owner_->ApplyMass();
 }
 
 void Collider::FixtureLost() {
+  if (world_) world_->FixturesChanged();
   fixture_ = nullptr;
   hostBody_ = nullptr;
   owner_ = nullptr;

@@ -7,8 +7,7 @@
 Bridge* Bridge::instance() {
   if (!mInstance) {
     if (eng::Scene* scene = eng::Scene::Current()) {
-      auto found = scene->FindObjectsOfType<Bridge>();
-      if (!found.empty()) mInstance = found.front();
+      mInstance = eng::LiveInstances<Bridge>::FirstActive(*scene);
     }
   }
   return mInstance;

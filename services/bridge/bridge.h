@@ -8,10 +8,11 @@
 
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_instances.h"
 #include "services/bridge/interstitial_position.h"
 #include "services/bridge/outside_links.h"
 
-class Bridge : public eng::Component {
+class Bridge : public eng::Component, public eng::LiveInstances<Bridge> {
  public:
   /// The registered bridge; when none is registered yet, the first one found in the current
   /// scene, which is then kept. Null when there is none.

@@ -246,11 +246,26 @@ test('the page at a phone size shows what the headless renderer draws of the sam
   await game.context.close();
 });
 
+// The level whose template holds the most objects.
+function heaviestLevel() {
+  const folder = path.resolve('content/Level');
+  let best = {level: 1, objects: 0};
+  for (const name of fs.readdirSync(folder)) {
+    const match = /^lv(\d+)\.json$/.exec(name);
+    if (!match) continue;
+    const objects = (fs.readFileSync(path.join(folder, name), 'utf8').match(/"name"/g) || []).length;
+    if (objects > best.objects) best = {level: Number(match[1]), objects};
+  }
+  return best.level;
+}
+
 test('the heaviest level holds the frame rate in software rendering', async () => {
+  const level = heaviestLevel();
   const profile = newProfile();
   const first = await openGame(profile, '?seed=1');
-  // Level 9 has the most objects; the player arrives there with it reached and stored.
-  for (const [key, value] of [['FirstOpenKey', 0], ['CurrentLevelKey', 9], ['LastLevelKey', 9]]) {
+  // The player arrives there with it reached and stored.
+  for (const [key, value] of [['FirstOpenKey', 0], ['CurrentLevelKey', level],
+                              ['LastLevelKey', level]]) {
     assert.strictEqual(await first.page.evaluate(
         ([k, v]) => Module.ccall('tl_store', 'number', ['string', 'string'], [k, v]),
         [key, String(value)]), 1);
@@ -259,7 +274,7 @@ test('the heaviest level holds the frame rate in software rendering', async () =
   const game = await openGame(profile, '?seed=1');
   await waitFrames(game.page, 30);
   await tapObject(game.page, 'Canvas/Home/Play');
-  await waitForLog(game, 'LevelLoaded_09', 5);
+  await waitForLog(game, `LevelLoaded_${String(level).padStart(2, '0')}`, 5);
   await waitFrames(game.page, 60);
   const seconds = 4;
   const stepTotal = () => game.page.evaluate(() => Module.tlStepMs);
@@ -271,7 +286,7 @@ test('the heaviest level holds the frame rate in software rendering', async () =
   const frameMs = (seconds * 1000) / ran;
   // The browser paces frames to the display (60 a second here): the interval says whether the
   // game keeps up, the work (the game's step and its drawing) how much room is left.
-  console.log(`level 9 in the browser: ${ran} frames in ${seconds} s, ${frameMs.toFixed(2)} ms ` +
+  console.log(`level ${level} (the heaviest) in the browser: ${ran} frames in ${seconds} s, ${frameMs.toFixed(2)} ms ` +
               `a frame (${(frameMs / frameBudgetMs).toFixed(2)} of the 16.67 ms budget), ` +
               `${workMs.toFixed(2)} ms of work a frame (${(workMs / frameBudgetMs).toFixed(2)})`);
   assert.ok(ran > 0);

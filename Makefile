@@ -5,8 +5,8 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build-release build-debug bench asan tsan fuzz web format clean package \
-	install build-shipped replay levels-sheet services
+.PHONY: play test deps build-release build-debug bench asan tsan fuzz web web-test format clean \
+	package install build-shipped replay levels-sheet services
 
 deps:
 	@tools/install-deps.sh
@@ -65,8 +65,12 @@ services: deps
 bench: build-release
 	@tools/run-benchmarks.sh build/release
 
+# The game as a page in build/web; web-test plays it in Chromium (README: "In a browser").
 web: deps
 	@tools/build-web.sh
+
+web-test: web build-debug
+	@tools/web/run-browser-tests.sh
 
 # Every level's winning script played by the release build, two at a time; fails on any level
 # not won and prints the time against its 60 s budget.

@@ -11,7 +11,7 @@ function(tl_alias name)
 endfunction()
 
 if(TL_WEB)
-  foreach(lib json curl cli11 threads av)
+  foreach(lib json curl httplib cli11 threads av)
     tl_alias(${lib})
   endforeach()
   include_directories(SYSTEM ${TL_WEB_INCLUDE} ${TL_WEB_PREFIX}/include ${TL_WEB_PREFIX}/include/SDL2)

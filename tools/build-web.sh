@@ -10,6 +10,9 @@ mkdir -p "$inc"
 for h in nlohmann box2d CLI sqlite3.h sqlite3ext.h curl; do
   [ -e "/usr/include/$h" ] && ln -sfn "/usr/include/$h" "$inc/$h"
 done
+# Debian keeps libcurl's headers in the multiarch folder.
+curl_header=$(find /usr/include -path '*/curl/curl.h' -print -quit)
+[ -n "$curl_header" ] && ln -sfn "$(dirname "$curl_header")" "$inc/curl"
 # Several sources per compiler run (a unity build), as the other whole-tree builds do.
 emcmake cmake -S . -B "$out" -G Ninja -DTL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
   -DTL_WEB_INCLUDE="$PWD/$inc" -DCMAKE_UNITY_BUILD=ON >/dev/null

@@ -13,6 +13,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "hand/drag_hand/drag_hand.h"
+#include "hand/hint/hand_hint.h"
 
 namespace {
 
@@ -67,6 +68,10 @@ struct HandLevel {
     hand->boxFind = box;
     hand->boxMoveAgain = box;
     hand->Lvme = content;
+    hand->posBoc = wrist->transform();
+    // The rest of what the hand cannot work without, as a level template gives it.
+    hand->sttTarget = scene.CreateObject("Stt", level);
+    hand->ObjectHint = scene.CreateObject("Hint", level, false)->AddComponent<handHint>();
     hand->layerTrap = eng::LayerBit(8);
     level->SetActive(true);
     scene.Frame(kFrame);

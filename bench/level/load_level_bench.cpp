@@ -1,5 +1,7 @@
 // LoadLevel of a level of realistic size: destroy the previous level and its copy, instantiate
-// the template, clone the capture copy; the frame that follows flushes what was destroyed.
+// the template, clone the capture copy; the frame that follows flushes what was destroyed. With
+// the template cached (argument 1) it must stay within 1 % of a frame: the solver loads levels
+// thousands of times, and a player's retry must not drop a frame.
 
 #include <filesystem>
 #include <fstream>
@@ -35,8 +37,9 @@ std::string LevelText(int groups, int perGroup) {
     children += R"({"name": "Group)" + std::to_string(g) + R"(", "children": [)" + items + "]}";
     offWin += std::string(g ? "," : "") + "\"Group" + std::to_string(g) + "/Item0\"";
   }
-  return R"({"components": [{"type": "LevelContent", "ObjHint": "Group0", "offWin": [)" + offWin +
-         R"(]}], "children": [)" + children + "]}";
+  return R"({"components": [{"type": "LevelContent", "ObjHint": "Group0", "stt": "Group1", )"
+         R"("offWin": [)" +
+         offWin + R"(]}], "children": [)" + children + "]}";
 }
 
 void BM_LoadLevel(benchmark::State& state) {
@@ -64,6 +67,12 @@ void BM_LoadLevel(benchmark::State& state) {
     // With the argument 1 the template stays cached, which isolates instantiating and cloning
     // from reading and parsing the file that every real load of a new level pays.
     std::shared_ptr<eng::Template> keep = state.range(0) ? eng::LoadTemplate("Level/lv1") : nullptr;
+    controller->LoadLevel(1);
+    if (!controller->liveLevel()) {
+      state.SkipWithError("Level/lv1 does not load (errors are in the log)");
+      eng::Resources::SetRoot(oldRoot);
+      return;
+    }
     for (auto _ : state) {
       controller->LoadLevel(1);
       scene.Frame(1.0f / 60);
@@ -72,7 +81,7 @@ void BM_LoadLevel(benchmark::State& state) {
         controller->liveLevel()->GetComponentsInChildren<eng::Transform>(true).size());
   }
   eng::Resources::SetRoot(oldRoot);
-  bench::ReportFrameBudget(state, 0.02);
+  bench::ReportFrameBudget(state, state.range(0) ? 0.01 : 0.02);
 }
 BENCHMARK(BM_LoadLevel)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

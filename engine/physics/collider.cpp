@@ -129,6 +129,7 @@ void Collider::BuildFixture() {
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixture_ = hostBody_->CreateFixture(&def);
+  world_->FixturesChanged();
   if (owner_) owner_->ApplyMass();
 }
 
@@ -137,10 +138,12 @@ void Collider::DestroyFixture() {
   b2Fixture* f = fixture_;
   fixture_ = nullptr;
   hostBody_->DestroyFixture(f);  // ends its contacts, which queues their exits
+  world_->FixturesChanged();
   if (owner_) owner_->ApplyMass();
 }
 
 void Collider::FixtureLost() {
+  if (world_) world_->FixturesChanged();
   fixture_ = nullptr;
   hostBody_ = nullptr;
   owner_ = nullptr;

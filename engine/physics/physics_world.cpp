@@ -7,6 +7,7 @@
 #include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
+#include "engine/physics/query_tree.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
 
@@ -50,7 +51,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
       world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
       listener_(std::make_unique<ContactListener>(*this)),
       filter_(std::make_unique<ContactFilter>(*this)),
-      destruction_(std::make_unique<DestructionListener>()) {
+      destruction_(std::make_unique<DestructionListener>()),
+      queryTree_(std::make_unique<QueryTree>()) {
   world_->SetContactListener(listener_.get());
   world_->SetContactFilter(filter_.get());
   world_->SetDestructionListener(destruction_.get());
@@ -96,6 +98,7 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   world_->Step(dt, 8, 3);
   stepping_ = false;
+  ++placementGeneration_;
   for (RigidBody* body : bodies_) body->PullTransform();
   // The bodies' new placements came from the world itself: nothing to push back.
   syncedTransformChanges_ = Transform::changeCount();
@@ -115,8 +118,20 @@ void PhysicsWorld::SyncForQuery() {
   SyncTransforms();
 }
 
+const QueryTree& PhysicsWorld::CurrentQueryTree() {
+  if (treeFixtureGeneration_ != fixtureGeneration_) {
+    queryTree_->Rebuild(colliders_);
+  } else if (treePlacementGeneration_ != placementGeneration_) {
+    queryTree_->Refit();
+  }
+  treeFixtureGeneration_ = fixtureGeneration_;
+  treePlacementGeneration_ = placementGeneration_;
+  return *queryTree_;
+}
+
 void PhysicsWorld::SyncTransforms() {
   syncedFrame_ = scene_.clock().frameCount;
+  ++placementGeneration_;
   for (RigidBody* body : bodies_) body->PushTransform();
   // Syncing may detach and re-attach a collider, which reorders the list.
   syncScratch_.assign(colliders_.begin(), colliders_.end());

@@ -28,6 +28,7 @@ namespace eng {
 class Collider;
 class RigidBody;
 class Joint;
+class QueryTree;
 
 class PhysicsWorld : public SceneService {
  public:
@@ -90,7 +91,6 @@ class PhysicsWorld : public SceneService {
   class ContactListener;
   class ContactFilter;
   class DestructionListener;
-  class RayCallback;
 
   enum class EventKind { TriggerEnter, TriggerExit, CollisionEnter, CollisionExit };
   struct PendingEvent {
@@ -130,12 +130,19 @@ class PhysicsWorld : public SceneService {
   /// a joint needs rebuilding): the next query syncs even if no transform moved.
   void NoteChange() { ++changes_; }
   uint64_t ownerGeneration() const { return ownerGeneration_; }
+  /// A fixture was made or went: the query tree is rebuilt before the next query.
+  void FixturesChanged() { ++fixtureGeneration_; }
 
   void OnBegin(b2Contact* contact);
   void OnEnd(b2Contact* contact);
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
   void SyncForQuery();
+  /// The query tree as the fixtures now stand: rebuilt or refitted if they changed or moved.
+  const QueryTree& CurrentQueryTree();
+  /// The nearest hit of the segment (length world units long), or every hit into all.
+  std::optional<RaycastHit> CastSegment(Vec2 from, Vec2 to, float length, const QueryFilter& filter,
+                                        std::vector<RaycastHit>* all);
   /// No transform and nothing else a sync pushes changed since the last sync or step.
   bool MirrorsEverything() const;
   std::vector<Collider*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
@@ -160,9 +167,8 @@ class PhysicsWorld : public SceneService {
   std::vector<RigidBody*> bodies_;
   std::vector<Collider*> colliders_;
   std::vector<Joint*> joints_;
-  std::vector<Collider*> syncScratch_;
-  std::vector<b2Fixture*> queryFixtures_;  // the boxes one query found, kept between queries  //
-                                           // the colliders of one sync, kept to save allocations
+  std::vector<Collider*> syncScratch_;  // the colliders of one sync, kept to save allocations
+  std::vector<RaycastHit> queryHits_;   // one query's hits before sorting, kept likewise
   uint64_t ownerGeneration_ = 1;
 
   // Pairs of colliders in contact, with how many Box2D contacts they share (chains have one
@@ -176,6 +182,13 @@ class PhysicsWorld : public SceneService {
   uint64_t changes_ = 0;
   uint64_t syncedChanges_ = ~uint64_t{0};
   uint64_t syncedTransformChanges_ = ~uint64_t{0};
+  // The query tree, and what it mirrors: fixtures made or gone, and steps or syncs that moved
+  // bodies.
+  std::unique_ptr<QueryTree> queryTree_;
+  uint64_t fixtureGeneration_ = 0;
+  uint64_t placementGeneration_ = 0;
+  uint64_t treeFixtureGeneration_ = ~uint64_t{0};
+  uint64_t treePlacementGeneration_ = ~uint64_t{0};
 
   struct StepCallback {
     int id;

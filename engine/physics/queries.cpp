@@ -9,6 +9,7 @@
 #include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/query_tree.h"
 #include "engine/scene/game_object.h"
 
 namespace eng {
@@ -23,30 +24,17 @@ bool Nearer(const RaycastHit& a, const RaycastHit& b) {
   return a.fraction < b.fraction;
 }
 
-// Keeps the nearest hit of each collider (a chain reports one per segment), sorted by distance:
-// one sort, then each hit is kept unless its collider was kept already.
-std::vector<RaycastHit> NearestPerCollider(std::vector<RaycastHit> hits) {
+// Sorts hits by distance and keeps the nearest of each collider (a chain meets a ray once per
+// segment), into out: one sort, then each hit is kept unless its collider was kept already.
+void NearestPerCollider(std::vector<RaycastHit>& hits, std::vector<RaycastHit>& out) {
   std::stable_sort(hits.begin(), hits.end(), Nearer);
-  size_t kept = 0;
-  for (size_t i = 0; i < hits.size(); ++i) {
+  out.reserve(hits.size());
+  for (const RaycastHit& hit : hits) {
     bool seen = false;
-    for (size_t k = 0; k < kept && !seen; ++k) seen = hits[k].collider == hits[i].collider;
-    if (!seen) hits[kept++] = hits[i];
+    for (size_t k = 0; k < out.size() && !seen; ++k) seen = out[k].collider == hit.collider;
+    if (!seen) out.push_back(hit);
   }
-  hits.resize(kept);
-  return hits;
 }
-
-// The fixtures whose boxes overlap a query box, into a list the world keeps between queries.
-class FixtureCollector : public b2QueryCallback {
- public:
-  explicit FixtureCollector(std::vector<b2Fixture*>& into) : fixtures(into) { fixtures.clear(); }
-  bool ReportFixture(b2Fixture* fixture) override {
-    fixtures.push_back(fixture);
-    return true;
-  }
-  std::vector<b2Fixture*>& fixtures;
-};
 
 }  // namespace
 
@@ -56,43 +44,43 @@ bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
   return MaskHasLayer(filter.layerMask, c.gameObject()->layer());
 }
 
-// A ray through the world's tree. With a list it keeps every hit; without one it keeps the
-// nearest, and each hit clips the ray to itself, so the tree only visits what lies nearer.
-class PhysicsWorld::RayCallback : public b2RayCastCallback {
- public:
-  RayCallback(const PhysicsWorld& w, const QueryFilter& f, float length,
-              std::vector<RaycastHit>* all)
-      : world_(w), filter_(f), length_(length), all_(all) {}
-  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
-                      float fraction) override {
-    Collider* c = ColliderOf(fixture);
-    if (!c || !world_.Accepts(*c, filter_)) return -1;  // not seen: go on as if absent
-    RaycastHit hit{FromB2(point), FromB2(normal), fraction * length_, fraction, c};
-    if (all_) {
-      all_->push_back(hit);
-      return 1;
-    }
-    if (!nearest || fraction < nearest->fraction) nearest = hit;
-    return fraction;
-  }
+// Casts the segment through the query tree. Pieces the filter hides are passed over before
+// their shapes are tested. With a list it keeps every hit; without one the nearest, each hit
+// clipping the segment so that the walk skips whatever lies beyond it.
+std::optional<RaycastHit> PhysicsWorld::CastSegment(Vec2 from, Vec2 to, float length,
+                                                    const QueryFilter& filter,
+                                                    std::vector<RaycastHit>* all) {
+  b2Vec2 p1 = ToB2(from);
+  b2Vec2 p2 = ToB2(to);
   std::optional<RaycastHit> nearest;
-
- private:
-  const PhysicsWorld& world_;
-  const QueryFilter& filter_;
-  float length_;
-  std::vector<RaycastHit>* all_;
-};
+  CurrentQueryTree().RayCast(
+      p1, p2, [&](const QueryTree::Item& item, const b2RayCastInput& input) -> float {
+        if (!Accepts(*item.collider, filter)) return -1;
+        b2RayCastOutput out;
+        if (!item.fixture->RayCast(&out, input, item.child)) return -1;
+        b2Vec2 point = (1.0f - out.fraction) * p1 + out.fraction * p2;
+        RaycastHit hit{FromB2(point), FromB2(out.normal), out.fraction * length, out.fraction,
+                       item.collider};
+        if (all) {
+          all->push_back(hit);
+          return 1;
+        }
+        nearest = hit;
+        return out.fraction;
+      });
+  return nearest;
+}
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 origin, Vec2 direction, float distance,
                                                  QueryFilter filter) {
   Vec2 dir = direction.Normalized();
   if (!(distance > 0) || dir.LengthSquared() == 0) return {};
   SyncForQuery();
+  queryHits_.clear();
+  CastSegment(origin, origin + dir * distance, distance, filter, &queryHits_);
   std::vector<RaycastHit> hits;
-  RayCallback callback(*this, filter, distance, &hits);
-  world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
-  return NearestPerCollider(std::move(hits));
+  NearestPerCollider(queryHits_, hits);
+  return hits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, float distance,
@@ -100,9 +88,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
   Vec2 dir = direction.Normalized();
   if (!(distance > 0) || dir.LengthSquared() == 0) return std::nullopt;
   SyncForQuery();
-  RayCallback callback(*this, filter, distance, nullptr);
-  world_->RayCast(&callback, ToB2(origin), ToB2(origin + dir * distance));
-  return callback.nearest;
+  return CastSegment(origin, origin + dir * distance, distance, filter, nullptr);
 }
 
 std::vector<RaycastHit> PhysicsWorld::LinecastAll(Vec2 from, Vec2 to, QueryFilter filter) {
@@ -120,34 +106,32 @@ void PhysicsWorld::CircleCastEach(Vec2 origin, float radius, Vec2 dir, float dis
   b2AABB box;
   box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
   box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
-  FixtureCollector found(queryFixtures_);
-  world_->QueryAABB(&found, box);
-
   b2CircleShape circle;
   circle.m_radius = radius;
   b2Transform start(ToB2(origin), b2Rot(0));
-  for (b2Fixture* f : found.fixtures) {
-    Collider* c = ColliderOf(f);
-    if (!c || !Accepts(*c, filter)) continue;
+  CurrentQueryTree().Query(box, [&](const QueryTree::Item& item) {
+    Collider* c = item.collider;
+    if (!Accepts(*c, filter)) return true;
+    b2Fixture* f = item.fixture;
     const b2Transform& xf = f->GetBody()->GetTransform();
-    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-      if (b2TestOverlap(f->GetShape(), child, &circle, 0, xf, start)) {
-        onHit(RaycastHit{origin, -dir, 0, 0, c});
-        continue;
-      }
-      if (distance <= 0) continue;
-      b2ShapeCastInput in;
-      in.proxyA.Set(f->GetShape(), child);
-      in.proxyB.Set(&circle, 0);
-      in.transformA = xf;
-      in.transformB = start;
-      in.translationB = ToB2(dir * distance);
-      b2ShapeCastOutput out;
-      if (!b2ShapeCast(&out, &in)) continue;
+    if (b2TestOverlap(f->GetShape(), item.child, &circle, 0, xf, start)) {
+      onHit(RaycastHit{origin, -dir, 0, 0, c});
+      return true;
+    }
+    if (distance <= 0) return true;
+    b2ShapeCastInput in;
+    in.proxyA.Set(f->GetShape(), item.child);
+    in.proxyB.Set(&circle, 0);
+    in.transformA = xf;
+    in.transformB = start;
+    in.translationB = ToB2(dir * distance);
+    b2ShapeCastOutput out;
+    if (b2ShapeCast(&out, &in)) {
       onHit(
           RaycastHit{FromB2(out.point), FromB2(out.normal), out.lambda * distance, out.lambda, c});
     }
-  }
+    return true;
+  });
 }
 
 std::vector<RaycastHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, Vec2 direction,
@@ -155,10 +139,12 @@ std::vector<RaycastHit> PhysicsWorld::CircleCastAll(Vec2 origin, float radius, V
   Vec2 dir = direction.Normalized();
   if (!(radius > 0) || distance < 0) return {};
   SyncForQuery();
-  std::vector<RaycastHit> hits;
+  queryHits_.clear();
   CircleCastEach(origin, radius, dir, distance, filter,
-                 [&](const RaycastHit& hit) { hits.push_back(hit); });
-  return NearestPerCollider(std::move(hits));
+                 [&](const RaycastHit& hit) { queryHits_.push_back(hit); });
+  std::vector<RaycastHit> hits;
+  NearestPerCollider(queryHits_, hits);
+  return hits;
 }
 
 std::optional<RaycastHit> PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
@@ -178,13 +164,14 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 point, QueryFilter filter) {
   b2AABB box;
   box.lowerBound = ToB2(point - Vec2{0.001f, 0.001f});
   box.upperBound = ToB2(point + Vec2{0.001f, 0.001f});
-  FixtureCollector found(queryFixtures_);
-  world_->QueryAABB(&found, box);
-  for (b2Fixture* f : found.fixtures) {
-    Collider* c = ColliderOf(f);
-    if (c && Accepts(*c, filter) && f->TestPoint(ToB2(point))) return c;
-  }
-  return nullptr;
+  Collider* found = nullptr;
+  CurrentQueryTree().Query(box, [&](const QueryTree::Item& item) {
+    if (!Accepts(*item.collider, filter)) return true;
+    if (!item.fixture->TestPoint(ToB2(point))) return true;
+    found = item.collider;
+    return false;
+  });
+  return found;
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
@@ -206,20 +193,17 @@ std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2
   SyncForQuery();
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
-  FixtureCollector found(queryFixtures_);
-  world_->QueryAABB(&found, box);
   std::vector<Collider*> out;
-  for (b2Fixture* f : found.fixtures) {
-    Collider* c = ColliderOf(f);
-    if (!c || !Accepts(*c, filter)) continue;
-    if (std::find(out.begin(), out.end(), c) != out.end()) continue;
-    for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
-      if (b2TestOverlap(f->GetShape(), child, &shape, 0, f->GetBody()->GetTransform(), xf)) {
-        out.push_back(c);
-        break;
-      }
+  CurrentQueryTree().Query(box, [&](const QueryTree::Item& item) {
+    Collider* c = item.collider;
+    if (!Accepts(*c, filter)) return true;
+    if (std::find(out.begin(), out.end(), c) != out.end()) return true;
+    b2Fixture* f = item.fixture;
+    if (b2TestOverlap(f->GetShape(), item.child, &shape, 0, f->GetBody()->GetTransform(), xf)) {
+      out.push_back(c);
     }
-  }
+    return true;
+  });
   return out;
 }
 
@@ -227,14 +211,18 @@ std::vector<Collider*> PhysicsWorld::CollidersInBox(Vec2 min, Vec2 max) {
   b2AABB box;
   box.lowerBound = ToB2(min);
   box.upperBound = ToB2(max);
-  FixtureCollector found(queryFixtures_);
-  world_->QueryAABB(&found, box);
-  std::vector<Collider*> out;
-  for (b2Fixture* f : found.fixtures) {
-    Collider* c = ColliderOf(f);
-    if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
-  }
-  return out;
+  // Box2D's own tree, whose boxes are fattened: the rope wants what lies near as well.
+  class Collect : public b2QueryCallback {
+   public:
+    bool ReportFixture(b2Fixture* fixture) override {
+      Collider* c = ColliderOf(fixture);
+      if (c && std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+      return true;
+    }
+    std::vector<Collider*> out;
+  } collect;
+  world_->QueryAABB(&collect, box);
+  return std::move(collect.out);
 }
 
 }  // namespace eng

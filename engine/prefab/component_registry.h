@@ -26,12 +26,14 @@
 // Modules register their types in one function each (RegisterPhysicsComponents(registry), ...)
 // that the executables call at start; nothing registers itself behind the linker's back.
 
+#include <cstdint>
 #include <cstdlib>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -172,7 +174,20 @@ struct ComponentType {
 class ComponentRegistry {
  public:
   /// Every registry knows the plain Transform: it is part of every object.
-  ComponentRegistry() { Register<Transform>("Transform"); }
+  ComponentRegistry() : revision_(NextRevision()) { Register<Transform>("Transform"); }
+  // Entries found in a registry point into it: a copy would have to be told apart, so there
+  // is none. A move takes the entries and the revision along, and leaves an empty registry.
+  ComponentRegistry(const ComponentRegistry&) = delete;
+  ComponentRegistry& operator=(const ComponentRegistry&) = delete;
+  ComponentRegistry(ComponentRegistry&& other) noexcept
+      : byName_(std::move(other.byName_)),
+        byType_(std::move(other.byType_)),
+        revision_(other.revision_) {
+    other.byName_.clear();
+    other.byType_.clear();
+    other.byTypeInfo_.clear();
+    other.revision_ = NextRevision();
+  }
 
   /// The registry the game's executables and tests fill at start.
   static ComponentRegistry& Global() {
@@ -205,15 +220,27 @@ class ComponentRegistry {
     }
     byType_[type.type] = name;
     byName_[name] = std::move(type);
+    byTypeInfo_.clear();
+    revision_ = NextRevision();
   }
+
+  /// Differs between registries and changes with every Register, so that what was looked up
+  /// in one can be kept by the asker and checked against it (never 0).
+  uint64_t revision() const { return revision_; }
 
   const ComponentType* Find(const std::string& name) const {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &it->second;
   }
   const ComponentType* Find(const Component& c) const {
-    auto it = byType_.find(std::type_index(typeid(c)));
-    return it == byType_.end() ? nullptr : Find(it->second);
+    // Copying a tree asks this for every component: by the type's descriptor it is a pointer
+    // lookup instead of hashing the type's name and then the registry name.
+    const std::type_info* info = &typeid(c);
+    if (auto known = byTypeInfo_.find(info); known != byTypeInfo_.end()) return known->second;
+    auto it = byType_.find(std::type_index(*info));
+    const ComponentType* found = it == byType_.end() ? nullptr : Find(it->second);
+    byTypeInfo_.emplace(info, found);
+    return found;
   }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
@@ -228,8 +255,15 @@ class ComponentRegistry {
   struct HasReflect<T, std::void_t<decltype(T::Reflect(std::declval<Fields<T>&>()))>>
       : std::true_type {};
 
+  static uint64_t NextRevision() {
+    static uint64_t next = 0;
+    return ++next;
+  }
+
   std::unordered_map<std::string, ComponentType> byName_;
   std::unordered_map<std::type_index, std::string> byType_;
+  mutable std::unordered_map<const std::type_info*, const ComponentType*> byTypeInfo_;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace eng

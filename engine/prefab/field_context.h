@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/scene/object_pool.h"
 #include "engine/scene/scene.h"
 
 namespace eng {
@@ -107,9 +108,14 @@ class WriteContext {
 /// references outside it are kept.
 class CloneContext {
  public:
-  std::unordered_map<const GameObject*, GameObject*> objects;  ///< source object -> copy
+  // A copy of a level fills these with hundreds of entries: their nodes come from the pool.
+  template <class K, class V>
+  using PooledMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>,
+                                       PoolAllocator<std::pair<const K, V>>>;
+
+  PooledMap<const GameObject*, GameObject*> objects;  ///< source object -> copy
   /// source component -> copy; null for a component that was left out of the copy
-  std::unordered_map<const Component*, Component*> components;
+  PooledMap<const Component*, Component*> components;
 
   GameObject* Map(GameObject* source) const {
     auto it = objects.find(source);

@@ -6,6 +6,7 @@
 //
 // The format is described in docs/level-format.md.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,11 +26,17 @@ constexpr float kMaxContentRotation = 3600;  ///< |angle| of each Euler angle, d
 constexpr float kMinContentScale = 1e-4f;
 constexpr float kMaxContentScale = 1e4f;
 
+struct ComponentType;
+
 /// One component entry of a template object; its fields stay JSON until instantiation.
 struct TemplateComponent {
   std::string type;     ///< registry name ("TrapGameEffect", "RectTransform")
   bool enabled = true;  ///< false: created disabled
   Json fields;          ///< field name -> value, every key of the entry but "type" and "enabled"
+  /// The registry's entry for type, found at the first instantiation and kept for the next,
+  /// with the revision of the registry it came from (see ComponentRegistry::revision).
+  mutable const ComponentType* resolved = nullptr;
+  mutable uint64_t resolvedRevision = 0;
 };
 
 /// One object of a template, with its subtree.

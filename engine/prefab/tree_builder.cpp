@@ -23,7 +23,12 @@ bool ReadComponent(const TemplateComponent& entry, GameObject& object, bool& tra
                    const ComponentRegistry& registry, ReadContext& ctx) {
   ctx.component = entry.type;
   ctx.field.clear();
-  const ComponentType* type = registry.Find(entry.type);
+  // Levels instantiate the same cached template again and again: name lookups once per entry.
+  if (entry.resolvedRevision != registry.revision()) {
+    entry.resolved = registry.Find(entry.type);
+    entry.resolvedRevision = registry.revision();
+  }
+  const ComponentType* type = entry.resolved;
   if (!type) return ctx.Fail("unknown component type");
   Component* c = CreateComponent(*type, object, transformSeen, ctx);
   if (!c) return false;

@@ -53,15 +53,17 @@ void LineRenderer::Draw(DrawContext& context) {
   MeshData band;
   BuildMesh(band);
   if (band.vertices.empty()) return;
-  // The colour runs along the band: the uv's u is the share of the length.
+  const Texture* tex = texture ? texture->texture.get() : nullptr;
+  // The colour runs along the band: the uv's u is the share of the length. The backend's v
+  // runs from the texture's top, the band's from its bottom edge.
   std::vector<Vertex> vertices(band.vertices.size());
   for (size_t i = 0; i < band.vertices.size(); ++i) {
+    Vec2 uv = tex ? Vec2{band.uvs[i].x, 1 - band.uvs[i].y} : Vec2{};
     vertices[i] = {context.ToPixels(band.vertices[i], Space::World),
-                   Lerp(startColor, endColor, band.uvs[i].x),
-                   {}};
+                   Lerp(startColor, endColor, band.uvs[i].x), uv};
   }
   std::vector<int> indices(band.indices.begin(), band.indices.end());
-  context.DrawTriangles(nullptr, vertices, indices);
+  context.DrawTriangles(tex, vertices, indices);
 }
 
 }  // namespace eng

@@ -1,10 +1,13 @@
 #pragma once
-// LineRenderer: a polyline of world points drawn as a flat band whose width goes from
-// startWidth at the first point to endWidth at the last.
+// LineRenderer: a polyline of world points drawn as a band whose width goes from
+// startWidth at the first point to endWidth at the last, optionally textured across its width
+// (the texture's v runs from one edge to the other, its u along the line).
 
 #include <vector>
 
+#include "engine/prefab/asset.h"
 #include "engine/render/renderer.h"
+#include "engine/render/sprite.h"
 
 namespace eng {
 
@@ -16,6 +19,7 @@ class LineRenderer : public Renderer {
   Color startColor = Color::White();
   Color endColor = Color::White();
   bool useWorldSpace = true;  ///< false: positions are local to the transform
+  Asset<Sprite> texture;      ///< null: plain colour; else its pixels times the colour
 
   static void Reflect(auto& f) {
     Renderer::Reflect(f);
@@ -25,6 +29,7 @@ class LineRenderer : public Renderer {
     f.Add("startColor", &LineRenderer::startColor);
     f.Add("endColor", &LineRenderer::endColor);
     f.Add("useWorldSpace", &LineRenderer::useWorldSpace);
+    f.Add("texture", &LineRenderer::texture);
   }
 
   void SetColor(Color c) { startColor = endColor = c; }

@@ -7,7 +7,10 @@
 
 namespace eng {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {}
+GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+  // The transform and a few components, without growing the list one by one.
+  components_.reserve(4);
+}
 
 GameObject::~GameObject() {
   // Children and components go first so that every token in the subtree is dead before any

@@ -8,11 +8,21 @@
 #include <vector>
 
 #include "engine/scene/component.h"
+#include "engine/scene/component_cast.h"
+#include "engine/scene/object_pool.h"
 #include "engine/scene/transform.h"
 
 namespace eng {
 
 class Scene;
+class GameObject;
+
+// An object's children and components (and the scene's roots), with storage from the object
+// pool like the objects themselves.
+using ObjectList =
+    std::vector<std::unique_ptr<GameObject>, PoolAllocator<std::unique_ptr<GameObject>>>;
+using ComponentList =
+    std::vector<std::unique_ptr<Component>, PoolAllocator<std::unique_ptr<Component>>>;
 
 class GameObject : public Object {
  public:
@@ -39,7 +49,7 @@ class GameObject : public Object {
   Scene& scene() const { return *scene_; }
   Transform* transform() const { return transform_; }
   GameObject* parent() const { return parent_; }
-  const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
+  const ObjectList& children() const { return children_; }
   /// Moves this object under newParent (null: to the scene's roots), see Transform::SetParent.
   void SetParent(GameObject* newParent, bool worldPositionStays = true);
   /// Position among the parent's children.
@@ -73,13 +83,13 @@ class GameObject : public Object {
     return raw;
   }
 
-  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  const ComponentList& components() const { return components_; }
 
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_) {
       if (c->destroyPending_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+      if (auto* t = ComponentAs<T>(c.get())) return t;
     }
     return nullptr;
   }
@@ -88,7 +98,7 @@ class GameObject : public Object {
     std::vector<T*> out;
     for (auto& c : components_) {
       if (c->destroyPending_) continue;
-      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
     }
     return out;
   }
@@ -125,7 +135,10 @@ class GameObject : public Object {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
+    for (auto& c : components_) {
+      if (c->destroyPending_) continue;
+      if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
+    }
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
 
@@ -144,8 +157,8 @@ class GameObject : public Object {
   uint64_t deactivationCount_ = 0;
   GameObject* parent_ = nullptr;
   Transform* transform_ = nullptr;
-  std::vector<std::unique_ptr<GameObject>> children_;
-  std::vector<std::unique_ptr<Component>> components_;
+  ObjectList children_;
+  ComponentList components_;
 };
 
 template <class T>

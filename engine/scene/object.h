@@ -4,7 +4,10 @@
 // as its target is gone, however the game held on to it.
 
 #include <memory>
+#include <new>
 #include <string>
+
+#include "engine/scene/object_pool.h"
 
 namespace eng {
 
@@ -14,10 +17,20 @@ struct LifeToken {
 
 class Object {
  public:
-  Object() : token_(std::make_shared<LifeToken>()) {}
+  Object() : token_(std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>())) {}
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
   virtual ~Object() { token_->alive = false; }
+
+  // Objects and components come from the pool: levels make and free them by the hundred.
+  static void* operator new(size_t bytes) { return ObjectPool::Allocate(bytes); }
+  static void operator delete(void* block, size_t bytes) { ObjectPool::Release(block, bytes); }
+  static void* operator new(size_t bytes, std::align_val_t align) {
+    return ::operator new(bytes, align);
+  }
+  static void operator delete(void* block, size_t bytes, std::align_val_t align) {
+    ::operator delete(block, bytes, align);
+  }
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
   bool IsAlive() const { return token_->alive; }

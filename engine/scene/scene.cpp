@@ -13,10 +13,15 @@ Scene::Scene() : previousCurrent_(gCurrent) {
   gCurrent = this;
 }
 
+size_t Scene::NextServiceSlot() {
+  static size_t next = 0;
+  return next++;
+}
+
 Scene::~Scene() {
   Clear();
   // Services go in reverse order of creation: later ones may use earlier ones.
-  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_.erase(*it);
+  for (auto it = serviceOrder_.rbegin(); it != serviceOrder_.rend(); ++it) services_[*it].reset();
   if (gCurrent == this) gCurrent = previousCurrent_;
 }
 
@@ -43,7 +48,7 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent, bool activ
   return raw;
 }
 
-std::vector<std::unique_ptr<GameObject>>& Scene::SiblingsOf(GameObject* object) {
+ObjectList& Scene::SiblingsOf(GameObject* object) {
   return object->parent_ ? object->parent_->children_ : roots_;
 }
 
@@ -90,14 +95,12 @@ void Scene::DestroyNow(GameObject* object) {
     object->activeSelf_ = false;
     object->RefreshActiveInHierarchy();
   }
-  std::vector<GameObject*> order;
-  std::vector<GameObject*> stack{object};
-  while (!stack.empty()) {
-    GameObject* o = stack.back();
-    stack.pop_back();
+  // Breadth first, the list its own queue: one allocation for the whole subtree.
+  std::vector<GameObject*, PoolAllocator<GameObject*>> order{object};
+  for (size_t i = 0; i < order.size(); ++i) {
+    GameObject* o = order[i];
     o->destroyPending_ = true;
-    order.push_back(o);
-    for (auto& child : o->children_) stack.push_back(child.get());
+    for (auto& child : o->children_) order.push_back(child.get());
   }
   for (GameObject* o : order) {
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -288,8 +291,7 @@ void Scene::Frame(float dt) {
   gCurrent = previous ? previous : this;
 }
 
-static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& level,
-                          const std::string& name, bool includeInactive) {
+static GameObject* FindIn(const ObjectList& level, const std::string& name, bool includeInactive) {
   for (auto& o : level) {
     if (o->destroyed()) continue;
     if (o->name() == name && (includeInactive || o->activeInHierarchy())) return o.get();
@@ -298,8 +300,7 @@ static GameObject* FindIn(const std::vector<std::unique_ptr<GameObject>>& level,
   return nullptr;
 }
 
-static GameObject* FindPath(const std::vector<std::unique_ptr<GameObject>>& roots,
-                            const std::string& path) {
+static GameObject* FindPath(const ObjectList& roots, const std::string& path) {
   size_t slash = path.find('/');
   std::string first = path.substr(0, slash);
   for (auto& root : roots) {

@@ -20,8 +20,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -88,21 +86,22 @@ class Scene {
   /// The scene's service of type T, created on first use as T(Scene&).
   template <class T>
   T& Service() {
-    auto it = services_.find(std::type_index(typeid(T)));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
+    size_t slot = ServiceSlot<T>();
+    if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
     auto service = std::make_unique<T>(*this);
     T& ref = *service;
-    serviceOrder_.push_back(std::type_index(typeid(T)));
-    services_.emplace(std::type_index(typeid(T)), std::move(service));
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    services_[slot] = std::move(service);
+    serviceOrder_.push_back(slot);
     return ref;
   }
   template <class T>
   T* FindService() const {
-    auto it = services_.find(std::type_index(typeid(T)));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    size_t slot = ServiceSlot<T>();
+    return slot < services_.size() ? static_cast<T*>(services_[slot].get()) : nullptr;
   }
 
-  const std::vector<std::unique_ptr<GameObject>>& roots() const { return roots_; }
+  const ObjectList& roots() const { return roots_; }
   /// An active object by name, or by "Root/Child" path from a root (inactive ones on the way
   /// are allowed for a path, the last one must be active).
   GameObject* Find(const std::string& nameOrPath) const;
@@ -139,11 +138,11 @@ class Scene {
   void Deactivate(Component* c);  // OnDisable if OnEnable ran
   void DestroyNow(GameObject* object);
   void DestroyNow(Component* component);
-  std::vector<std::unique_ptr<GameObject>>& SiblingsOf(GameObject* object);
+  ObjectList& SiblingsOf(GameObject* object);
 
   FrameClock clock_;
   double fixedAccumulator_ = 0;
-  std::vector<std::unique_ptr<GameObject>> roots_;
+  ObjectList roots_;
   std::vector<Component*> updateList_;  // creation order; destroyed slots are null
   size_t nullSlots_ = 0;
   std::vector<Component*> startQueue_;
@@ -158,8 +157,16 @@ class Scene {
   std::vector<System> systems_;
   int nextSystemId_ = 1;
 
-  std::unordered_map<std::type_index, std::unique_ptr<SceneService>> services_;
-  std::vector<std::type_index> serviceOrder_;
+  // Services by a number each type draws once, so that finding one (every component of a
+  // module does, when it is enabled) is an index, not a hash of the type's name.
+  static size_t NextServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NextServiceSlot();
+    return slot;
+  }
+  std::vector<std::unique_ptr<SceneService>> services_;  // by slot; null where none was made
+  std::vector<size_t> serviceOrder_;                     // slots in the order made
   Scene* previousCurrent_ = nullptr;
   bool clearing_ = false;
 };

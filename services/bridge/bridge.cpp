@@ -31,8 +31,7 @@ Bridge::~Bridge() = default;
 Bridge* Bridge::instance() {
   if (!mInstance) {
     if (eng::Scene* scene = eng::Scene::Current()) {
-      auto found = scene->FindObjectsOfType<Bridge>();
-      if (!found.empty()) mInstance = found.front();
+      mInstance = eng::LiveInstances<Bridge>::FirstActive(*scene);
     }
   }
   return mInstance;

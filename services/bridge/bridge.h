@@ -11,6 +11,7 @@
 #include "engine/net/main_thread_queue.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_instances.h"
 #include "engine/services/analytics.h"
 #include "services/bridge/interstitial_position.h"
 #include "services/settings/service_settings.h"
@@ -20,7 +21,7 @@ class AnalyticsRecorder;
 class RectTransform;
 }  // namespace eng
 
-class Bridge : public eng::Component {
+class Bridge : public eng::Component, public eng::LiveInstances<Bridge> {
  public:
   Bridge();
   ~Bridge() override;

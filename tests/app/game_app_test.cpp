@@ -151,10 +151,10 @@ TEST_F(GameAppTest, ScreenshotWritesThePngOfTheLastFrame) {
   // The play button's orange left of its white triangle, the triangle at its centre.
   EXPECT_TRUE(near(118, 287, 255, 123, 84)) << "play button";
   EXPECT_TRUE(near(140, 287, 255, 245, 230)) << "play triangle";
-  // The game's name in dark brown letters in its band, readable on the light wall.
+  // The game's logo in its band: letters in a thick dark outline, readable on the light wall.
   int titlePixels = 0;
   for (int y = 125; y < 160; ++y) {
-    for (int x = 40; x < 230; ++x) titlePixels += near(x, y, 122, 52, 24);
+    for (int x = 40; x < 230; ++x) titlePixels += near(x, y, 43, 20, 10);
   }
   EXPECT_GT(titlePixels, 800);
 }

@@ -17,6 +17,9 @@ from scene_objects import obj, line, sprite
 
 ARM_COLOR = "#f2b48a"
 ARM_WIDTH = 0.3  # world units
+# Grey shading and a dark outline across the band; the arm's colour tints it, so the band's
+# middle shows the colour the hand sets (its skin, or the highlight over a target).
+ARM_TEXTURE = "art/arm_band"
 HAND_SCALE = 0.6  # the 160 px hand art at this scale is about one unit across
 HAND_RADIUS = 0.36
 WRIST_BACK = 0.4  # the wrist behind the hand's centre, world units
@@ -28,6 +31,13 @@ HAND = ARM + "/Hand"
 GOC_TAY = ARM + "/GocTay"
 ROPE = ARM + "/Rope"
 HAND_SPRITE = HAND + "/Sprite"
+
+
+def arm_line(points, width):
+    """The arm drawn as a polyline (the pull-back and the win pose), shaded as the band is."""
+    drawn = line(points, width, ARM_COLOR, layers.ORDER_ARM)
+    drawn["texture"] = ARM_TEXTURE
+    return drawn
 
 
 def rotate(v, degrees):
@@ -83,10 +93,11 @@ def stage(level, hint_path, tutorial_path, status_path):
         obj("Rope", components=[
             {"type": "WrappingRope", "root": GOC_TAY, "backEnd": HAND + "/Wrist",
              "width": ARM_WIDTH, "wrapLayers": layers.ROPE_WRAP_MASK},
-            {"type": "MeshRenderer", "color": ARM_COLOR, "sortingOrder": layers.ORDER_ARM},
+            {"type": "MeshRenderer", "color": ARM_COLOR, "texture": ARM_TEXTURE,
+             "sortingOrder": layers.ORDER_ARM},
         ]),
         obj("HandShow", active=False,
-            components=[line([], ARM_WIDTH, ARM_COLOR, layers.ORDER_ARM)]),
+            components=[arm_line([], ARM_WIDTH)]),
         hand,
     ])
     return obj(STAGE, children=[arm])
@@ -101,8 +112,7 @@ def win_pose(level, held_art, held_scale):
         stars.append(obj(f"Star{i + 1}", position=(hand[0] + dx, hand[1] + dy), scale=[s, s],
                          components=[sprite("star", layers.ORDER_EFFECT)]))
     return obj("WinPose", active=False, children=[
-        obj("Arm", components=[line([level["shoulder"], wrist_at(level)], ARM_WIDTH, ARM_COLOR,
-                                    layers.ORDER_ARM)]),
+        obj("Arm", components=[arm_line([level["shoulder"], wrist_at(level)], ARM_WIDTH)]),
         obj("Catch", position=grip_at(level), scale=[held_scale, held_scale],
             components=[sprite(held_art, layers.ORDER_TARGET)]),
         obj("Hand", position=hand, angle=level["handAngle"] - 90,

@@ -24,6 +24,7 @@ LAYER_TRAP_MASK = bit(ARM_TRAP)
 
 # Sorting orders, back to front. The hint line draws at -4 (handHint sets it).
 ORDER_BACKGROUND = -10
+ORDER_HINT = -3  # the hint path's dots, just over its thread
 ORDER_WALL = 0
 ORDER_TRAP = 1
 ORDER_TARGET = 2

@@ -10,7 +10,8 @@ templates the level list fills its grid with, content/ListLevel/*.json
 (tools/levelgen/screens_list_level.py).
 Sources: content/levels/lvN.json -> content/Level/lvN.json and the level's scenarios in
 tests/scenarios/levels/; content/levels/special/NAME.json -> content/SpecialLevel/NAME.json.
-docs/levels.md describes the source format.
+docs/levels.md describes the source format. Every level's drawn objects must fit the
+screen (tools/levelgen/onscreen_check.py); one that does not stops the tool with one line.
 """
 
 import argparse
@@ -24,6 +25,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import level_source  # noqa: E402
 import main_scene  # noqa: E402
+import onscreen_check  # noqa: E402
 import scenarios  # noqa: E402
 import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
@@ -42,7 +44,12 @@ def outputs_for(source, root):
     special = os.path.basename(os.path.dirname(source)) == "special"
     template = os.path.join(root, "content", "SpecialLevel" if special else "Level",
                             level["name"] + ".json")
-    files = [(template, as_text(template_builder.build(level)))]
+    built = template_builder.build(level)
+    try:
+        onscreen_check.check(rel, built, root)
+    except onscreen_check.OffScreen as e:
+        raise level_source.SourceError(str(e))
+    files = [(template, as_text(built))]
     for name, script in scenarios.for_level(level, rel, special):
         files.append((os.path.join(root, "tests", "scenarios", "levels", name + ".json"),
                       as_text(script)))

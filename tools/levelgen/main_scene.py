@@ -20,9 +20,8 @@ def _full():
     return _rect((0, 0), (1, 1))
 
 
-# Dark inks for texts on the game's light backdrops and panels (contrast 6:1 and more on the
-# peach wall, the cream panels and the level's background).
-TITLE_INK = "#7a3418"
+# Dark ink for texts on the game's light backdrops and panels (contrast 6:1 and more on the
+# peach wall, the cream panels and the level's background; docs/style.md).
 CAPTION_INK = "#5a2e16"
 
 
@@ -81,8 +80,9 @@ def _home():
          "soundEnableSprite": "art/button_sound_on", "soundDisableSprite": "art/button_sound_off"},
     ], children=[
         obj("Backdrop", components=[_full(), {"type": "Image", "sprite": "art/background"}]),
-        _text("Name", "Tinderloft", 150, (0.5, 0.7), (0, 0), (1000, 220), color=TITLE_INK,
-              font="display"),
+        obj("Name", components=[_rect((0.5, 0.7), (0.5, 0.7), (900, 330)),
+                                {"type": "Image", "sprite": "art/logo", "preserveAspect": True,
+                                 "raycastTarget": False}]),
         # Play and Settings sound their own clips at the press, so they do not bounce.
         _button("Play", "button_play", (0.5, 0.4), (0, 0), [(home, "Home", "OnClickBtnPlay")],
                 size=260, bounce=False),
@@ -99,6 +99,27 @@ def _home():
     ])
 
 
+# The play screen's header: the back button on the left, hint and skip on the right, and the
+# level's name in the space between them, so that no number up to "LEVEL 270" reaches a
+# button on any screen from 3:4 to 9:19.5 (the narrowest leaves the least room).
+HEADER_BUTTON = 150
+HEADER_LEFT_END = 110 + HEADER_BUTTON / 2  # the back button's right edge from the left
+HEADER_RIGHT_END = 280 + HEADER_BUTTON / 2  # the hint button's left edge from the right
+HEADER_GAP = 16  # kept clear beside each button
+LEVEL_NAME_SIZE = 64
+
+
+def _level_name():
+    left, right = HEADER_LEFT_END + HEADER_GAP, HEADER_RIGHT_END + HEADER_GAP
+    name = _text("LevelName", "LEVEL 1", LEVEL_NAME_SIZE, (0, 1), (0, 0), color=CAPTION_INK,
+                 font="display")
+    name["components"][0] = _rect((0, 1), (1, 1), (-(left + right), 120),
+                                  ((left - right) / 2, -110))
+    # One line always: a wrapped number would stand over the progress strip.
+    name["components"][1]["wrap"] = False
+    return name
+
+
 def _canvas():
     _button.path = "Canvas/GamePlay"
     top = (0.5, 1)
@@ -108,8 +129,7 @@ def _canvas():
         {"type": "GamePlay", "levelName": play + "/LevelName", "btnBack": play + "/Back",
          "btnHint": play + "/Hint", "btnSkip": play + "/Skip"},
     ], children=[
-        _text("LevelName", "LEVEL 1", 68, top, (0, -110), (600, 120), color=CAPTION_INK,
-              font="display"),
+        _level_name(),
         _button("Back", "button_back", (0, 1), (110, -110),
                 [(play, "GamePlay", "OnClickSelectLevel")]),
         _button("Hint", "button_hint", (1, 1), (-280, -110),

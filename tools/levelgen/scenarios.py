@@ -56,6 +56,10 @@ def _win(level, number, source):
               {"expect": "level.BlockLv", "equals": True},
               {"expect": "level.modelClose", "equals": False},
               {"expect": "game.currentState", "equals": "None"}]
+    # A bubble's burst is a flash: by the win it has shrunk away, not stayed where it was.
+    steps += [{"expect": {"object": f"LevelParent/{level['name']}/Targets/Active{i + 1}/Burst",
+                          "field": "localScale"}, "near": [0, 0, 1], "tolerance": 0.01}
+              for i, t in enumerate(level["targets"]) if t["kind"] == "active"]
     if number > 3:
         steps += [{"expectLog": "ShowWinPopup", "within": 1.05,
                    "note": "the interstitial is asked for 1 s after the win, above level 3"}]

@@ -1,5 +1,7 @@
 """Turns a checked level source into the full level template."""
 
+import math
+
 import hand_rig
 import layers
 from scene_objects import box_wall, line, obj, sprite, sprite_object
@@ -11,7 +13,14 @@ PICKUP_SCALE = 0.32
 TRIGGER_RADIUS = {"gem": 0.7, "active": 0.7, "collector": 0.6, "decoy": 0.7}
 TRAP_ART = {"saw": ("saw", 128, 128), "spikes": ("spikes", 128, 64)}
 CUT_TINT = "#ff6a6a"  # saws that cut the arm read as hotter than the others
-HINT_COLOR = [1, 1, 1, 0.85]
+HINT_COLOR = "#1f5fd1"  # the thread between the dots, in the dots' blue
+HINT_DOT_SPACING = 0.5  # world units between dot centres
+HINT_DOT_SCALE = 0.6  # the 64 px dot art is 0.38 units across at this scale
+# The pointer art is 200 x 240 px with its fingertip at (78, 14); at this scale the hand is
+# 1.2 units wide, over an eighth of the view, and the offset puts the fingertip on the
+# pointer's point.
+POINTER_SCALE = 0.75
+POINTER_TIP_OFFSET = ((100 - 78) / 100 * POINTER_SCALE, -(120 - 14) / 100 * POINTER_SCALE)
 
 
 def _background():
@@ -61,8 +70,12 @@ def _target(i, target):
         # A bubble round the gem bursts when the gem is grabbed.
         extras = [sprite_object("Bubble", "status_indicator", layers.ORDER_EFFECT,
                                 position=target["at"], scale=1.1, color=[0.7, 0.9, 1, 0.55]),
-                  sprite_object("Burst", "star", layers.ORDER_EFFECT, position=target["at"],
-                                scale=0.9, active=False)]
+                  _with_component(
+                      sprite_object("Burst", "star", layers.ORDER_EFFECT, position=target["at"],
+                                    scale=0.9, active=False),
+                      # A flash, not a fixture: it shrinks away once it has been seen.
+                      {"type": "TweenComponent", "kind": "Scale", "endValue": [0, 0, 1],
+                       "duration": 0.3, "delay": 0.35, "ease": "InBack"})]
         components.append({"type": "TargetEffect", "target": "ACTIVE", "targetTrue": True,
                            "objectShow": [f"Targets/{holder}/Burst"],
                            "objectOff": [f"Targets/{holder}/Bubble"]})
@@ -82,6 +95,11 @@ def _target(i, target):
     return obj(holder, children=[gem] + extras), f"Targets/{holder}/target"
 
 
+def _with_component(o, component):
+    o.setdefault("components", []).append(component)
+    return o
+
+
 def _pickup(i, at):
     return obj(f"Pickup{i + 1}", children=[
         obj("target", position=at, scale=[PICKUP_SCALE, PICKUP_SCALE], layer=layers.TARGET,
@@ -89,10 +107,24 @@ def _pickup(i, at):
                         {"type": "CircleCollider", "isTrigger": True, "radius": 0.94}])])
 
 
+def _dotted(points, spacing):
+    """The path's corners with evenly spaced points between them, so that a dot on each point
+    draws a dotted line; the polyline through them is the same path."""
+    out = [points[0]]
+    for a, b in zip(points, points[1:]):
+        length = math.dist(a, b)
+        steps = max(1, round(length / spacing))
+        out += [(a[0] + (b[0] - a[0]) * k / steps, a[1] + (b[1] - a[1]) * k / steps)
+                for k in range(1, steps + 1)]
+    return out
+
+
 def _hint(level, target_path):
     points = level["hint"]
     handhint = {"type": "handHint", "CheckHint": points is not None, "PosTarGet": target_path}
-    children = [obj(f"P{i}", position=p) for i, p in enumerate(points or [])]
+    children = [obj(f"P{i}", position=p, scale=[HINT_DOT_SCALE, HINT_DOT_SCALE],
+                    components=[sprite("hint_dot", layers.ORDER_HINT)])
+                for i, p in enumerate(_dotted(points, HINT_DOT_SPACING) if points else [])]
     return obj("Hint", active=False, children=children,
                components=[line([], 0.05, HINT_COLOR, -4), handhint])
 
@@ -105,15 +137,16 @@ def _tutorial(level):
     finger = obj("Finger", components=[
         {"type": "SkeletonAnimation", "skeletonData": "anim/finger"}], children=[
         obj("Finger", children=[
-            obj("Open", angle=20, position=(0.25, -0.45), scale=[0.5, 0.5],
-                components=[sprite("hand_open", layers.ORDER_TUTORIAL, [1, 1, 1, 0.9])]),
-            obj("Pressed", active=False, angle=20, position=(0.25, -0.45), scale=[0.45, 0.45],
-                components=[sprite("hand_closed", layers.ORDER_TUTORIAL, [1, 1, 1, 0.9])]),
+            obj("Open", position=POINTER_TIP_OFFSET, scale=[POINTER_SCALE, POINTER_SCALE],
+                components=[sprite("pointer_hand", layers.ORDER_TUTORIAL)]),
+            # Pressing: the same hand a shade darker, as if pushed into the screen.
+            obj("Pressed", active=False, position=POINTER_TIP_OFFSET,
+                scale=[POINTER_SCALE, POINTER_SCALE],
+                components=[sprite("pointer_hand", layers.ORDER_TUTORIAL, "#e4e4e4")]),
         ]),
         obj("Ripple", children=[
             obj("Ring", active=False, scale=[0.6, 0.6],
-                components=[sprite("status_indicator", layers.ORDER_TUTORIAL - 1,
-                                   [1, 1, 1, 0.6])]),
+                components=[sprite("press_ring", layers.ORDER_TUTORIAL - 1)]),
         ]),
     ])
     pointer = obj("Tutorial", active=False, position=path[0], children=[finger], components=[
@@ -126,7 +159,7 @@ def _status(level):
     # Grows in from nothing once the level starts (the hand tweens the scale to 1).
     return obj("Status", position=level["status"], scale=[0, 0, 0], children=[
         obj("Look", scale=[0.55, 0.55],
-            components=[sprite("status_indicator", layers.ORDER_STATUS)])])
+            components=[sprite("grab_marker", layers.ORDER_STATUS)])])
 
 
 def _sound():

@@ -9,6 +9,7 @@ content/music/*.ogg and the two loader fixtures in tests/engine/audio/data/. Eve
 mono 22050 Hz; sox runs in repeatable mode, so the same script writes the same files.
 """
 
+import functools
 import math
 import os
 import random
@@ -31,7 +32,8 @@ def midi_hz(note):
 
 # ---------------------------------------------------------------- instruments
 # Each writes one note into a sample buffer, wrapping around its end when `wrap` is set so
-# that a looping track's last notes ring on into its first beat.
+# that a looping track's last notes ring on into its first beat. A track plays the same notes
+# again and again, so each note is rendered once (the cache) and only read afterwards.
 
 def add(buf, start, samples, wrap):
     n = len(buf)
@@ -44,6 +46,7 @@ def add(buf, start, samples, wrap):
         buf[j] += s
 
 
+@functools.lru_cache(maxsize=None)
 def pluck(hz, seconds, vol):
     n = int(seconds * RATE)
     out = []
@@ -54,6 +57,7 @@ def pluck(hz, seconds, vol):
     return out
 
 
+@functools.lru_cache(maxsize=None)
 def bell(hz, seconds, vol):
     n = int(seconds * RATE)
     out = []
@@ -65,6 +69,7 @@ def bell(hz, seconds, vol):
     return out
 
 
+@functools.lru_cache(maxsize=None)
 def marimba(hz, seconds, vol):
     n = int(seconds * RATE)
     out = []
@@ -75,6 +80,7 @@ def marimba(hz, seconds, vol):
     return out
 
 
+@functools.lru_cache(maxsize=None)
 def pad(hz, seconds, vol):
     n = int(seconds * RATE)
     out = []
@@ -85,6 +91,7 @@ def pad(hz, seconds, vol):
     return out
 
 
+@functools.lru_cache(maxsize=None)
 def bass(hz, seconds, vol):
     n = int(seconds * RATE)
     out = []
@@ -97,6 +104,7 @@ def bass(hz, seconds, vol):
     return out
 
 
+@functools.lru_cache(maxsize=None)
 def kick(vol):
     out = []
     phase = 0.0
@@ -121,12 +129,30 @@ def chord_tones(root, quality):
     return [root, root + third, root + 7]
 
 
+MIN_TRACK_SECONDS = 60
+# The sections a track cycles through, one pass of its progression each: the tune, the tune
+# again, an answer (another motif, the beat thinned out), the tune.
+FORM = "AABA"
+
+
+def sections_for(track):
+    """How many passes of the progression make at least MIN_TRACK_SECONDS, in whole rounds
+    of FORM so that the loop comes back to the section it started with."""
+    beat = 60.0 / track["bpm"]
+    per_pass = len(track["progression"]) * 4 * beat
+    rounds = math.ceil(MIN_TRACK_SECONDS / (per_pass * len(FORM)))
+    return FORM * rounds
+
+
 def compose(track):
-    """A looping track: a chord per bar, bass on the beats, a seeded melody on chord and
-    scale tones, and (optionally) a light beat."""
+    """A looping track of at least a minute: a chord per bar, bass on the beats, a seeded
+    melody on chord and scale tones, (optionally) a light beat, in the sections of FORM. Notes
+    that ring past the end wrap round into the start, so the loop has no seam."""
     rng = random.Random(track["seed"])
     beat = 60.0 / track["bpm"]
-    bars = track["progression"] * track["repeats"]
+    form = sections_for(track)
+    progression = track["progression"]
+    bars = [(section, chord) for section in form for chord in progression]
     total = len(bars) * 4 * beat
     buf = [0.0] * int(round(total * RATE))
     key = track["key"]
@@ -134,20 +160,26 @@ def compose(track):
     lead = track["lead"]
 
     # A two-bar motif that comes back over every chord, bent to fit it: that is what makes it
-    # a tune rather than a walk.
-    motif = [rng.choice(track["rhythms"]) for _ in range(2)]
+    # a tune rather than a walk. The answer section has a motif of its own.
+    motifs = {"A": [rng.choice(track["rhythms"]) for _ in range(2)]}
     steps = [rng.choice([-2, -1, 1, 2, 0, 3]) for _ in range(16)]
+    motifs["B"] = [rng.choice(track["rhythms"]) for _ in range(2)]
+    answer_steps = [rng.choice([-2, -1, 1, 2, 0, -3]) for _ in range(16)]
 
-    for b, (offset, quality) in enumerate(bars):
+    for b, (section, (offset, quality)) in enumerate(bars):
         bar_start = b * 4 * beat
         root = key + offset
         tones = chord_tones(root, quality)
+        motif = motifs[section]
+        section_steps = steps if section == "A" else answer_steps
         for t in tones:
             add(buf, int(bar_start * RATE), pad(midi_hz(t), 4 * beat, 0.05), True)
         for q in range(4):
             note = root - 24 if q % 2 == 0 else root - 17
             add(buf, int((bar_start + q * beat) * RATE), bass(midi_hz(note), beat * 0.9, 0.22), True)
-        if track["drums"]:
+        if track["drums"] and section == "B":
+            add(buf, int(bar_start * RATE), kick(0.3), True)
+        elif track["drums"]:
             for q in range(4):
                 at = int((bar_start + q * beat) * RATE)
                 if q % 2 == 0:
@@ -162,7 +194,7 @@ def compose(track):
             if at in (0.0, 2.0):
                 degree = min(range(len(scale)), key=lambda d: abs(scale[d] % 12 - tones[i % 3] % 12))
             else:
-                degree += steps[(i + b) % len(steps)]
+                degree += section_steps[(i + b) % len(section_steps)]
             octave, d = divmod(degree, len(scale))
             note = scale[d] + 12 * (octave + 1)
             if length > 0:
@@ -174,31 +206,31 @@ def compose(track):
 
 TRACKS = {
     "menu_1": dict(seed=11, bpm=96, key=60, scale="major", progression=[(0, ""), (9, "m"), (5, ""), (7, "")],
-                   repeats=2, lead=bell, lead_vol=0.16, drums=False,
+                   lead=bell, lead_vol=0.16, drums=False,
                    rhythms=[[1, 1, 1, 1], [1.5, 0.5, 2], [2, 1, 1]]),
     "menu_2": dict(seed=12, bpm=96, key=65, scale="major", progression=[(0, ""), (5, ""), (2, "m"), (7, "")],
-                   repeats=2, lead=marimba, lead_vol=0.22, drums=False,
+                   lead=marimba, lead_vol=0.22, drums=False,
                    rhythms=[[0.5, 0.5, 1, 2], [1, 1, 2], [1, -1, 1, 1]]),
     "menu_3": dict(seed=13, bpm=100, key=62, scale="major", progression=[(0, ""), (7, ""), (9, "m"), (5, "")],
-                   repeats=2, lead=pluck, lead_vol=0.2, drums=False,
+                   lead=pluck, lead_vol=0.2, drums=False,
                    rhythms=[[1, 1, 2], [0.5, 0.5, 0.5, 0.5, 2], [2, 2]]),
     "gameplay_1": dict(seed=21, bpm=120, key=67, scale="major", progression=[(0, ""), (5, ""), (9, "m"), (7, "")],
-                       repeats=2, lead=pluck, lead_vol=0.2, drums=True,
+                       lead=pluck, lead_vol=0.2, drums=True,
                        rhythms=[[0.5, 0.5, 1, 0.5, 0.5, 1], [1, 0.5, 0.5, 2], [0.5, 0.5, 0.5, 0.5, 1, 1]]),
     "gameplay_2": dict(seed=22, bpm=116, key=57, scale="minor", progression=[(0, "m"), (8, ""), (3, ""), (10, "")],
-                       repeats=2, lead=marimba, lead_vol=0.24, drums=True,
+                       lead=marimba, lead_vol=0.24, drums=True,
                        rhythms=[[1, 0.5, 0.5, 1, 1], [0.5, 0.5, 1, 2], [1, 1, 1, 1]]),
-    "gameplay_3": dict(seed=23, bpm=126, key=64, scale="major", progression=[(0, ""), (9, "m"), (2, "m"), (7, "")],
-                       repeats=2, lead=bell, lead_vol=0.15, drums=True,
+    "gameplay_3": dict(seed=23, bpm=128, key=64, scale="major", progression=[(0, ""), (9, "m"), (2, "m"), (7, "")],
+                       lead=bell, lead_vol=0.15, drums=True,
                        rhythms=[[0.5, 0.5, 0.5, 0.5, 2], [1, 1, 0.5, 0.5, 1], [1.5, 0.5, 1, 1]]),
     "select_1": dict(seed=31, bpm=108, key=69, scale="major", progression=[(0, ""), (7, ""), (5, ""), (7, "")],
-                     repeats=2, lead=marimba, lead_vol=0.22, drums=True,
+                     lead=marimba, lead_vol=0.22, drums=True,
                      rhythms=[[1, 1, 1, 1], [0.5, 0.5, 1, 2], [1, 0.5, 0.5, 2]]),
     "select_2": dict(seed=32, bpm=104, key=63, scale="major", progression=[(0, ""), (5, ""), (0, ""), (7, "")],
-                     repeats=2, lead=bell, lead_vol=0.15, drums=False,
+                     lead=bell, lead_vol=0.15, drums=False,
                      rhythms=[[2, 1, 1], [1, 1, 2], [0.5, 0.5, 1, 1, 1]]),
     "select_3": dict(seed=33, bpm=112, key=59, scale="minor", progression=[(0, "m"), (5, "m"), (8, ""), (7, "")],
-                     repeats=2, lead=pluck, lead_vol=0.2, drums=True,
+                     lead=pluck, lead_vol=0.2, drums=True,
                      rhythms=[[1, 0.5, 0.5, 2], [0.5, 0.5, 0.5, 0.5, 1, 1], [2, 1, 1]]),
 }
 

@@ -102,9 +102,11 @@ TEST(AudioClip, MusicIsLongEnoughToLoopAndSmall) {
     auto clip = LoadAudioClip(path);
     if (std::string(path).rfind("music/", 0) != 0) continue;
     SCOPED_TRACE(path);
-    EXPECT_GE(clip->length(), 10.0);
-    EXPECT_LE(clip->length(), 25.0);
-    EXPECT_LT(std::filesystem::file_size(clip->file), 100u * 1024);
+    // A minute or more before a track comes round again, and still small enough for the
+    // browser download.
+    EXPECT_GE(clip->length(), 60.0);
+    EXPECT_LE(clip->length(), 100.0);
+    EXPECT_LT(std::filesystem::file_size(clip->file), 256u * 1024);
   }
 }
 

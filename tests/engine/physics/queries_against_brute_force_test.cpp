@@ -1,4 +1,4 @@
-// The world's casts go through Box2D's tree, clip at hits and filter in its callbacks; here
+// The world's casts go through its query tree, clip at hits and filter before shape tests; here
 // every cast is checked against a plain walk over every collider of a cluttered scene, with
 // random rays, circles, layer masks and trigger settings: the same hits in the same order.
 
@@ -14,6 +14,7 @@
 
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
 #include "engine/scene/scene.h"
 
@@ -72,7 +73,7 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
   }
 
   bool Seen(const Collider& c, const QueryFilter& filter) const {
-    return (!c.isTrigger() || filter.hitTriggers) &&
+    return c.fixture() && (!c.isTrigger() || filter.hitTriggers) &&
            MaskHasLayer(filter.layerMask, c.gameObject()->layer());
   }
 
@@ -128,6 +129,24 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
     return hits;
   }
 
+  std::vector<Collider*> BruteOverlap(Vec2 center, float radius, const QueryFilter& filter) const {
+    std::vector<Collider*> found;
+    b2CircleShape circle;
+    circle.m_radius = radius;
+    b2Transform at({center.x, center.y}, b2Rot(0));
+    for (Collider* c : colliders) {
+      if (!Seen(*c, filter)) continue;
+      b2Fixture* f = c->fixture();
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        if (b2TestOverlap(f->GetShape(), child, &circle, 0, f->GetBody()->GetTransform(), at)) {
+          found.push_back(c);
+          break;
+        }
+      }
+    }
+    return found;
+  }
+
   // Hits at the same distance (circles that overlap several colliders where they start) may
   // come in either order; everything else in the order of the walk.
   static void ExpectSame(const std::vector<RaycastHit>& got, const std::vector<Hit>& want,
@@ -157,8 +176,56 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
     EXPECT_TRUE(nearest) << "cast " << cast;
   }
 
-  // Box2D's tree walk and a fixture's own cast round a long ray's fraction differently.
+  // The world's casts and the walk here may round a long ray's fraction differently.
   static constexpr float kTolerance = 1e-4f;
+
+  void CompareLineCasts(int casts) {
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    std::uniform_real_distribution<float> at(-25, 25);
+    for (int cast = 0; cast < casts; ++cast) {
+      Vec2 from{at(random), at(random)}, to{at(random), at(random)};
+      QueryFilter filter = RandomFilter();
+      std::vector<Hit> want = BruteRay(from, to, filter);
+      ExpectSame(world.LinecastAll(from, to, filter), want, cast);
+      ExpectFirst(world.Linecast(from, to, filter), want, cast);
+      if (HasFailure()) return;
+    }
+  }
+
+  void CompareCircleCasts(int casts) {
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    std::uniform_real_distribution<float> at(-25, 25), radius(0.05f, 1.5f), length(0, 30),
+        angle(0, 6.2831853f);
+    for (int cast = 0; cast < casts; ++cast) {
+      Vec2 from{at(random), at(random)};
+      float a = angle(random);
+      Vec2 dir{std::cos(a), std::sin(a)};
+      float r = radius(random), distance = length(random);
+      QueryFilter filter = RandomFilter();
+      std::vector<Hit> want = BruteCircle(from, r, dir, distance, filter);
+      ExpectSame(world.CircleCastAll(from, r, dir, distance, filter), want, cast);
+      ExpectFirst(world.CircleCast(from, r, dir, distance, filter), want, cast);
+      if (HasFailure()) return;
+    }
+  }
+
+  // Overlap tests see a collider when its shape meets the circle: the set, in any order.
+  void CompareOverlaps(int tests) {
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    std::uniform_real_distribution<float> at(-25, 25), radius(0.05f, 3);
+    for (int test = 0; test < tests; ++test) {
+      Vec2 center{at(random), at(random)};
+      float r = radius(random);
+      QueryFilter filter = RandomFilter();
+      std::vector<Collider*> want = BruteOverlap(center, r, filter);
+      std::vector<Collider*> got = world.OverlapCircleAll(center, r, filter);
+      ASSERT_EQ(got.size(), want.size()) << "overlap " << test;
+      for (Collider* c : want) {
+        EXPECT_NE(std::find(got.begin(), got.end(), c), got.end()) << "overlap " << test;
+      }
+      if (HasFailure()) return;
+    }
+  }
 
   Scene scene;
   std::vector<Collider*> colliders;
@@ -166,31 +233,59 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
 };
 
 TEST_F(QueriesAgainstBruteForceTest, LineCastsFindTheSameHitsInTheSameOrder) {
-  PhysicsWorld& world = PhysicsWorld::Of(scene);
-  std::uniform_real_distribution<float> at(-25, 25);
-  for (int cast = 0; cast < 10000; ++cast) {
-    Vec2 from{at(random), at(random)}, to{at(random), at(random)};
-    QueryFilter filter = RandomFilter();
-    std::vector<Hit> want = BruteRay(from, to, filter);
-    ExpectSame(world.LinecastAll(from, to, filter), want, cast);
-    ExpectFirst(world.Linecast(from, to, filter), want, cast);
-    if (HasFailure()) return;
-  }
+  CompareLineCasts(10000);
 }
 
 TEST_F(QueriesAgainstBruteForceTest, CircleCastsFindTheSameHitsInTheSameOrder) {
+  CompareCircleCasts(10000);
+}
+
+TEST_F(QueriesAgainstBruteForceTest, OverlapsFindTheSameColliders) {
+  CompareOverlaps(2000);
+}
+
+// The world keeps its own tree for queries: colliders moved by code, bodies moved by the
+// simulation, colliders switched off and on and shapes rebuilt must all show in the next query.
+TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
   PhysicsWorld& world = PhysicsWorld::Of(scene);
-  std::uniform_real_distribution<float> at(-25, 25), radius(0.05f, 1.5f), length(0, 30),
-      angle(0, 6.2831853f);
-  for (int cast = 0; cast < 10000; ++cast) {
-    Vec2 from{at(random), at(random)};
-    float a = angle(random);
-    Vec2 dir{std::cos(a), std::sin(a)};
-    float r = radius(random), distance = length(random);
-    QueryFilter filter = RandomFilter();
-    std::vector<Hit> want = BruteCircle(from, r, dir, distance, filter);
-    ExpectSame(world.CircleCastAll(from, r, dir, distance, filter), want, cast);
-    ExpectFirst(world.CircleCast(from, r, dir, distance, filter), want, cast);
+  world.SetGravity({0, -30});
+  std::uniform_real_distribution<float> at(-20, 20), size(0.2f, 2.5f);
+  std::uniform_int_distribution<size_t> pick(0, colliders.size() - 1);
+  for (int i = 0; i < 20; ++i) {
+    GameObject* o = scene.CreateObject("Falling");
+    o->transform()->SetPosition({at(random), at(random), 0});
+    o->AddComponent<CircleCollider>()->SetRadius(0.4f);
+    o->AddComponent<RigidBody>();
+    colliders.push_back(o->GetComponent<CircleCollider>());
+  }
+  // Each kind of change in rounds of its own, so that none hides behind another's rebuild.
+  for (int round = 0; round < 12; ++round) {
+    switch (round % 3) {
+      case 0:
+        for (int i = 0; i < 30; ++i) {
+          colliders[pick(random)]->transform()->SetPosition({at(random), at(random), 0});
+        }
+        world.SyncTransforms();
+        break;
+      case 1:
+        world.Step(kFixedDeltaTime);  // the bodies fall
+        break;
+      default:
+        for (int i = 0; i < 10; ++i) {
+          Collider* c = colliders[pick(random)];
+          c->SetEnabled(!c->enabled());
+        }
+        for (int i = 0; i < 10; ++i) {
+          if (auto* box = dynamic_cast<BoxCollider*>(colliders[pick(random)])) {
+            box->SetSize({size(random), size(random)});
+          }
+        }
+        world.SyncTransforms();
+        break;
+    }
+    CompareLineCasts(300);
+    CompareCircleCasts(300);
+    CompareOverlaps(100);
     if (HasFailure()) return;
   }
 }

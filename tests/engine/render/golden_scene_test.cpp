@@ -154,6 +154,42 @@ TEST_F(GoldenSceneTest, PolylineAndMeshBand) {
   EXPECT_TRUE(result.ok) << result.message;
 }
 
+// A band's profile across its width: dark rims, a white middle (one pixel wide, four high).
+std::shared_ptr<Sprite> RimmedProfile() {
+  Image image(1, 4);
+  const uint8_t shades[] = {64, 255, 255, 64};
+  for (int y = 0; y < 4; ++y) {
+    uint8_t* p = image.At(0, y);
+    p[0] = p[1] = p[2] = shades[y];
+    p[3] = 255;
+  }
+  return Sprite::Create(Texture::FromImage(std::move(image)), 1);
+}
+
+// A textured polyline shades across its width and keeps its colour as a tint: the middle
+// shows exactly the colour set, the rims a darker shade of it, whatever that colour is.
+TEST_F(GoldenSceneTest, TexturedPolylineIsTintedAcrossItsWidth) {
+  for (Color tint : {Color{0, 1, 1, 1}, Color{0.95f, 0.7f, 0.54f, 1}}) {
+    Scene own;
+    auto* cam = own.CreateObject("Camera")->AddComponent<Camera>();
+    cam->orthographicSize = 4;
+    cam->backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+    cam->transform()->SetPosition({0, 0, -10});
+    auto* line = own.CreateObject("Line")->AddComponent<LineRenderer>();
+    line->positions = {{-2, 0, 0}, {2, 0, 0}};
+    line->startWidth = line->endWidth = 2;  // 40 pixels: ten per row of the profile
+    line->SetColor(tint);
+    line->texture.value = RimmedProfile();
+    headless.Run(own, 1);
+    Image image = headless.ReadScreen();
+
+    ExpectColorNear(Probe(image, 45, 80), tint);  // the middle of the band
+    const Color rim{tint.r * 64 / 255, tint.g * 64 / 255, tint.b * 64 / 255, 1};
+    ExpectColorNear(Probe(image, 45, 63), rim, 0.05f);  // near its lower edge
+    ExpectColorNear(Probe(image, 45, 97), rim, 0.05f);  // near its upper edge
+  }
+}
+
 TEST_F(GoldenSceneTest, OutlineMaterialAndParticles) {
   auto* plain = AddSprite("plain", Disc(), {-1.2f, 2, 0}, "Default", 0);
   auto* outlined = AddSprite("outlined", Disc(), {1.2f, 2, 0}, "Default", 0);

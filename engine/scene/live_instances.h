@@ -1,0 +1,44 @@
+#pragma once
+// LiveInstances<T>: the components of type T that exist, in the order they were made. A
+// singleton that other code may ask for before its own Awake ran (objects wake in creation
+// order) derives from it and is found here, without a search of the scene:
+//
+//   class Bridge : public eng::Component, public eng::LiveInstances<Bridge> { ... };
+//   Bridge* found = eng::LiveInstances<Bridge>::FirstActive(scene);
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/scene/game_object.h"
+
+namespace eng {
+
+template <class T>
+class LiveInstances {
+ public:
+  /// The first one made that sits on an active object of scene and is not being destroyed.
+  static T* FirstActive(const Scene& scene) {
+    for (LiveInstances* entry : List()) {
+      T* t = static_cast<T*>(entry);
+      GameObject* o = t->gameObject();
+      if (!o || &o->scene() != &scene || !o->activeInHierarchy()) continue;
+      if (!o->destroyed() && !t->destroyed()) return t;
+    }
+    return nullptr;
+  }
+
+ protected:
+  LiveInstances() { List().push_back(this); }
+  ~LiveInstances() { List().erase(std::find(List().begin(), List().end(), this)); }
+  LiveInstances(const LiveInstances&) = delete;
+  LiveInstances& operator=(const LiveInstances&) = delete;
+
+ private:
+  static std::vector<LiveInstances*>& List() {
+    // Never destroyed: a component held by a static may go after the statics at exit.
+    static auto* list = new std::vector<LiveInstances*>;
+    return *list;
+  }
+};
+
+}  // namespace eng

@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 
 .PHONY: play test deps build-release build-debug bench asan tsan fuzz web format clean package \
-	install build-shipped services
+	install build-shipped replay levels-sheet services
 
 deps:
 	@tools/install-deps.sh
@@ -67,6 +67,17 @@ bench: build-release
 
 web: deps
 	@tools/build-web.sh
+
+# Every level's winning script played by the release build, two at a time; fails on any level
+# not won and prints the time against its 60 s budget.
+replay: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tinderloft tl_art
+	@python3 tools/solver/replay.py --game build/release/app/tinderloft --jobs 2
+
+# docs/levels/: a picture of every level, thirty to a page, and the difficulty plot.
+levels-sheet:
+	@python3 tools/levelgen/contact_sheet.py
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -21,6 +21,7 @@
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
 #include "hand/register_hand.h"
 #include "services/register_services.h"
+#include "traps/register_traps.h"
 #include "ui/register_ui.h"
 
 namespace app {
@@ -52,6 +53,7 @@ void RegisterGame(eng::ComponentRegistry& registry) {
   RegisterServices(registry);
   RegisterUi(registry);
   RegisterHand(registry);
+  RegisterTraps(registry);
   AddGameSnapshotSections();
 }
 

@@ -35,9 +35,11 @@ class UIController : public eng::Component {
   /// The frame rate asked for by the registered controller (frames per second); 0 before one.
   static inline int targetFrameRate = 0;
 
-  /// Anchored position of the progress strip on screens narrower than 9:16.
+  /// Anchored position of the progress strip on screens narrower than 9:16 (canvas units from
+  /// the top): below the play header, whose buttons reach 185 units down. Such screens match
+  /// the canvas by width, so the header keeps its 9:16 place and the strip keeps its own.
   static constexpr float kNarrowProgressX = 0;
-  static constexpr float kNarrowProgressY = -163;
+  static constexpr float kNarrowProgressY = -260;
 
   /// Seconds of each half of the screen-change fade: covering, then uncovering.
   static constexpr float kFadeScreenTime = 0.5f;

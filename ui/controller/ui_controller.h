@@ -23,6 +23,7 @@ class WinPopup;
 class LosePopup;
 class LevelProgress;
 class LoadingAdsPopup;
+class CrossAdsEvent;
 
 class UIController : public eng::Component {
  public:
@@ -64,6 +65,10 @@ class UIController : public eng::Component {
   eng::Ref<LosePopup> losePopup;
   /// The play screen's hint button.
   eng::Ref<eng::GameObject> hintObj;
+  /// The places of the cross-promotion card on the home screen and the two result popups.
+  eng::Ref<CrossAdsEvent> crossAdsHome;
+  eng::Ref<CrossAdsEvent> crossAdsWinPopup;
+  eng::Ref<CrossAdsEvent> crossAdsLosePopup;
   /// The video-check popup, shown while a press waits for a rewarded video.
   eng::Ref<LoadingAdsPopup> loadingAdsPopup;
   /// The five-level progress strip.

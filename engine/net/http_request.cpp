@@ -1,3 +1,5 @@
+// The request builders, shared by the desktop and the browser clients.
+
 #include <utility>
 
 #include "engine/net/http_client.h"

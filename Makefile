@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 
 .PHONY: play test deps build-release build-debug bench asan tsan fuzz web format clean package \
-	install build-shipped
+	install build-shipped replay levels-sheet services
 
 deps:
 	@tools/install-deps.sh
@@ -54,11 +54,30 @@ fuzz: deps
 	@cmake --build --preset fuzz -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) tools/run-fuzz.sh
 
+# The local services backend on 127.0.0.1:8517 (remote configuration, analytics collector);
+# SERVICES_ARGS adds options (--help lists them).
+SERVICES_ARGS ?= --config tools/services/dev/config.json --collected build/collected-analytics.jsonl
+services: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS) --target tinderloft-services
+	@build/debug/tools/services/tinderloft-services $(SERVICES_ARGS)
+
 bench: build-release
 	@tools/run-benchmarks.sh build/release
 
 web: deps
 	@tools/build-web.sh
+
+# Every level's winning script played by the release build, two at a time; fails on any level
+# not won and prints the time against its 60 s budget.
+replay: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target tinderloft tl_art
+	@python3 tools/solver/replay.py --game build/release/app/tinderloft --jobs 2
+
+# docs/levels/: a picture of every level, thirty to a page, and the difficulty plot.
+levels-sheet:
+	@python3 tools/levelgen/contact_sheet.py
 
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i

@@ -255,6 +255,9 @@ std::optional<eng::Json> ReadProbe(eng::Scene& scene, const Probe& probe, int64_
     return std::nullopt;
   }
   const eng::FieldInfo* field = type->FindField(name);
+  // Whether a component runs is every component's own state (a collider switched on and off by
+  // a timer), not a reflected field.
+  if (!field && name == "enabled") return Follow(component->enabled(), tail, probe.component, why);
   if (!field) {
     why = probe.component + " has no field \"" + name + "\"";
     return std::nullopt;

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/log.h"
@@ -12,6 +13,13 @@
 #include "engine/scene/game_object.h"
 
 namespace eng {
+
+namespace {
+
+// Below this scale on either axis a shape that physics cannot hold is taken as scaled away.
+constexpr float kShrunkAway = 0.05f;
+
+}  // namespace
 
 Vec2 Collider::HostFrame::Local(Vec2 world) const {
   Vec2 d = world - origin;
@@ -114,7 +122,10 @@ void Collider::BuildFixture() {
 
   ShapeStore store;
   if (const char* problem = BuildShape(host, store)) {
-    if (!reportedBadShape_) {
+    // An object shrunk (nearly) to nothing, as a growing or shrinking trap is on its way through
+    // zero, simply has no shape for now; that is no fault of the content.
+    bool shrunkAway = std::min(std::fabs(builtScale_.x), std::fabs(builtScale_.y)) < kShrunkAway;
+    if (!reportedBadShape_ && !shrunkAway) {
       Log::Error(LogLine(gameObject()->path(), ": ", typeName().empty() ? "Collider" : typeName(),
                          ": ", problem));
       reportedBadShape_ = true;

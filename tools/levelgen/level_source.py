@@ -7,10 +7,14 @@ template is written.
 import json
 import os
 
+import traps_a
+import themes
+import traps_b
+
 TARGET_KINDS = ("gem", "active", "collector", "decoy")
 TRAP_KINDS = ("saw", "spikes")
 TRAP_TAGS = ("Player", "Player2")
-LOSS_KINDS = ("Player", "Player2", "cut")
+LOSS_KINDS = ("Player", "Player2", "cut") + traps_a.LOSS_KINDS
 
 
 class SourceError(Exception):
@@ -35,6 +39,22 @@ class _Reader:
         if not isinstance(value, list) or len(value) < least:
             self.fail(key, f"expected a list of at least {least} points")
         return [self.point(p, f"{key}[{i}]") for i, p in enumerate(value)]
+
+    def finger_path(self, value, key):
+        """A finger's path: [x, y] points, or [x, y, s] to hold still s seconds there first
+        (waiting for a hazard to pass)."""
+        if not isinstance(value, list) or len(value) < 2:
+            self.fail(key, "expected a list of at least 2 points")
+        path = []
+        for i, p in enumerate(value):
+            if isinstance(p, list) and len(p) == 3:
+                hold = self.number(p[2], f"{key}[{i}][2]")
+                if hold < 0:
+                    self.fail(f"{key}[{i}][2]", "a hold cannot be negative")
+                path.append(self.point(p[:2], f"{key}[{i}]") + (hold,))
+            else:
+                path.append(self.point(p, f"{key}[{i}]"))
+        return path
 
     def number(self, value, key):
         if not isinstance(value, (int, float)) or isinstance(value, bool):
@@ -97,20 +117,28 @@ def _read_wall(r, entry, key):
 
 
 def _read_loss(r, entry, key):
-    r.only(entry, key, ("name", "path", "by"))
+    r.only(entry, key, ("name", "path", "by", "within", "checks"))
     name = entry.get("name")
     if not isinstance(name, str) or not name.isidentifier():
         r.fail(f"{key}.name", "expected a short name (letters, digits, _)")
-    return {"name": name, "by": r.choice(entry.get("by"), f"{key}.by", LOSS_KINDS),
-            "path": r.points(entry.get("path"), f"{key}.path", 2)}
+    loss = {"name": name, "by": r.choice(entry.get("by"), f"{key}.by", LOSS_KINDS),
+            "path": r.finger_path(entry.get("path"), f"{key}.path"),
+            "checks": traps_a.read_checks(r, entry.get("checks"), f"{key}.checks")}
+    if "within" in entry:
+        loss["within"] = r.number(entry["within"], f"{key}.within")
+    return loss
 
 
-TOP_KEYS = ("title", "shoulder", "hand", "handAngle", "targets", "pickups", "walls", "traps",
-            "status", "hint", "tutorial", "solution", "losses")
+TOP_KEYS = ("title", "theme", "shoulder", "hand", "handAngle", "targets", "pickups", "walls",
+            "traps", "hazards", "status", "hint", "tutorial", "solution", "checks", "losses",
+            "robustness", "design") + traps_b.KEYS
 
 
-def read_level(path, file):
-    """The checked source at path as a dict; raises SourceError with one line naming file."""
+def read_level(path, file, need_solution=True):
+    """The checked source at path as a dict; raises SourceError with one line naming file.
+
+    A generated level has no solution until the solver has found one; need_solution=False
+    reads it anyway (for the solver), with "solution" None."""
     try:
         with open(path, encoding="utf-8") as f:
             data = json.load(f)
@@ -123,8 +151,10 @@ def read_level(path, file):
         r.fail(".", "expected an object")
     r.only(data, "", TOP_KEYS)
     level = {
+        "checks": traps_a.read_checks(r, data.get("checks"), "checks"),
         "name": os.path.splitext(os.path.basename(file))[0],
         "title": data.get("title", ""),
+        "theme": r.choice(data.get("theme", themes.DEFAULT), "theme", themes.names()),
         "shoulder": r.point(data.get("shoulder"), "shoulder"),
         "hand": r.point(data.get("hand"), "hand"),
         "handAngle": r.number(data.get("handAngle", 90), "handAngle"),
@@ -132,9 +162,18 @@ def read_level(path, file):
         "pickups": r.points(data.get("pickups", []), "pickups", 0),
         "walls": [_read_wall(r, e, f"walls[{i}]") for i, e in enumerate(r.entries("walls"))],
         "traps": [_read_trap(r, e, f"traps[{i}]") for i, e in enumerate(r.entries("traps"))],
-        "solution": r.points(data.get("solution"), "solution", 2),
+        "hazards": traps_a.read_hazards(r, r.entries("hazards")),
+        "solution": (r.finger_path(data["solution"], "solution") if "solution" in data
+                     else None),
+        "robustness": (r.number(data["robustness"], "robustness") if "robustness" in data
+                       else None),
+        "design": data.get("design"),
         "losses": [_read_loss(r, e, f"losses[{i}]") for i, e in enumerate(r.entries("losses"))],
     }
+    if level["solution"] is None and need_solution:
+        r.fail("solution", "no winning path yet: run tools/solver/solve.py " + level["name"])
+    if level["design"] is not None and not isinstance(level["design"], str):
+        r.fail("design", "expected the generator's name for the design, a string")
     true_targets = [t for t in level["targets"] if t["kind"] != "decoy"]
     if not true_targets:
         r.fail("targets", "a level needs at least one target that is not a decoy")
@@ -151,8 +190,10 @@ def read_level(path, file):
         level["hint"] = None
     elif hint == "solution":
         # The path from the target back to the shoulder, through the finger's turns.
-        level["hint"] = [main] + list(reversed(level["solution"][1:-1])) + [level["shoulder"]]
+        turns = [tuple(p[:2]) for p in (level["solution"] or [])[1:-1]]
+        level["hint"] = [main] + list(reversed(turns)) + [level["shoulder"]]
     else:
         level["hint"] = r.points(hint, "hint", 2)
     level["tutorial"] = r.points(data["tutorial"], "tutorial", 2) if "tutorial" in data else None
+    traps_b.read(r, data, level)
     return level

@@ -9,7 +9,8 @@ It also writes the game scene, content/Main.json (tools/levelgen/main_scene.py),
 templates the level list fills its grid with, content/ListLevel/*.json
 (tools/levelgen/screens_list_level.py).
 Sources: content/levels/lvN.json -> content/Level/lvN.json and the level's scenarios in
-tests/scenarios/levels/; content/levels/special/NAME.json -> content/SpecialLevel/NAME.json.
+tests/scenarios/levels/ (tests/replay/levels/ for the designed levels, tools/levelgen/designs.py);
+content/levels/special/NAME.json -> content/SpecialLevel/NAME.json.
 docs/levels.md describes the source format. Every level's drawn objects must fit the
 screen (tools/levelgen/onscreen_check.py); one that does not stops the tool with one line.
 """
@@ -27,21 +28,46 @@ import level_source  # noqa: E402
 import main_scene  # noqa: E402
 import onscreen_check  # noqa: E402
 import scenarios  # noqa: E402
+import screens_cross  # noqa: E402
 import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
+import traps_b_scenarios  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+HAND_MADE_SCRIPTS = os.path.join("tests", "scenarios", "levels")
+REPLAY_SCRIPTS = os.path.join("tests", "replay", "levels")
 
 
 def as_text(document):
     return json.dumps(document, indent=1) + "\n"
 
 
-def outputs_for(source, root):
+def special_numbers(root):
+    """{special template name: the level number it stands in for} from content/SpecialLevel.json
+    (the first entry of a name, as the game's lookup finds it)."""
+    path = os.path.join(root, "content", "SpecialLevel.json")
+    try:
+        with open(path, encoding="utf-8") as f:
+            table = json.load(f)["specialLevels"]
+        numbers = {}
+        for entry in table:
+            numbers.setdefault(entry["name"], int(entry["referenceLevel"]))
+        return numbers
+    except (OSError, ValueError, KeyError, TypeError) as e:
+        raise level_source.SourceError(f"content/SpecialLevel.json: unreadable table ({e})")
+
+
+def outputs_for(source, root, specials=None):
     """(path, text) of every file one source makes."""
     rel = os.path.relpath(source, root)
     level = level_source.read_level(source, rel)
     special = os.path.basename(os.path.dirname(source)) == "special"
+    number = None
+    if special:
+        number = (specials if specials is not None else special_numbers(root)).get(level["name"])
+        if number is None:
+            raise level_source.SourceError(
+                f"{rel}: no entry in content/SpecialLevel.json names this special level")
     template = os.path.join(root, "content", "SpecialLevel" if special else "Level",
                             level["name"] + ".json")
     built = template_builder.build(level)
@@ -50,9 +76,11 @@ def outputs_for(source, root):
     except onscreen_check.OffScreen as e:
         raise level_source.SourceError(str(e))
     files = [(template, as_text(built))]
-    for name, script in scenarios.for_level(level, rel, special):
-        files.append((os.path.join(root, "tests", "scenarios", "levels", name + ".json"),
-                      as_text(script)))
+    # The designed levels' scripts are replayed all together by make replay (tools/solver/
+    # replay.py) rather than each as a test case of its own.
+    scripts = REPLAY_SCRIPTS if level["design"] else HAND_MADE_SCRIPTS
+    for name, script in scenarios.for_level(level, rel, number):
+        files.append((os.path.join(root, scripts, name + ".json"), as_text(script)))
     return level, files
 
 
@@ -75,13 +103,24 @@ def main(argv):
     stale = []
     main = [(os.path.join(args.root, "content", "Main.json"), as_text(main_scene.build()))]
     main += [(os.path.join(args.root, "content", path + ".json"), as_text(template))
-             for path, template in screens_list_level.templates()]
-    for source in [None] + sources(args.root):
+             for path, template in screens_list_level.templates() + screens_cross.templates()]
+    main += [(os.path.join(args.root, "tests", "scenarios", "traps", name + ".json"), as_text(script))
+             for name, script in traps_b_scenarios.scripts()]
+    # Only special templates need the table; a tree without any may go without it.
+    all_sources = sources(args.root)
+    try:
+        specials = (special_numbers(args.root)
+                    if any(os.path.basename(os.path.dirname(s)) == "special" for s in all_sources)
+                    else {})
+    except level_source.SourceError as e:
+        print(e, file=sys.stderr)
+        return 1
+    for source in [None] + all_sources:
         if source is None:
             level, files = None, main
         else:
             try:
-                level, files = outputs_for(source, args.root)
+                level, files = outputs_for(source, args.root, specials)
             except level_source.SourceError as e:
                 print(e, file=sys.stderr)
                 return 1

@@ -52,10 +52,10 @@ def line(points, width, color, order):
             "useWorldSpace": True, "sortingOrder": order}
 
 
-def box_wall(name, at, size, angle):
+def box_wall(name, at, size, angle, art="wall_block"):
     # The block art is 128 px square; the collider is the art's square, scaled with it.
     side = 128 / ART_PIXELS_PER_UNIT
     return obj(name, position=at, angle=angle, layer=layers.WALL,
                scale=[size[0] / side, size[1] / side],
-               components=[sprite("wall_block", layers.ORDER_WALL),
+               components=[sprite(art, layers.ORDER_WALL),
                            {"type": "BoxCollider", "size": [side, side]}])

@@ -4,6 +4,9 @@ import math
 
 import hand_rig
 import layers
+import traps_a
+import themes
+import traps_b
 from scene_objects import box_wall, line, obj, sprite, sprite_object
 
 VIEW_HALF = (4.5, 8.0)  # half the 9:16 view in world units
@@ -23,9 +26,9 @@ POINTER_SCALE = 0.75
 POINTER_TIP_OFFSET = ((100 - 78) / 100 * POINTER_SCALE, -(120 - 14) / 100 * POINTER_SCALE)
 
 
-def _background():
+def _background(look):
     # 540 x 960 px art covers the 9 x 16 view at this scale, with a little to spare.
-    return sprite_object("Background", "background", layers.ORDER_BACKGROUND, scale=1.7)
+    return sprite_object("Background", look["background"], layers.ORDER_BACKGROUND, scale=1.7)
 
 
 def _bounds():
@@ -179,11 +182,13 @@ def build(level):
     true_paths = [p for t, p in target_paths if t["kind"] != "decoy"]
     main = next(t for t, _ in target_paths if t["kind"] != "decoy")
     pickups = [_pickup(i, p) for i, p in enumerate(level["pickups"])]
-    traps = [_trap(i, t) for i, t in enumerate(level["traps"])]
+    traps = [_trap(i, t) for i, t in enumerate(level["traps"])] + traps_a.build_hazards(level)
     tutorial = _tutorial(level) if level["tutorial"] else []
 
-    children = [_background(), _bounds(),
-                obj("Walls", children=[box_wall(f"Wall{i + 1}", w["at"], w["size"], w["angle"])
+    look = themes.theme(level["theme"])
+    children = [_background(look), _bounds(),
+                obj("Walls", children=[box_wall(f"Wall{i + 1}", w["at"], w["size"], w["angle"],
+                                                look["wall"])
                                        for i, w in enumerate(level["walls"])]),
                 obj("Traps", children=traps),
                 obj("Targets", children=targets + pickups),
@@ -213,4 +218,6 @@ def build(level):
         "Tutorial": "Tutorial" if tutorial else None,
         "stt": "Status",
     }
-    return obj(level["name"], components=[level_content], children=children)
+    template = obj(level["name"], components=[level_content], children=children)
+    traps_b.add_to_template(level, template, hand_rig.ROPE, hand_rig.HAND)
+    return template

@@ -15,8 +15,12 @@ import os
 import random
 import struct
 import subprocess
+import sys
 import tempfile
 import wave
+
+import trap_sounds_a
+import trap_sounds_b
 
 RATE = 22050
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
@@ -304,6 +308,9 @@ EFFECTS = {
     "level_fail_caught.ogg": lambda: seq((0, thud(0.7)), (0.05, whoosh(0.3, 0.35, 800, 5000, 44))),
     "level_fail_caught_alt.ogg": lambda: seq((0, sweep(600, 90, 0.6, 0.35, "square", 3)), (0.1, thud(0.5))),
 }
+
+EFFECTS.update(trap_sounds_a.effects(sys.modules[__name__]))
+EFFECTS.update(trap_sounds_b.effects(sys.modules[__name__]))
 
 # Voice lines: (file, text, espeak-ng voice, pitch 0-99, words per minute).
 VOICES = [

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/engine/io/log_capture.h"
 #include "tests/engine/physics/physics_fixture.h"
 
 namespace eng {
@@ -141,6 +142,27 @@ TEST_F(PhysicsTest, CollisionMatrixDecidesWhichLayersTouch) {
     EXPECT_EQ(!log->enters.empty(), c.collides) << c.a << " vs " << c.b;
     EXPECT_EQ(mover->transform()->position().x < 2.1f, c.collides) << c.a << " vs " << c.b;
   }
+}
+
+TEST_F(Triggers, ShrunkToNothingTheZoneIsSilentlyGoneAndGrownBackItTouchesAgain) {
+  LogCapture log;
+  Steps(1);
+  zone->transform()->SetLocalScale({0, 0, 0});
+  Steps(1);
+  zone->transform()->SetLocalScale({0.001f, 0.001f, 0.001f});
+  Steps(1);
+  EXPECT_EQ(zoneLog->log, (Log{"enter:Hand", "exit:Hand"}));
+  zone->transform()->SetLocalScale({1, 1, 1});
+  Steps(1);
+  EXPECT_EQ(zoneLog->log, (Log{"enter:Hand", "exit:Hand", "enter:Hand"}));
+  EXPECT_TRUE(log.Errors().empty());
+
+  // A shape too small at its full scale is still the content's fault.
+  GameObject* dot = scene.CreateObject("Dot");
+  dot->AddComponent<CircleCollider>()->SetRadius(0);
+  Steps(1);
+  EXPECT_EQ(log.Errors(),
+            (std::vector<std::string>{"Dot: Collider: the circle's radius is too small"}));
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+#!/usr/bin/env python3
+"""replay: plays every level's winning script headless and fails on any level not won.
+
+    python3 tools/solver/replay.py [--game build/release/app/tinderloft] [--jobs 2]
+
+The scripts are lvN_win.json and special_NAME_win.json in tests/scenarios/levels/ (the
+hand-made levels, each also a test case) and tests/replay/levels/ (the designed ones), as
+tools/levelgen/levelgen.py makes them from the levels' sources. Every level the game can load
+(content/Level/lvN.json, or a special template standing in for its number) needs one. Prints one
+line per level that is not won, then the count and the time taken, as a share of the 60 s the
+whole replay may take on two cores.
+"""
+
+import argparse
+import concurrent.futures
+import glob
+import json
+import os
+import subprocess
+import sys
+import time
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+BUDGET = 60.0  # seconds for all the levels on two cores
+TOTAL = 270
+
+
+FOLDERS = (os.path.join("tests", "scenarios", "levels"), os.path.join("tests", "replay", "levels"))
+
+
+def scripts(root):
+    """{level number: script path} of every winning script."""
+    found = {}
+    for folder in FOLDERS:
+        for path in glob.glob(os.path.join(root, folder, "lv*_win.json")):
+            stem = os.path.basename(path)[2:-len("_win.json")]
+            if stem.isdigit():
+                found[int(stem)] = path
+    with open(os.path.join(root, "content", "SpecialLevel.json"), encoding="utf-8") as f:
+        table = json.load(f)["specialLevels"]
+    for entry in table:
+        name = f"special_{entry['name']}_win.json"
+        paths = [os.path.join(root, folder, name) for folder in FOLDERS]
+        path = next((p for p in paths if os.path.exists(p)), None)
+        if path:
+            # The special template replaces the ordinary one: its script is the one that counts.
+            found[entry["referenceLevel"]] = path
+    return found
+
+
+def loadable(root, number, specials):
+    return number in specials or os.path.exists(
+        os.path.join(root, "content", "Level", f"lv{number}.json"))
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--game", default=os.path.join(ROOT, "build", "release", "app",
+                                                       "tinderloft"))
+    parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--root", default=ROOT)
+    args = parser.parse_args(argv)
+    if not os.path.exists(args.game):
+        print(f"{args.game}: no such program; build it first", file=sys.stderr)
+        return 1
+    found = scripts(args.root)
+    with open(os.path.join(args.root, "content", "SpecialLevel.json"), encoding="utf-8") as f:
+        specials = {e["referenceLevel"] for e in json.load(f)["specialLevels"]}
+    failed = [f"level {n}: loads, but has no winning script" for n in range(1, TOTAL + 1)
+              if loadable(args.root, n, specials) and n not in found]
+    absent = [n for n in range(1, TOTAL + 1) if not loadable(args.root, n, specials)]
+
+    def run(item):
+        number, path = item
+        done = subprocess.run([args.game, "--headless", "--script", path], cwd=args.root,
+                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        return number, path, done.returncode, done.stderr.strip().splitlines()
+
+    started = time.monotonic()
+    with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
+        for number, path, code, errors in pool.map(run, sorted(found.items())):
+            if code != 0:
+                why = errors[0] if errors else f"exit code {code}"
+                failed.append(f"level {number}: not won ({os.path.relpath(path, args.root)}: {why})")
+    took = time.monotonic() - started
+    for line in failed:
+        print(line, file=sys.stderr)
+    if absent:
+        print(f"{len(absent)} level numbers have no template yet: "
+              f"{absent[0]}..{absent[-1]}" if len(absent) > 1 else f"level {absent[0]}: no template")
+    won = len(found) - sum(1 for line in failed if "not won" in line)
+    print(f"replay: {won} of {len(found)} levels won in {took:.1f} s with {args.jobs} jobs "
+          f"({took / BUDGET:.2f} of the {BUDGET:.0f} s budget)")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

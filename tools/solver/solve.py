@@ -1,0 +1,211 @@
+#!/usr/bin/env python3
+"""solve: finds a finger path that wins a level, by playing the real game headless.
+
+    python3 tools/solver/solve.py lv60 lv61 special/ice_guard    solve these levels
+    python3 tools/solver/solve.py 48-270 --unsolved               every level without a path
+    python3 tools/solver/solve.py 48-270 --redesign 3             also draw new designs for
+                                                                  levels it cannot win
+
+For each level, a planner (tools/solver/planner.py) proposes finger paths through free space,
+round the walls and clear of the traps, in several shapes; each is played by the game
+(build/release/app/tinderloft --headless, at most --jobs at a time) until one wins. Then the
+winning path is played again with small random changes (its turns moved, the finger faster or
+slower, a pause before it starts); the share of those that still win is the level's robustness,
+the measure of how forgiving it is. Path and robustness go into the level's source, from which
+tools/levelgen/levelgen.py makes the winning scenario that CI replays.
+"""
+
+import argparse
+import concurrent.futures
+import json
+import os
+import random
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.dont_write_bytecode = True
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, os.path.join(ROOT, "tools", "levelgen"))
+sys.path.insert(0, HERE)
+
+import designs  # noqa: E402
+import level_source  # noqa: E402
+import levelgen  # noqa: E402
+import planner  # noqa: E402
+import scenarios  # noqa: E402
+import template_builder  # noqa: E402
+
+GAME = os.path.join(ROOT, "build", "release", "app", "tinderloft")
+TRIALS = 30  # perturbed replays behind each robustness figure
+# World units: how far a perturbation moves each turn of the path, a third of the trials each;
+# the wide ones tell a tight level from a roomy one, the narrow ones a tight one from a cruel one.
+TURN_JITTERS = (0.3, 0.6, 0.9)
+SPEED_JITTER = 0.3  # the finger's speed changes by up to this share
+START_JITTER = 0.6  # seconds the finger may wait before it starts
+
+
+def trial_script(number, path, speed=scenarios.FINGER_SPEED, pause=0.0):
+    """The shortest script that tells a win: load the level, drag, wait for "Complete NN"."""
+    text = scenarios.level_text(number)
+    steps = scenarios.start_steps(number) + [
+        {"expectLog": f"LevelLoaded_{text}", "within": 1}, {"wait": 0.3 + pause}]
+    steps += scenarios.drag(path, speed)
+    home = (scenarios.GRAB_TIME + scenarios._length(path) / scenarios.PULL_BACK_SPEED
+            + scenarios.HOME_TO_WIN)
+    steps.append({"expectLog": f"Complete {text}", "within": round(home + scenarios.SLACK, 2)})
+    keys = dict(scenarios.SECOND_RUN, CurrentLevelKey=number, LastLevelKey=number)
+    return {"scene": "Main", "data": {"fresh": True, "keys": keys}, "steps": steps}
+
+
+def play(script, workdir):
+    """True when the game wins the script."""
+    fd, path = tempfile.mkstemp(suffix=".json", dir=workdir)
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        json.dump(script, f)
+    try:
+        run = subprocess.run([GAME, "--headless", "--script", path], cwd=ROOT,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+        return run.returncode == 0
+    except subprocess.TimeoutExpired:
+        return False
+    finally:
+        os.unlink(path)
+
+
+def perturbed(path, rng, jitter):
+    """The path with every turn after the first point moved up to jitter (the first is where
+    the finger lands on the hand, which a player hits well enough)."""
+    out = [path[0]]
+    for p in path[1:]:
+        moved = (round(p[0] + rng.uniform(-jitter, jitter), 2),
+                 round(p[1] + rng.uniform(-jitter, jitter), 2))
+        out.append(moved + tuple(p[2:]))
+    return out
+
+
+def write_template(level, special):
+    """The level's template as the game will load it; the winning path only changes its hint,
+    which no trial shows, and levelgen writes it again once the path is known."""
+    folder = "SpecialLevel" if special else "Level"
+    with open(os.path.join(ROOT, "content", folder, level["name"] + ".json"), "w",
+              encoding="utf-8") as f:
+        f.write(levelgen.as_text(template_builder.build(level)))
+
+
+def solve_one(level, number, pool, workdir, seed):
+    """(path, robustness) of a winning path, or None when no candidate wins."""
+    candidates = planner.candidates(level, random.Random(seed))
+    winner = None
+    for start in range(0, len(candidates), pool._max_workers):
+        batch = candidates[start:start + pool._max_workers]
+        results = list(pool.map(lambda c: play(trial_script(number, c), workdir), batch))
+        wins = [c for c, won in zip(batch, results) if won]
+        if wins:
+            winner = wins[0]
+            break
+    if winner is None:
+        return None
+    return winner, robustness(winner, number, pool, workdir, seed)
+
+
+def robustness(path, number, pool, workdir, seed):
+    """The share of perturbed replays of path that still win."""
+    rng = random.Random(seed + 1)
+    trials = []
+    for k in range(TRIALS):
+        speed = scenarios.FINGER_SPEED * (1 + rng.uniform(-SPEED_JITTER, SPEED_JITTER))
+        jitter = TURN_JITTERS[k % len(TURN_JITTERS)]
+        trials.append(trial_script(number, perturbed(path, rng, jitter), speed,
+                                   rng.uniform(0, START_JITTER)))
+    wins = sum(pool.map(lambda s: play(s, workdir), trials))
+    return round(wins / TRIALS, 3)
+
+
+def write_solution(source, path, robustness):
+    with open(source, encoding="utf-8") as f:
+        data = json.load(f)
+    data["solution"] = [[round(v, 2) for v in p] for p in path]
+    data["robustness"] = robustness
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(designs.as_text(data))
+
+
+def targets(args_levels):
+    """(source path, level number, special name) of each level named on the command line."""
+    specials = levelgen.special_numbers(ROOT)
+    by_number = {number: name for name, number in specials.items()}
+    chosen = []
+    for item in args_levels:
+        if item.startswith("special/"):
+            name = item[len("special/"):]
+            chosen.append((designs.source_path(ROOT, special=name), specials[name], name))
+            continue
+        item = item[2:] if item.startswith("lv") else item
+        for number in designs.numbers(item):
+            name = by_number.get(number)
+            path = designs.source_path(ROOT, number, name)
+            if os.path.exists(path):
+                chosen.append((path, number, name))
+    return chosen
+
+
+def main(argv):
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("levels", nargs="+", help="lv60, 48-270 or special/NAME")
+    parser.add_argument("--unsolved", action="store_true", help="only levels without a path")
+    parser.add_argument("--redesign", type=int, default=0, metavar="N",
+                        help="when a designed level is not won, draw up to N new designs")
+    parser.add_argument("--attempt-from", type=int, default=0, metavar="K",
+                        help="new designs start from attempt K+1 (after an earlier --redesign)")
+    parser.add_argument("--measure", action="store_true",
+                        help="keep each solved level's path and measure its robustness again")
+    parser.add_argument("--jobs", type=int, default=4, help="games played at once (at most 4)")
+    args = parser.parse_args(argv)
+    if not os.path.exists(GAME):
+        print(f"{os.path.relpath(GAME, ROOT)}: not built; run cmake --build --preset release "
+              "--target tinderloft", file=sys.stderr)
+        return 1
+    # The game refuses a table entry whose template is missing, with an error line that fails
+    # every trial: give each special level its template before anything is played.
+    for name in levelgen.special_numbers(ROOT):
+        source = designs.source_path(ROOT, special=name)
+        if not os.path.exists(os.path.join(ROOT, "content", "SpecialLevel", name + ".json")):
+            write_template(level_source.read_level(source, name, need_solution=False), True)
+    failed = []
+    with tempfile.TemporaryDirectory() as workdir, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=min(args.jobs, 4)) as pool:
+        for source, number, special in targets(args.levels):
+            rel = os.path.relpath(source, ROOT)
+            for attempt in range(args.redesign + 1):
+                level = level_source.read_level(source, rel, need_solution=False)
+                if args.unsolved and level["solution"] is not None:
+                    break
+                if args.measure:
+                    if level["solution"] is not None:
+                        figure = robustness(level["solution"], number, pool, workdir, number)
+                        write_solution(source, level["solution"], figure)
+                        print(f"{rel}: robustness {figure:.2f}", flush=True)
+                    break
+                write_template(level, special)
+                started = time.monotonic()
+                found = solve_one(level, number, pool, workdir, seed=number)
+                took = time.monotonic() - started
+                if found:
+                    write_solution(source, *found)
+                    print(f"{rel}: won, robustness {found[1]:.2f} ({took:.1f} s)", flush=True)
+                    break
+                print(f"{rel}: no winning path found ({took:.1f} s)", flush=True)
+                if attempt == args.redesign or not level["design"]:
+                    failed.append(rel)
+                    break
+                designs.write_design(ROOT, number, special, args.attempt_from + attempt + 1)
+    for rel in failed:
+        print(f"{rel}: not won", file=sys.stderr)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -15,8 +15,10 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# DEBUG_UNITY=ON builds the debug tree several sources per compiler run, as CI does (a whole
+# build from nothing takes half the time); left unset, the tree keeps what it was configured with.
 build-debug: deps
-	@cmake --preset debug >/dev/null
+	@cmake --preset debug $(if $(DEBUG_UNITY),-DCMAKE_UNITY_BUILD=$(DEBUG_UNITY)) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
 # Only what an install copies: the program, its rendered art, the icons and the docs.

@@ -36,11 +36,11 @@ Pool& ThePool() {
   return *pool;
 }
 
-size_t ClassOf(size_t bytes) {
+[[maybe_unused]] size_t ClassOf(size_t bytes) {
   return bytes == 0 ? 0 : (bytes - 1) / kGranule;
 }
 
-void* Carve(Pool& pool, size_t blockBytes) {
+[[maybe_unused]] void* Carve(Pool& pool, size_t blockBytes) {
   if (pool.chunkLeft < blockBytes) {
     // The rest of the old chunk is too small for this class; it stays unused.
     pool.chunkCursor = static_cast<char*>(::operator new(kChunkBytes));

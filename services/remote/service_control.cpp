@@ -81,11 +81,13 @@ void ServiceControl::Start() {
   if (mInstance != this) return;
   FetchData();
   if (push_) {
-    // The client's thread works on the client itself, never on push_, which OnDestroy clears
-    // while that thread may still be setting up (the client's destructor then joins it).
+    // The check reports on the client's thread; the set-up (its log lines, the callbacks it
+    // installs) runs on the main thread at the next drain. push_ outlives the queued action:
+    // both go with this component, and OnDestroy joins the client's thread first.
     eng::PushClient* client = push_.get();
-    client->CheckDependenciesAsync(
-        [this, client](eng::DependencyStatus status) { SetUpMessaging(*client, status); });
+    client->CheckDependenciesAsync([this, client](eng::DependencyStatus status) {
+      ExecuteOnMainThread.Enqueue([this, client, status] { SetUpMessaging(*client, status); });
+    });
   }
 }
 
@@ -112,20 +114,29 @@ void ServiceControl::SetUpMessaging(eng::PushClient& client, eng::DependencyStat
     return;
   }
   client.SetTokenRegistrationOnInitEnabled(false);
-  client.SetMessageReceived([this](const eng::PushMessage& m) { OnMessageReceived(m); });
-  client.SetTokenReceived([this](const std::string& token) { OnTokenReceived(token); });
-  client.SubscribeAsync(topic, [](const eng::PushTaskResult& r) {
-    LogTaskCompletion(r.end, "SubscribeAsync", r.errors);
+  // Everything the client reports arrives on its own thread: each report is handled on the
+  // main thread, at the next drain, like the set-up itself.
+  client.SetMessageReceived([this](const eng::PushMessage& m) {
+    ExecuteOnMainThread.Enqueue([this, m] { OnMessageReceived(m); });
+  });
+  client.SetTokenReceived([this](const std::string& token) {
+    ExecuteOnMainThread.Enqueue([this, token] { OnTokenReceived(token); });
+  });
+  client.SubscribeAsync(topic, [this](const eng::PushTaskResult& r) {
+    ExecuteOnMainThread.Enqueue([r] { LogTaskCompletion(r.end, "SubscribeAsync", r.errors); });
   });
   eng::Log::Info("push messaging initialised");
-  client.RequestPermissionAsync([](const eng::PushTaskResult& r) {
-    LogTaskCompletion(r.end, "RequestPermissionAsync", r.errors);
+  client.RequestPermissionAsync([this](const eng::PushTaskResult& r) {
+    ExecuteOnMainThread.Enqueue(
+        [r] { LogTaskCompletion(r.end, "RequestPermissionAsync", r.errors); });
   });
   client.GetTokenAsync([this](const eng::PushTaskResult& r, const std::string& token) {
     if (r.end != eng::TaskEnd::Completed) return;
-    // The token identifies the device: the line never carries it.
-    eng::Log::Info("GET TOKEN ASYNC ");
-    HandOnToken(token);
+    ExecuteOnMainThread.Enqueue([this, token] {
+      // The token identifies the device: the line never carries it.
+      eng::Log::Info("GET TOKEN ASYNC ");
+      HandOnToken(token);
+    });
   });
 }
 

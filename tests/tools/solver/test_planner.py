@@ -125,6 +125,22 @@ class Planner(unittest.TestCase):
                             self.assertGreater(planner._box_distance(p, box["at"], box["size"], 0),
                                                planner.HAND_RADIUS - 0.01, f"{path}")
 
+    def test_the_hardest_hazard_and_gadget_designs_leave_the_hand_a_way_to_the_gem(self):
+        import level_source
+        families = list(designs.HAZARD_FAMILIES) + list(designs.GADGET_FAMILIES)
+        for family in families:
+            for seed in range(2):
+                with self.subTest(family=family, seed=seed):
+                    with tempfile.NamedTemporaryFile("w", suffix=".json", delete=False) as f:
+                        json.dump(designs.source(family, seed, 1.0), f)
+                    try:
+                        level = level_source.read_level(f.name, "lv99.json", need_solution=False)
+                    finally:
+                        os.unlink(f.name)
+                    room = planner.Room(level, min(planner.MARGINS))
+                    gem = next(t for t in level["targets"] if t["kind"] != "decoy")["at"]
+                    self.assertIsNotNone(room.route(tuple(level["hand"]), gem))
+
     def test_every_hazard_kind_has_a_shape_to_keep_off(self):
         for kind in traps_a.KINDS:
             hazard = _hazard(kind) if kind != "watcher" else {"kind": kind, "at": [0, 0]}

@@ -6,7 +6,7 @@ ARGS ?=
 PREFIX ?= /usr/local
 
 .PHONY: play test deps build-release build-debug bench asan tsan fuzz web format clean package \
-	install build-shipped replay levels-sheet
+	install build-shipped replay levels-sheet services
 
 deps:
 	@tools/install-deps.sh
@@ -53,6 +53,14 @@ fuzz: deps
 	@cmake --preset fuzz >/dev/null
 	@cmake --build --preset fuzz -j $(JOBS)
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) tools/run-fuzz.sh
+
+# The local services backend on 127.0.0.1:8517 (remote configuration, analytics collector);
+# SERVICES_ARGS adds options (--help lists them).
+SERVICES_ARGS ?= --config tools/services/dev/config.json --collected build/collected-analytics.jsonl
+services: deps
+	@cmake --preset debug >/dev/null
+	@cmake --build --preset debug -j $(JOBS) --target tinderloft-services
+	@build/debug/tools/services/tinderloft-services $(SERVICES_ARGS)
 
 bench: build-release
 	@tools/run-benchmarks.sh build/release

@@ -33,6 +33,7 @@
 #include "engine/platform/sdl_link_opener.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/ui/sdl/share_dialog.h"
+#include "services/settings/service_settings.h"
 
 namespace app {
 namespace {
@@ -85,6 +86,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
       eng::LogLine("data folder ", data, ", temporary folder ", eng::Folders::Temporary()));
   eng::Log::Info("content folder " + eng::Resources::Root());
   eng::Prefs::Open(data + "/settings.db");
+  SetServicesOnline(true);
 
   if (script_ && script_->seed) {
     seed_ = *script_->seed;

@@ -7,7 +7,10 @@
 #include "core/level/level_content.h"
 #include "engine/platform/open_link.h"
 #include "engine/platform/share_sheet.h"
+#include "engine/services/analytics_recorder.h"
 #include "hand/drag_hand/drag_hand.h"
+#include "services/ads/global_variable.h"
+#include "services/bridge/bridge.h"
 #include "ui/controller/ui_controller.h"
 
 namespace app {
@@ -62,6 +65,18 @@ eng::Json PlatformSection(eng::Scene&) {
   return section;
 }
 
+// What the services hold: the interstitial interval (remote configuration may change it) and the
+// analytics lines not yet delivered.
+eng::Json ServicesSection(eng::Scene&) {
+  Bridge* bridge = Bridge::instance();
+  if (!bridge) return nullptr;
+  eng::Json section = {{"timerad", GlobalVariable::timerad}};
+  if (const eng::AnalyticsRecorder* recorder = bridge->recorder()) {
+    section["analyticsUnsent"] = recorder->unsentCount();
+  }
+  return section;
+}
+
 }  // namespace
 
 void AddGameSnapshotSections() {
@@ -69,6 +84,7 @@ void AddGameSnapshotSections() {
   SnapshotSections::Add("level", LevelSection);
   SnapshotSections::Add("hand", HandSection);
   SnapshotSections::Add("platform", PlatformSection);
+  SnapshotSections::Add("services", ServicesSection);
 }
 
 }  // namespace app

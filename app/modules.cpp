@@ -19,6 +19,7 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
+#include "engine/video/av/av_video_decoder.h"
 #include "hand/register_hand.h"
 #include "services/register_services.h"
 #include "traps/register_traps.h"
@@ -43,6 +44,7 @@ void RegisterEngine(eng::ComponentRegistry& registry) {
   eng::RegisterAnimComponents(registry);
   eng::RegisterTweenComponents(registry);
   eng::RegisterTemplateAssets();
+  eng::InstallAvVideoDecoder();
 }
 
 void RegisterGame(eng::ComponentRegistry& registry) {

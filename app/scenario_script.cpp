@@ -296,8 +296,11 @@ bool ReadData(Reader& r, const Json& j, ScenarioScript& out) {
         }
       }
       out.presetKeys = value;
+    } else if (key == "backend") {
+      // Read by the test that starts the local services backend (tools/services).
+      if (!value.is_object()) return r.Fail("data.backend", "expected an object");
     } else {
-      return r.Fail("data", "unknown key \"" + key + "\" (expected fresh or keys)");
+      return r.Fail("data", "unknown key \"" + key + "\" (expected fresh, keys or backend)");
     }
   }
   return true;

@@ -12,7 +12,7 @@ function(tl_game_library)
   target_compile_options(tl_game PRIVATE ${TL_WARNINGS})
   target_link_libraries(tl_game PUBLIC eng_core eng_io eng_time eng_scene eng_prefab eng_platform
                                        eng_physics eng_rope eng_render eng_ui eng_tween eng_anim
-                                       eng_audio tl::json)
+                                       eng_audio eng_net eng_services eng_ads eng_video tl::json)
   foreach(subsystem ${TL_GAME_SUBSYSTEMS})
     if(EXISTS ${CMAKE_SOURCE_DIR}/${subsystem}/CMakeLists.txt)
       add_subdirectory(${subsystem})

@@ -1,8 +1,32 @@
 #include "services/bridge/bridge.h"
 
+#include <chrono>
+
+#include "audio/sound_manager/sound_manager.h"
 #include "engine/core/log.h"
+#include "engine/io/folders.h"
 #include "engine/platform/open_link.h"
+#include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/services/analytics_recorder.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_image.h"
+#include "services/bridge/ad_scheduler.h"
+#include "services/bridge/cross_promotion.h"
+#include "ui/controller/ui_controller.h"
+
+namespace {
+
+double SteadySeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+Bridge::Bridge() = default;
+Bridge::~Bridge() = default;
 
 Bridge* Bridge::instance() {
   if (!mInstance) {
@@ -14,13 +38,23 @@ Bridge* Bridge::instance() {
 }
 
 void Bridge::Awake() {
-  if (!mInstance) {
-    mInstance = this;
-    links_ = LoadOutsideLinks();
-  } else if (mInstance != this) {
+  if (mInstance && mInstance != this) {
     // One bridge for the whole run: a second copy removes itself.
     scene().Destroy(gameObject());
+    return;
   }
+  mInstance = this;
+  settings_ = CurrentServiceSettings();
+  if (!ServicesOnline()) return;
+  eng::AnalyticsRecorderDef def;
+  def.file = AnalyticsFile();
+  def.endpoint = settings_.analyticsAddress;
+  recorder_ = std::make_unique<eng::AnalyticsRecorder>(def);
+}
+
+void Bridge::Update() {
+  ExecuteOnMainThread.Drain();
+  if (recorder_) recorder_->Update(SteadySeconds());
 }
 
 void Bridge::Reflect(eng::Fields<Bridge>& f) {
@@ -37,6 +71,18 @@ void Bridge::OnDestroy() {
   if (mInstance == this) mInstance = nullptr;
 }
 
+eng::AnalyticsClient* Bridge::analytics() const {
+  return recorder_.get();
+}
+
+eng::AttributionClient* Bridge::attribution() const {
+  return recorder_.get();
+}
+
+std::string Bridge::AnalyticsFile() {
+  return eng::Folders::Persistent() + "/analytics.jsonl";
+}
+
 std::string Bridge::LevelText(int lv) {
   std::string text = std::to_string(lv);
   if (lv < 10) text.insert(0, 1, '0');
@@ -44,8 +90,15 @@ std::string Bridge::LevelText(int lv) {
 }
 
 void Bridge::SendEventLoadLevel(int lv) {
-  // No analytics client is linked yet: the event it would get is written to the log.
-  eng::Log::Info(eng::LogLine("LevelLoaded_", LevelText(lv)));
+  const std::string level = LevelText(lv);
+  // The line marks the start in the log at once; the reports go out at the next drain.
+  eng::Log::Info("LevelLoaded_" + level);
+  ExecuteOnMainThread.Enqueue([this, lv, level] {
+    if (!recorder_) return;
+    recorder_->LogEvent("LevelLoaded_" + level);
+    recorder_->SetUserProperty("LevelLoaded", "lvl_" + level);
+    if (lv == 10) recorder_->TrackEvent(settings_.level10EventToken);
+  });
 }
 
 void Bridge::SendEventCompleteLevel(int lv) {
@@ -56,15 +109,90 @@ void Bridge::SendEventFailLevel(int lv) {
   eng::Log::Info(eng::LogLine("Fail ", LevelText(lv)));
 }
 
+void Bridge::SendEventWatchHintLevel(int lv) {
+  eng::Log::Info(eng::LogLine("Watch Hint ", LevelText(lv)));
+}
+
+void Bridge::ShowInterstitial() {
+  eng::Log::Info("ShowInterstitial");
+  if (AdScheduler* ads = AdScheduler::Instance()) ads->ShowInterstitial();
+}
+
 void Bridge::ShowInterstitial(InterstitialPosition showAtPosition) {
-  // No ad client is linked yet: the request is the log line alone.
   eng::Log::Info(InterstitialPositionName(showAtPosition));
+  if (AdScheduler* ads = AdScheduler::Instance()) ads->ShowInterstitial();
 }
 
 void Bridge::ShowReward(std::function<void()> e) {
-  // No rewarded video can be ready without an ad client, so e never runs.
-  (void)e;
   eng::Log::Info("ShowReward");
+  auto onSuccess = std::make_shared<SuccessEvent>();
+  // One action object, queued again each time the event fires.
+  std::function<void()> action = [e = std::move(e)] {
+    if (e) e();
+  };
+  onSuccess->AddListener([action] {
+    if (Bridge* bridge = Bridge::instance()) bridge->ExecuteOnMainThread.Enqueue(action);
+  });
+  if (AdScheduler* ads = AdScheduler::Instance()) ads->ShowAd(onSuccess);
+}
+
+void Bridge::ShowBanner() {
+  eng::Log::Info("Show banner");
+  if (UIController* ui = UIController::instance) ui->ShowWhiteImage();
+  if (AdScheduler* ads = AdScheduler::Instance()) ads->showBanner();
+}
+
+void Bridge::HideBanner() {
+  eng::Log::Info("Hide banner");
+  if (UIController* ui = UIController::instance) ui->HideWhiteImage();
+  if (AdScheduler* ads = AdScheduler::Instance()) ads->hideBanner();
+}
+
+float Bridge::CrossAdsScale(const eng::RectTransform* container) {
+  if (!container) return 1;
+  const eng::CanvasScaler* scaler = container->GetComponentInParent<eng::CanvasScaler>();
+  if (!scaler || scaler->uiScaleMode != eng::CanvasScaler::ScaleMode::ScaleWithScreenSize) {
+    return 1;
+  }
+  const float rx = scaler->referenceResolution.x;
+  const float ry = scaler->referenceResolution.y;
+  if (ry <= 0) return 1;
+  return rx / ry > 1 ? rx / 1280.0f : rx / 720.0f;
+}
+
+void Bridge::ShowCrossAds(eng::RectTransform* container, float delayShow) {
+  eng::Log::Info("ShowCrossAds");
+  if (!container) return;
+  const float factor = CrossAdsScale(container);
+  container->SetLocalScale({factor, factor, factor});
+  if (eng::UiImage* image = container->GetComponent<eng::UiImage>()) {
+    container->scene().DestroyImmediate(image);
+  }
+  if (CrossPromotion* cross = CrossPromotion::Instance()) cross->ShowCrossAds(container, delayShow);
+}
+
+void Bridge::HideCrossAds() {
+  eng::Log::Info("HideCrossAds");
+  if (CrossPromotion* cross = CrossPromotion::Instance()) cross->HideAds();
+}
+
+bool Bridge::isAvailableVideoAds() {
+  if (videoAvailableForTests) return true;
+  const AdScheduler* ads = AdScheduler::Instance();
+  return ads && ads->IsRewardedVideoReady();
+}
+
+void Bridge::ReloadVideo() {
+  // The ad scheduler reloads rewarded videos by itself; the line only marks the request.
+  eng::Log::Info("ReloadVideo");
+}
+
+void Bridge::OnAdsOpen() {
+  if (SoundManager* sound = SoundManager::instance) sound->MuteMusicWhenAdsOpen();
+}
+
+void Bridge::OnAdsClose() {
+  if (SoundManager* sound = SoundManager::instance) sound->PlayMusicWhenAdsClose();
 }
 
 void Bridge::OpenOutsideLink(const std::string& address, const char* operation) {
@@ -78,35 +206,25 @@ void Bridge::OpenOutsideLink(const std::string& address, const char* operation) 
 }
 
 void Bridge::OpenRate() {
-  OpenOutsideLink(links_.storePage, "OpenRate");
+  OpenOutsideLink(settings_.links.storePage, "OpenRate");
 }
 
 void Bridge::OpenInstagram() {
-  OpenOutsideLink(links_.instagram, "OpenInstagram");
+  OpenOutsideLink(settings_.links.instagram, "OpenInstagram");
 }
 
 void Bridge::Facebook() {
-  OpenOutsideLink(links_.facebook, "Facebook");
+  OpenOutsideLink(settings_.links.facebook, "Facebook");
 }
 
 void Bridge::Youtube() {
-  OpenOutsideLink(links_.youtube, "Youtube");
+  OpenOutsideLink(settings_.links.youtube, "Youtube");
 }
 
 void Bridge::Twitter() {
-  OpenOutsideLink(links_.twitter, "Twitter");
+  OpenOutsideLink(settings_.links.twitter, "Twitter");
 }
 
 void Bridge::MoreGame() {
-  OpenOutsideLink(links_.moreGame, "MoreGame");
-}
-
-bool Bridge::isAvailableVideoAds() {
-  if (videoAvailableForTests) return true;
-  eng::Log::Info("isAvailableVideoAds: no video available");
-  return false;
-}
-
-void Bridge::ReloadVideo() {
-  eng::Log::Info("ReloadVideo");
+  OpenOutsideLink(settings_.links.moreGame, "MoreGame");
 }

@@ -28,6 +28,7 @@ import level_source  # noqa: E402
 import main_scene  # noqa: E402
 import onscreen_check  # noqa: E402
 import scenarios  # noqa: E402
+import screens_cross  # noqa: E402
 import screens_list_level  # noqa: E402
 import template_builder  # noqa: E402
 import traps_b_scenarios  # noqa: E402
@@ -102,7 +103,7 @@ def main(argv):
     stale = []
     main = [(os.path.join(args.root, "content", "Main.json"), as_text(main_scene.build()))]
     main += [(os.path.join(args.root, "content", path + ".json"), as_text(template))
-             for path, template in screens_list_level.templates()]
+             for path, template in screens_list_level.templates() + screens_cross.templates()]
     main += [(os.path.join(args.root, "tests", "scenarios", "traps", name + ".json"), as_text(script))
              for name, script in traps_b_scenarios.scripts()]
     # Only special templates need the table; a tree without any may go without it.

@@ -2,6 +2,7 @@
 the sound manager and the interface canvas."""
 
 import layers
+import screens_cross
 import screens_list_level
 import screens_popups
 import screens_progress
@@ -90,10 +91,14 @@ def _home():
                 size=(420, 150), keep_aspect=False, children=[
                     _text("Caption", "LEVELS", 70, (0.5, 0.5), (0, -8), (400, 120),
                           color="#8a4b2a", font="display")]),
-        _button("Settings", "button_settings", corner, (130, 130),
+        # The cross-promotion card's place, above the banner.
+        obj("CrossAds", components=[
+            _rect((1, 0), (1, 0), (screens_cross.CARD, screens_cross.CARD), (-170, 330)),
+            {"type": "CrossAdsEvent", "container": home + "/CrossAds"}]),
+        _button("Settings", "button_settings", corner, (130, 130 + screens_cross.BANNER),
                 [(home, "Home", "OnSettingButtonClick")], bounce=False),
         # The settings group: it pops out above the settings button.
-        _button("Sound", "button_sound_on", corner, (130, 310),
+        _button("Sound", "button_sound_on", corner, (130, 310 + screens_cross.BANNER),
                 [(home, "Home", "OnSoundButtonClick")], scale=[0, 0],
                 extra=[_pop_tween("Out", 1, 0.3, "OutBack"), _pop_tween("In", 0, 0.2, "InBack")]),
     ])
@@ -238,9 +243,18 @@ def build():
              "impact": "Impact", "panelPopup": "Canvas/PanelPopup",
              "whiteBottomImage": "Canvas/WhiteBottom", "fadeScreen": "Canvas/FadeScreen",
              "loadingAdsPopup": "Canvas/LoadingAdsPopup",
+             "crossAdsHome": "Canvas/Home/CrossAds",
+             "crossAdsWinPopup": "Canvas/WinPopup/Content/CrossAds",
+             "crossAdsLosePopup": "Canvas/LosePopup/Content/CrossAds",
              "captureCanvas": "CaptureCanvas"}]),
         obj("SpecialGameController", components=[{"type": "SpecialGameController"}]),
         obj("Bridge", components=[{"type": "Bridge"}]),
+        # The local ad network's behaviour: every load fills, half a second after it is asked.
+        obj("ShowAds", components=[{"type": "ShowAds", "adFillRate": 1, "adLoadDelay": 0.5,
+                                    "adFailureReason": "No fill", "adVideo": "video/ad"}]),
+        # Before the canvas: its start makes the card the screens' starts show.
+        obj("CrossInstall", components=[{"type": "CrossInstall"}]),
+        obj("ServiceControl", components=[{"type": "ServiceControl"}]),
         screens_popups.rate_controller(),
         _sound_manager(),
         obj("Impact", active=False, scale=[0.8, 0.8],

@@ -2,6 +2,7 @@
 (content/ListLevel/*.json): one button per level, the filler cell and the cross-promotion card."""
 
 import main_scene
+import screens_cross
 from scene_objects import obj
 
 SCREEN = "Canvas/ListLevel"
@@ -67,10 +68,17 @@ def _filler():
 
 
 def _cross_ads_card():
-    # An empty panel: the cross-promotion it will carry is not in the game yet.
+    # The cell that ends the grid holds the place of the cross-promotion card.
     return obj("CrossAds", components=[
         main_scene._rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL)),
-        {"type": "Image", "sprite": "art/panel"}])
+        {"type": "CrossAdsEvent", "container": "Place"}],
+        children=[cross_place()])
+
+
+def cross_place(at=(0, 0), anchor=(0.5, 0.5)):
+    """A place for the cross-promotion card: the card's own size before the bridge scales it."""
+    return obj("Place", components=[
+        main_scene._rect(anchor, anchor, (screens_cross.CARD, screens_cross.CARD), at)])
 
 
 def templates():

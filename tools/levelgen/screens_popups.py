@@ -16,6 +16,7 @@ LevelShowPoint is rootShowLevel), and the board hides the rest of it.
 """
 
 import main_scene as ui
+import screens_cross
 from scene_objects import obj
 
 POPUP_LAYER = "Popup"
@@ -33,8 +34,9 @@ CAPTION_SIZE = 72
 CAPTION_AT = (0, 565)  # between the progress strip and the window
 PICTURE_AT = (0, 830)
 
-BUTTON_ROW_Y = -655
-SHARE_Y = -840
+# Clear of the banner's strip along the bottom of the screen (screens_cross.BANNER).
+BUTTON_ROW_Y = -565
+SHARE_Y = -735
 DISPLAY_TWEEN = "Display"
 POP_SECONDS = 0.35
 
@@ -103,6 +105,16 @@ def _result_popup(name, component, buttons, extra_fields, extra_children, pictur
                    + buttons)])
 
 
+def cross_ads(popup):
+    """The popup's place for the cross-promotion card: on the board's margin left of the level's
+    window, at a smaller size than elsewhere, since the margin is narrow."""
+    return obj("CrossAds", scale=[0.7, 0.7, 1], components=[
+        ui._rect((0.5, 0.5), (0.5, 0.5), (screens_cross.CARD, screens_cross.CARD), (-400, -160)),
+        {"type": "CrossAdsEvent", "container": f"{popup}/Content/CrossAds/Place"}],
+        children=[obj("Place", components=[
+            ui._rect((0.5, 0.5), (0.5, 0.5), (screens_cross.CARD, screens_cross.CARD))])])
+
+
 def win_popup():
     path = "Canvas/WinPopup"
     ui._button.path = path + "/Content"
@@ -117,7 +129,8 @@ def win_popup():
                        [(path, "WinPopup", "OnClickShareButton")], 0.3, size=130),
     ]
     fx = {"fxWin": [f"WinFx/{name}" for name, _, _, _ in CONFETTI]}
-    return _result_popup("WinPopup", "WinPopup", buttons, fx, [], WIN_PICTURES, "Perfect!")
+    return _result_popup("WinPopup", "WinPopup", buttons, fx, [cross_ads(path)], WIN_PICTURES,
+                         "Perfect!")
 
 
 def _oops():
@@ -151,8 +164,8 @@ def lose_popup():
                        [(path, "LosePopup", "OnClickHome")], 0.2),
     ]
     oops = {"oopsSkeleton": f"{path}/Content/Oops"}
-    return _result_popup("LosePopup", "LosePopup", buttons, oops, [_oops()], LOSE_PICTURES,
-                         "Don't give up")
+    return _result_popup("LosePopup", "LosePopup", buttons, oops, [_oops(), cross_ads(path)],
+                         LOSE_PICTURES, "Don't give up")
 
 
 def celebration():

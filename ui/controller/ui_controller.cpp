@@ -3,6 +3,7 @@
 #include "core/delay/utility.h"
 #include "engine/time/routines.h"
 #include "engine/tween/tweens.h"
+#include "services/cross/cross_ads_event.h"
 #include "ui/capture/image_capturing.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
@@ -164,6 +165,9 @@ void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("impact", &UIController::impact);
   f.Add("panelPopup", &UIController::panelPopup);
   f.Add("whiteBottomImage", &UIController::whiteBottomImage);
+  f.Add("crossAdsHome", &UIController::crossAdsHome);
+  f.Add("crossAdsWinPopup", &UIController::crossAdsWinPopup);
+  f.Add("crossAdsLosePopup", &UIController::crossAdsLosePopup);
   f.Add("fadeScreen", &UIController::fadeScreen);
   f.Method("FadeInPanel", &UIController::FadeInPanel);
   f.Method("FadeInPanelForLoading", &UIController::FadeInPanelForLoading);

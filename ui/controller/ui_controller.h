@@ -23,6 +23,7 @@ class WinPopup;
 class LosePopup;
 class LevelProgress;
 class LoadingAdsPopup;
+class CrossAdsEvent;
 
 class UIController : public eng::Component {
  public:
@@ -35,9 +36,11 @@ class UIController : public eng::Component {
   /// The frame rate asked for by the registered controller (frames per second); 0 before one.
   static inline int targetFrameRate = 0;
 
-  /// Anchored position of the progress strip on screens narrower than 9:16.
+  /// Anchored position of the progress strip on screens narrower than 9:16 (canvas units from
+  /// the top): below the play header, whose buttons reach 185 units down. Such screens match
+  /// the canvas by width, so the header keeps its 9:16 place and the strip keeps its own.
   static constexpr float kNarrowProgressX = 0;
-  static constexpr float kNarrowProgressY = -163;
+  static constexpr float kNarrowProgressY = -260;
 
   /// Seconds of each half of the screen-change fade: covering, then uncovering.
   static constexpr float kFadeScreenTime = 0.5f;
@@ -62,6 +65,10 @@ class UIController : public eng::Component {
   eng::Ref<LosePopup> losePopup;
   /// The play screen's hint button.
   eng::Ref<eng::GameObject> hintObj;
+  /// The places of the cross-promotion card on the home screen and the two result popups.
+  eng::Ref<CrossAdsEvent> crossAdsHome;
+  eng::Ref<CrossAdsEvent> crossAdsWinPopup;
+  eng::Ref<CrossAdsEvent> crossAdsLosePopup;
   /// The video-check popup, shown while a press waits for a rewarded video.
   eng::Ref<LoadingAdsPopup> loadingAdsPopup;
   /// The five-level progress strip.

@@ -5,6 +5,7 @@
 #include "core/level/game_controller.h"
 #include "engine/tween/tween_component.h"
 #include "services/bridge/bridge.h"
+#include "services/cross/cross_ads_event.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/list_level/list_level.h"
@@ -24,6 +25,12 @@ void Home::Reflect(eng::Fields<Home>& f) {
 
 void Home::Start() {
   UpdateSoundState();
+  ShowCrossAdsHere();
+}
+
+void Home::ShowCrossAdsHere() {
+  UIController* ui = UIController::instance;
+  if (ui && ui->crossAdsHome && gameObject()->activeInHierarchy()) ui->crossAdsHome->ShowCrossAds();
 }
 
 void Home::OnOpen() {
@@ -33,10 +40,13 @@ void Home::OnOpen() {
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
   }
+  ShowCrossAdsHere();
 }
 
 void Home::OnClose() {
   ResetZoomSetting();
+  UIController* ui = UIController::instance;
+  if (ui && ui->crossAdsHome) ui->crossAdsHome->HideCrossAds();
   gameObject()->SetActive(false);
 }
 

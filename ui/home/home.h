@@ -41,6 +41,8 @@ class Home : public eng::Component {
   void OnOpen();
   /// Hides the home screen with its settings group closed.
   void OnClose();
+  /// Shows the cross-promotion card in the home screen's place, when the screen is up.
+  void ShowCrossAdsHere();
   /// Starts the level in play through the screen fade.
   void OnClickBtnPlay();
   /// Opens the level list through the screen fade.

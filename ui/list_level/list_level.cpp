@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "services/bridge/bridge.h"
+#include "services/cross/cross_ads_event.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/home/home.h"
 #include "ui/list_level/scroll_rect_extension.h"
@@ -103,9 +104,9 @@ void ListLevel::Build() {
   const int rest = total % kCellsPerRow;
   const int fillers = rest == 0 ? 1 : kCellsPerRow + 1 - rest;
   for (int i = 0; i < fillers; ++i) Spawn(itemLevelFakePrefab, "Filler");
-  Spawn(crossAdsPrefab, "CrossAds");
-  // Missing feature: cross-promotion. Once CrossAdsEvent exists, the card's own one goes into
-  // crossAdsSelectLevel here; until then the card is an empty panel.
+  if (eng::GameObject* panel = Spawn(crossAdsPrefab, "CrossAds")) {
+    crossAdsSelectLevel = panel->GetComponent<CrossAdsEvent>();
+  }
   isInit = true;
   // One layout pass for the whole grid, not one per button.
   eng::UiSystem::ForceUpdateCanvases(scene());
@@ -117,9 +118,7 @@ void ListLevel::Build() {
 void ListLevel::OnOpen(bool scrollToLast) {
   if (container) container->SetActive(true);
   if (!isInit && HasItsParts()) Build();
-  // Missing feature: cross-promotion. Once CrossAdsEvent exists, the card's panel is shown here
-  // (crossAdsSelectLevel->ShowCrossAds()); until then crossAdsSelectLevel stays unset and the
-  // call is skipped.
+  if (crossAdsSelectLevel) crossAdsSelectLevel->ShowCrossAds();
   OnChangeValue();
   if (UIController* ui = UIController::instance) ui->currentState = State::None;
   // The positions the centring reads must be this frame's.

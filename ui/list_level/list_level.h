@@ -41,8 +41,7 @@ class ListLevel : public eng::Component {
   bool isInit = false;
   /// Runtime: the item height (canvas units), read from itemLevelPrefab when the list is built.
   float height = 0;
-  /// Runtime: the cross-promotion card's panel. Cross-promotion is not in the game yet, so no
-  /// CrossAdsEvent exists and this stays unset.
+  /// Runtime: the place of the cross-promotion card, in the panel that ends the grid.
   eng::Ref<CrossAdsEvent> crossAdsSelectLevel;
 
   /// Shows the list (building it the first time) and centres it on the level in play, or on

@@ -5,6 +5,7 @@
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "services/bridge/bridge.h"
+#include "services/cross/cross_ads_event.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/list_level/list_level.h"
@@ -23,6 +24,9 @@ void LosePopup::Reflect(eng::Fields<LosePopup>& f) {
 
 void LosePopup::OnOpen() {
   gameObject()->SetActive(true);
+  if (UIController* ui = UIController::instance; ui && ui->crossAdsLosePopup) {
+    ui->crossAdsLosePopup->ShowCrossAds();
+  }
   eng::Log::Info("LosePopup open");
   if (SoundManager* sound = SoundManager::instance) sound->PlayLose();
   PopButtonsIn();
@@ -37,6 +41,9 @@ void LosePopup::OnOpen() {
 }
 
 void LosePopup::OnClose() {
+  if (UIController* ui = UIController::instance; ui && ui->crossAdsLosePopup) {
+    ui->crossAdsLosePopup->HideCrossAds();
+  }
   ResetContent();
   if (oopsSkeleton) oopsSkeleton->SetAnimation(0, kOopsOut, false);
   gameObject()->SetActive(false);

@@ -5,6 +5,7 @@
 #include "core/level/game_controller.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
+#include "services/cross/cross_ads_event.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/list_level/list_level.h"
@@ -23,6 +24,9 @@ void WinPopup::Reflect(eng::Fields<WinPopup>& f) {
 
 void WinPopup::OnOpen() {
   gameObject()->SetActive(true);
+  if (UIController* ui = UIController::instance; ui && ui->crossAdsWinPopup) {
+    ui->crossAdsWinPopup->ShowCrossAds();
+  }
   eng::Log::Info("WinPopup open");
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayRandomAudioClip(sound->listDialogWin);
@@ -51,6 +55,9 @@ void WinPopup::OnOpen() {
 }
 
 void WinPopup::OnClose() {
+  if (UIController* ui = UIController::instance; ui && ui->crossAdsWinPopup) {
+    ui->crossAdsWinPopup->HideCrossAds();
+  }
   for (auto& fx : fxWin) {
     if (fx) fx->gameObject()->SetActive(false);
   }

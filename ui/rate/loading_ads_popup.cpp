@@ -17,8 +17,16 @@ void AskForRewardedVideo(std::function<void()> reward) {
   Bridge* bridge = Bridge::instance();
   if (!bridge) return;
   UIController* ui = UIController::instance;
-  if (ui && ui->loadingAdsPopup && !bridge->isAvailableVideoAds()) ui->loadingAdsPopup->OnOpen();
+  if (ui && ui->loadingAdsPopup && !bridge->isAvailableVideoAds()) {
+    ui->loadingAdsPopup->WaitForVideo(std::move(reward));
+    return;
+  }
   bridge->ShowReward(std::move(reward));
+}
+
+void LoadingAdsPopup::WaitForVideo(std::function<void()> reward) {
+  OnOpen();
+  if (isOpen) pendingReward_ = std::move(reward);
 }
 
 void LoadingAdsPopup::OnOpen() {
@@ -35,10 +43,11 @@ void LoadingAdsPopup::OnOpen() {
 }
 
 void LoadingAdsPopup::OnClose() {
-  if (isOpen) eng::StartRoutine(this, CloseRoutine());
+  if (isOpen) eng::StartRoutine(this, CloseRoutine(false));
 }
 
 void LoadingAdsPopup::OnNovideoAvailible() {
+  pendingReward_ = nullptr;
   if (Loadding) Loadding->SetActive(false);
   if (Novideo) Novideo->SetActive(true);
 }
@@ -60,13 +69,18 @@ void LoadingAdsPopup::CheckAvailableVideoAds() {
     return;
   }
   Bridge* bridge = Bridge::instance();
-  if (bridge && bridge->isAvailableVideoAds() && isOpen) eng::StartRoutine(this, CloseRoutine());
+  if (bridge && bridge->isAvailableVideoAds() && isOpen)
+    eng::StartRoutine(this, CloseRoutine(true));
 }
 
-eng::Routine LoadingAdsPopup::CloseRoutine() {
+eng::Routine LoadingAdsPopup::CloseRoutine(bool videoArrived) {
   co_await eng::WaitSeconds{kCloseDelay};
   if (UIController::instance) UIController::instance->FadeOutPanel();
   isOpen = false;
+  std::function<void()> reward = std::move(pendingReward_);
+  pendingReward_ = nullptr;
+  Bridge* bridge = Bridge::instance();
+  if (videoArrived && reward && bridge) bridge->ShowReward(std::move(reward));
   // Hiding drops this routine and the checks with it; nothing of it runs after this line.
   gameObject()->SetActive(false);
 }

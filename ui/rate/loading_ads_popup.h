@@ -12,8 +12,9 @@
 #include "engine/time/routine.h"
 
 /// Asks the bridge for a rewarded video that runs reward once it has closed. While no video is
-/// ready the screen controller's video-check popup covers the wait, so a press that asks for a
-/// video always shows something, and says so when none comes.
+/// ready the screen controller's video-check popup covers the wait and asks for the video as
+/// soon as one has loaded, so a press that asks for a video always shows something, and says
+/// so when none comes.
 void AskForRewardedVideo(std::function<void()> reward);
 
 class LoadingAdsPopup : public eng::Component {
@@ -42,11 +43,17 @@ class LoadingAdsPopup : public eng::Component {
   void OnNovideoAvailible();
   /// Starts the once-a-second check without opening the popup.
   void CheckVideoAds();
+  /// Opens the popup for a player who asked for a video while none was ready: once one is,
+  /// the popup closes and the video shows, paying reward when it closes. A popup that gives up
+  /// or is closed by the player asks for nothing.
+  void WaitForVideo(std::function<void()> reward);
 
   static void Reflect(eng::Fields<LoadingAdsPopup>& f);
 
  private:
   void StartChecks();
   void CheckAvailableVideoAds();
-  eng::Routine CloseRoutine();
+  eng::Routine CloseRoutine(bool videoArrived);
+
+  std::function<void()> pendingReward_;
 };

@@ -304,7 +304,8 @@ TEST_F(LevelFlowTest, ScreenAspectChoosesTheCanvasMatch) {
     EXPECT_FLOAT_EQ(scaler->matchWidthOrHeight, c.match);
     auto* strip = dynamic_cast<eng::RectTransform*>(ui().levelProgress->transform());
     eng::Vec2 at = strip->anchoredPosition();
-    EXPECT_EQ(at.x == 0 && at.y == -163, c.stripMoved);
+    EXPECT_EQ(at.x == UIController::kNarrowProgressX && at.y == UIController::kNarrowProgressY,
+              c.stripMoved);
   }
 }
 

@@ -57,7 +57,7 @@ class LevelSceneTest : public ::testing::Test {
     oldRoot_ = eng::Resources::Root();
     eng::Resources::SetRoot(content_.path());
     // The bridge reads its outside links at creation; these scenes open none.
-    WriteResource("links.json", "{}");
+    WriteResource("services.json", "{}");
     ASSERT_TRUE(eng::Prefs::Open(content_.File("settings.db")));
   }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/text_rasterizer.h"
 #include "tests/ui/popups/popup_scene.h"
+#include "ui/progress/level_progress.h"
 
 namespace {
 
@@ -73,6 +74,20 @@ TEST_P(HeaderLayoutTest, TheLongestLevelNameStaysClearOfTheButtons) {
   float middle = glyphs.y + glyphs.height / 2;
   EXPECT_GT(middle, hint.y);
   EXPECT_LT(middle, hint.y + hint.height);
+}
+
+TEST_P(HeaderLayoutTest, TheProgressStripStandsBelowTheHeader) {
+  const Screen& screen = GetParam();
+  eng::Screen::SetSize(screen.width, screen.height);
+  LoadGame({{"CurrentLevelKey", 1}, {"LastLevelKey", 1}});
+  Play(1);
+  GamePlay& play = *ui().gamePlay;
+  ASSERT_TRUE(ui().levelProgress && play.levelName && play.btnBack);
+  eng::Rect strip = ui().levelProgress->GetComponent<eng::RectTransform>()->screenRect();
+  eng::Rect back = play.btnBack->gameObject()->GetComponent<eng::RectTransform>()->screenRect();
+  eng::Rect name = play.levelName->rectTransform()->screenRect();
+  EXPECT_LE(strip.y + strip.height, back.y) << screen.aspect << ": the strip covers the buttons";
+  EXPECT_LE(strip.y + strip.height, name.y) << screen.aspect << ": the strip covers the name";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HeaderLayoutTest,

@@ -75,16 +75,16 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"win_popup_over_level",
                    {{"board left of the window", 70, 480, kCream[0], kCream[1], kCream[2]},
                     {"board right of the window", 470, 480, kCream[0], kCream[1], kCream[2]},
-                    {"board under the window", 270, 740, kCream[0], kCream[1], kCream[2]},
+                    {"board under the buttons", 470, 850, kCream[0], kCream[1], kCream[2]},
                     {"the level's floor in the window", 160, 712, 196, 122, 80},
-                    {"the next button's green", 240, 770, 92, 192, 95},
-                    {"the replay button's amber", 110, 790, 243, 156, 61}}},
+                    {"the next button's green", 240, 725, 92, 192, 95},
+                    {"the replay button's amber", 110, 745, 243, 156, 61}}},
         GoldenCase{"lose_popup_over_level",
                    {{"board left of the window", 70, 480, kCream[0], kCream[1], kCream[2]},
                     {"board right of the window", 470, 300, kCream[0], kCream[1], kCream[2]},
                     {"the level's floor in the window", 200, 700, 196, 122, 80},
                     {"the lose character's body", 440, 660, 255, 123, 84},
-                    {"the home button's plum", 380, 790, 142, 79, 110}}}),
+                    {"the home button's plum", 380, 745, 142, 79, 110}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

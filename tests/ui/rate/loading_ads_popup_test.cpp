@@ -82,3 +82,42 @@ TEST_F(LoadingAdsPopupTest, ClosingTheNoVideoViewTakesAQuarterSecond) {
 }
 
 }  // namespace
+
+namespace {
+
+// A press that asked for a video while none was ready: the popup asks for it once one is, and
+// only then.
+TEST_F(LoadingAdsPopupTest, AWaitedVideoIsAskedForOnceItTurnsUpAndNotWhenTheWaitEnds) {
+  struct Case {
+    const char* what;
+    int videoAtCheck;   // 0: never
+    bool playerCloses;  // the player closes the popup at the second check
+    int askedFor;       // rewarded requests made after the popup closed
+  };
+  const Case cases[] = {{"a video at the third check", 3, false, 1},
+                        {"no video at all", 0, false, 0},
+                        {"the player gives up first", 3, true, 0}};
+  ui->loadingAdsPopup = loadingPopup;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    bridge->videoAvailableForTests = false;
+    const int before = Lines("ShowReward");
+    int paid = 0;
+    AskForRewardedVideo([&paid] { ++paid; });
+    EXPECT_TRUE(Shown(loadingPopup));
+    EXPECT_EQ(Lines("ShowReward"), before) << "no request while nothing is ready";
+    RunUntilChecks(2);
+    if (c.playerCloses) loadingPopup->OnClose();
+    if (c.videoAtCheck) {
+      RunUntilChecks(c.videoAtCheck - 1);
+      bridge->videoAvailableForTests = true;
+    }
+    Run(6);
+    EXPECT_EQ(Lines("ShowReward") - before, c.askedFor);
+    EXPECT_EQ(paid, 0) << "paid only by the ad scheduler, once the video has closed";
+    loadingPopup->OnClose();
+    Run(1);
+  }
+}
+
+}  // namespace

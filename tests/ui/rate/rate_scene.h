@@ -28,7 +28,8 @@ class RateSceneTest : public ::testing::Test {
   void SetUp() override {
     savedRoot_ = eng::Resources::Root();
     eng::Resources::SetRoot(folder_.path());
-    std::ofstream(folder_.File("links.json")) << R"({"storePage": "https://store.invalid/game"})";
+    std::ofstream(folder_.File("services.json"))
+        << R"({"storePage": "https://store.invalid/game"})";
     ASSERT_TRUE(eng::Prefs::Open(folder_.File("settings.db")));
 
     eng::GameObject* controllers = scene.CreateObject("GameController");

@@ -1,0 +1,177 @@
+#include "engine/ads/ad_screen.h"
+
+#include <climits>
+#include <cmath>
+#include <utility>
+
+#include "engine/core/log.h"
+#include "engine/render/sorting_layers.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/canvas_scaler.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_image.h"
+#include "engine/video/video_player.h"
+
+namespace eng {
+namespace {
+
+constexpr Color kBackdrop{0.05f, 0.05f, 0.08f, 1};
+constexpr Color kInk{0.15f, 0.15f, 0.25f, 1};
+constexpr Color kCloseColor{0.2f, 0.2f, 0.2f, 0.85f};
+
+RectTransform* Box(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 center,
+                   Vec2 size) {
+  RectTransform* rt = CreateUiObject(scene, name, parent);
+  rt->SetAnchors(anchor, anchor);
+  rt->SetSizeDelta(size);
+  rt->SetAnchoredPosition(center);
+  return rt;
+}
+
+Text* Label(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 center, Vec2 size,
+            const std::string& words, int fontSize, Color color) {
+  Text* text = Box(scene, name, parent, anchor, center, size)->gameObject()->AddComponent<Text>();
+  text->text = words;
+  text->fontSize = fontSize;
+  text->alignment = TextAnchor::MiddleCenter;
+  text->color = color;
+  text->raycastTarget = false;
+  return text;
+}
+
+/// A root canvas over everything the scene declares: the last sorting layer, order from the
+/// top down (the full-screen ad over the banner).
+RectTransform* TopCanvas(Scene& scene, const char* name, int orderBelowTop) {
+  RectTransform* root = CreateUiObject(scene, name);
+  Canvas* canvas = root->gameObject()->AddComponent<Canvas>();
+  canvas->sortingLayerName = SortingLayers::Names().back();
+  canvas->sortingOrder = SHRT_MAX - orderBelowTop;
+  root->gameObject()->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  return root;
+}
+
+void DestroyRoots(Scene& scene, const std::string& name) {
+  for (const auto& root : scene.roots()) {
+    if (root->name() == name) scene.Destroy(root.get());
+  }
+}
+
+}  // namespace
+
+float AdScreen::Duration() const {
+  if (video_ && video_->texture() && video_->length() > 0) {
+    return static_cast<float>(video_->length());
+  }
+  return kWithoutVideoSeconds;
+}
+
+void AdScreen::Update() {
+  if (closable_) return;
+  elapsed_ += scene().clock().deltaTime;
+  Refresh();
+}
+
+void AdScreen::Refresh() {
+  const float left = Duration() - elapsed_;
+  if (left > 0) {
+    const int seconds = static_cast<int>(std::ceil(left));
+    countdown_->text =
+        format_ == AdFormat::Rewarded ? LogLine("Reward in ", seconds) : LogLine(seconds);
+    return;
+  }
+  closable_ = true;
+  countdown_->text = format_ == AdFormat::Rewarded ? "Reward earned" : "";
+  closeButton_->SetActive(true);
+}
+
+void AdScreen::Close() {
+  if (reported_) return;
+  reported_ = true;
+  Log::Info(LogLine("ad closed: ", AdFormatName(format_)));
+  scene().Destroy(gameObject());
+  if (closed_) closed_();
+}
+
+bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> closed) {
+  Scene* current = Scene::Current();
+  if (!current) return false;
+  Scene& scene = *current;
+  DestroyRoots(scene, kAdScreenName);
+  RectTransform* root = TopCanvas(scene, kAdScreenName, 0);
+  GameObject* top = root->gameObject();
+
+  // Takes every press while the ad is up, so nothing of the game reacts under it.
+  RectTransform* backdrop = Box(scene, "Backdrop", top, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  backdrop->SetAnchors({0, 0}, {1, 1});
+  backdrop->gameObject()->AddComponent<UiImage>()->color = kBackdrop;
+
+  RectTransform* frame = Box(scene, "Video", top, {0.5f, 0.5f}, {0, 40}, {1080, 1500});
+  UiImage* picture = frame->gameObject()->AddComponent<UiImage>();
+  picture->preserveAspect = true;
+  picture->raycastTarget = false;
+  VideoPlayer* video = frame->gameObject()->AddComponent<VideoPlayer>();
+  video->url = ad.videoFile;
+  video->isLooping = false;
+  if (video->Play()) {
+    picture->SetSprite(video->sprite());
+  } else {
+    picture->color = kInk;
+  }
+
+  Label(scene, "Sponsor", top, {0, 1}, {130, -70}, {200, 80}, "Ad", 40, Color::White());
+  Text* countdown =
+      Label(scene, "Countdown", top, {1, 1}, {-200, -70}, {360, 80}, "", 40, Color::White());
+  Label(scene, "Caption", top, {0.5f, 0}, {0, 90}, {1000, 80}, ad.caption, 36, Color::White());
+
+  RectTransform* close = Box(scene, "Close", top, {1, 1}, {-80, -80}, {110, 110});
+  close->gameObject()->AddComponent<UiImage>()->color = kCloseColor;
+  Button* closeButton = close->gameObject()->AddComponent<Button>();
+  Label(scene, "Caption", close->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 110}, "X", 56,
+        Color::White());
+  close->gameObject()->SetActive(false);
+
+  AdScreen* screen = top->AddComponent<AdScreen>();
+  screen->format_ = ad.format;
+  screen->closed_ = std::move(closed);
+  screen->video_ = video;
+  screen->countdown_ = countdown;
+  screen->closeButton_ = close->gameObject();
+  screen->Refresh();  // the countdown from the first frame the ad is up
+  Ref<AdScreen> self(screen);
+  closeButton->onClick.AddListener([self] {
+    if (self) self->Close();
+  });
+  Log::Info(LogLine("ad shown: ", AdFormatName(ad.format)));
+  return true;
+}
+
+void ScreenAdPresenter::ShowBanner(const BannerLook& banner) {
+  Scene* current = Scene::Current();
+  if (!current) return;
+  Scene& scene = *current;
+  DestroyRoots(scene, kAdBannerName);
+  RectTransform* root = TopCanvas(scene, kAdBannerName, 1);
+  const bool bottom = banner.position == BannerPosition::BottomCenter;
+  const float edge = bottom ? 0.0f : 1.0f;
+  RectTransform* strip = CreateUiObject(scene, "Strip", root->gameObject());
+  strip->SetAnchors({0, edge}, {1, edge});
+  strip->SetPivot({0.5f, edge});
+  strip->SetSizeDelta({0, kAdBannerHeight});
+  strip->SetAnchoredPosition({0, 0});
+  UiImage* background = strip->gameObject()->AddComponent<UiImage>();
+  background->color = banner.background;
+  // Only the strip itself takes presses; the game above it plays on.
+  background->raycastTarget = true;
+  Label(scene, "Caption", strip->gameObject(), {0.5f, 0.5f}, {0, 0}, {1000, kAdBannerHeight},
+        "Ad  |  " + banner.caption + ": Grab the gem!", 36, kInk);
+}
+
+void ScreenAdPresenter::HideBanner(const std::string& unit) {
+  (void)unit;
+  if (Scene* scene = Scene::Current()) DestroyRoots(*scene, kAdBannerName);
+}
+
+}  // namespace eng

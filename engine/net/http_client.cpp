@@ -1,0 +1,232 @@
+#include "engine/net/http_client.h"
+
+#include <curl/curl.h>
+
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <utility>
+
+namespace eng {
+namespace {
+
+void InitCurlOnce() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+size_t AppendToString(char* data, size_t size, size_t count, void* user) {
+  static_cast<std::string*>(user)->append(data, size * count);
+  return size * count;
+}
+
+size_t AppendToFile(char* data, size_t size, size_t count, void* user) {
+  // A short write makes libcurl stop with a write error, which fails the download.
+  return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+}
+
+// Keeps "Name: value" lines; the status line and the blank end line have no colon. After a
+// redirect the next response's headers replace the earlier ones.
+size_t KeepHeader(char* data, size_t size, size_t count, void* user) {
+  auto* headers = static_cast<std::map<std::string, std::string>*>(user);
+  std::string line(data, size * count);
+  if (line.rfind("HTTP/", 0) == 0) headers->clear();
+  const size_t colon = line.find(':');
+  if (colon != std::string::npos) {
+    std::string name = line.substr(0, colon);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    size_t begin = line.find_first_not_of(" \t", colon + 1);
+    size_t end = line.find_last_not_of(" \t\r\n");
+    (*headers)[name] = begin == std::string::npos || end < begin
+                           ? std::string()
+                           : line.substr(begin, end - begin + 1);
+  }
+  return size * count;
+}
+
+int CheckAbort(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* abort = static_cast<const std::atomic<bool>*>(user);
+  return abort && abort->load() ? 1 : 0;
+}
+
+struct CurlDeleter {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct HeaderListDeleter {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+struct FileCloser {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+bool IsWebScheme(const std::string& url) {
+  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+}
+
+// The options every request gets: which schemes, how certificates are checked, time limits.
+void SetCommonOptions(CURL* curl, const HttpRequest& request, char* errorText,
+                      const std::atomic<bool>* abort) {
+  curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorText);
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &CheckAbort);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, abort);
+}
+
+std::string TemporaryNameFor(const std::string& destination) {
+  return destination + ".download";
+}
+
+}  // namespace
+
+HttpRequest HttpRequest::Get(std::string url) {
+  HttpRequest request;
+  request.url = std::move(url);
+  return request;
+}
+
+HttpRequest HttpRequest::Post(std::string url, std::string body, std::string contentType) {
+  HttpRequest request;
+  request.method = "POST";
+  request.url = std::move(url);
+  request.body = std::move(body);
+  request.contentType = std::move(contentType);
+  return request;
+}
+
+HttpRequest HttpRequest::Download(std::string url, std::string destination) {
+  HttpRequest request;
+  request.url = std::move(url);
+  request.downloadTo = std::move(destination);
+  return request;
+}
+
+HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>* abort) {
+  HttpResponse response;
+  if (!IsWebScheme(request.url)) {
+    response.error = "only http and https addresses are fetched";
+    return response;
+  }
+  InitCurlOnce();
+  std::unique_ptr<CURL, CurlDeleter> curl(curl_easy_init());
+  if (!curl) {
+    response.error = "libcurl could not start a request";
+    return response;
+  }
+  char errorText[CURL_ERROR_SIZE] = {};
+  SetCommonOptions(curl.get(), request, errorText, abort);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &KeepHeader);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &response.headers);
+
+  std::unique_ptr<curl_slist, HeaderListDeleter> headers;
+  if (request.method == "POST") {
+    curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE,
+                     static_cast<curl_off_t>(request.body.size()));
+    if (!request.contentType.empty()) {
+      const std::string header = "Content-Type: " + request.contentType;
+      headers.reset(curl_slist_append(nullptr, header.c_str()));
+      curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    }
+  } else if (request.method != "GET") {
+    response.error = "unsupported method " + request.method;
+    return response;
+  }
+
+  const std::string temporary =
+      request.downloadTo.empty() ? std::string() : TemporaryNameFor(request.downloadTo);
+  std::unique_ptr<std::FILE, FileCloser> file;
+  if (!temporary.empty()) {
+    file.reset(std::fopen(temporary.c_str(), "wb"));
+    if (!file) {
+      response.error = "cannot write " + temporary;
+      return response;
+    }
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &AppendToFile);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, file.get());
+  } else {
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &AppendToString);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+  }
+
+  const CURLcode code = curl_easy_perform(curl.get());
+  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
+  if (code != CURLE_OK) {
+    response.error = errorText[0] ? errorText : curl_easy_strerror(code);
+  } else if (response.status < 200 || response.status >= 300) {
+    response.error = "HTTP " + std::to_string(response.status);
+  }
+
+  if (file) {
+    const bool written = std::fflush(file.get()) == 0 && !std::ferror(file.get());
+    file.reset();
+    std::error_code ignored;
+    if (response.ok() && !written) response.error = "cannot write " + temporary;
+    if (response.ok()) {
+      std::error_code renameError;
+      std::filesystem::rename(temporary, request.downloadTo, renameError);
+      if (renameError)
+        response.error = "cannot move the download into place: " + renameError.message();
+    }
+    if (!response.ok()) std::filesystem::remove(temporary, ignored);
+  }
+  return response;
+}
+
+HttpClient::HttpClient() : worker_([this] { Run(); }) {}
+
+HttpClient::~HttpClient() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    jobs_.clear();
+  }
+  wake_.notify_all();
+  worker_.join();
+}
+
+void HttpClient::Send(HttpRequest request, MainThreadQueue& deliverTo, Callback done) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;
+    jobs_.push_back(Job{std::move(request), &deliverTo, std::move(done)});
+  }
+  wake_.notify_one();
+}
+
+void HttpClient::Run() {
+  for (;;) {
+    Job job;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+      if (stopping_) return;
+      job = std::move(jobs_.front());
+      jobs_.pop_front();
+    }
+    HttpResponse response = Perform(job.request, &stopping_);
+    // Delivered under the lock so that the destructor cannot pass between the check and the
+    // hand-over: once it has set stopping_, nothing more reaches the owner's queue.
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) return;
+    if (job.done) {
+      job.deliverTo->Enqueue(
+          [done = std::move(job.done), response = std::move(response)] { done(response); });
+    }
+  }
+}
+
+}  // namespace eng

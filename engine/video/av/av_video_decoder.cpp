@@ -1,0 +1,186 @@
+#include "engine/video/av/av_video_decoder.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace eng {
+namespace {
+
+std::string AvErrorText(int code) {
+  char text[AV_ERROR_MAX_STRING_SIZE] = {};
+  av_strerror(code, text, sizeof text);
+  return text;
+}
+
+class AvVideoDecoder final : public VideoDecoder {
+ public:
+  ~AvVideoDecoder() override { Close(); }
+
+  bool Open(const std::string& file, std::string& why) override {
+    Close();
+    int code = avformat_open_input(&format_, file.c_str(), nullptr, nullptr);
+    if (code < 0) {
+      why = AvErrorText(code);
+      format_ = nullptr;
+      return false;
+    }
+    code = avformat_find_stream_info(format_, nullptr);
+    if (code < 0) return Fail(why, AvErrorText(code));
+    const AVCodec* codec = nullptr;
+    stream_ = av_find_best_stream(format_, AVMEDIA_TYPE_VIDEO, -1, -1, &codec, 0);
+    if (stream_ < 0 || !codec) return Fail(why, "no video stream");
+    codecContext_ = avcodec_alloc_context3(codec);
+    if (!codecContext_) return Fail(why, "out of memory");
+    code = avcodec_parameters_to_context(codecContext_, format_->streams[stream_]->codecpar);
+    if (code < 0) return Fail(why, AvErrorText(code));
+    // One thread: the videos are small, and the game's frame keeps to one core.
+    codecContext_->thread_count = 1;
+    code = avcodec_open2(codecContext_, codec, nullptr);
+    if (code < 0) return Fail(why, AvErrorText(code));
+    if (codecContext_->width <= 0 || codecContext_->height <= 0) {
+      return Fail(why, "the video has no picture size");
+    }
+    packet_ = av_packet_alloc();
+    frame_ = av_frame_alloc();
+    if (!packet_ || !frame_) return Fail(why, "out of memory");
+    return true;
+  }
+
+  bool Next(VideoFrame& out, std::string& why) override {
+    if (!codecContext_) return false;
+    while (true) {
+      int code = avcodec_receive_frame(codecContext_, frame_);
+      if (code == 0) return Convert(out, why);
+      if (code == AVERROR_EOF) return false;
+      if (code != AVERROR(EAGAIN)) {
+        why = AvErrorText(code);
+        return false;
+      }
+      if (draining_) return false;
+      code = av_read_frame(format_, packet_);
+      if (code < 0) {
+        // End of the file: what the decoder holds back still comes out.
+        draining_ = true;
+        avcodec_send_packet(codecContext_, nullptr);
+        continue;
+      }
+      if (packet_->stream_index == stream_) {
+        code = avcodec_send_packet(codecContext_, packet_);
+        av_packet_unref(packet_);
+        if (code < 0 && code != AVERROR(EAGAIN)) {
+          why = AvErrorText(code);
+          return false;
+        }
+      } else {
+        av_packet_unref(packet_);
+      }
+    }
+  }
+
+  bool Rewind(std::string& why) override {
+    if (!codecContext_) {
+      why = "no video is open";
+      return false;
+    }
+    const int code = av_seek_frame(format_, stream_, 0, AVSEEK_FLAG_BACKWARD);
+    if (code < 0) {
+      why = AvErrorText(code);
+      return false;
+    }
+    avcodec_flush_buffers(codecContext_);
+    draining_ = false;
+    return true;
+  }
+
+  int width() const override { return codecContext_ ? codecContext_->width : 0; }
+  int height() const override { return codecContext_ ? codecContext_->height : 0; }
+
+  double length() const override {
+    if (!format_) return 0;
+    const AVStream* stream = format_->streams[stream_];
+    if (stream->duration > 0) return stream->duration * av_q2d(stream->time_base);
+    if (format_->duration > 0) return static_cast<double>(format_->duration) / AV_TIME_BASE;
+    return 0;
+  }
+
+ private:
+  bool Fail(std::string& why, std::string text) {
+    why = std::move(text);
+    Close();
+    return false;
+  }
+
+  bool Convert(VideoFrame& out, std::string& why) {
+    const int w = codecContext_->width;
+    const int h = codecContext_->height;
+    scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height,
+                                   static_cast<AVPixelFormat>(frame_->format), w, h,
+                                   AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    if (!scaler_) {
+      av_frame_unref(frame_);
+      why = "cannot convert the pictures to RGBA";
+      return false;
+    }
+    // libswscale's vector code writes past the end of rows that are not aligned, and past the
+    // last row: it converts into a padded scratch picture, copied row by row.
+    const int stride = FFALIGN(w * 4, 64);
+    scratch_.resize(static_cast<size_t>(stride) * (h + 1) + 64);
+    uint8_t* planes[4] = {scratch_.data(), nullptr, nullptr, nullptr};
+    int strides[4] = {stride, 0, 0, 0};
+    sws_scale(scaler_, frame_->data, frame_->linesize, 0, frame_->height, planes, strides);
+    out.image = Image(w, h);
+    for (int y = 0; y < h; ++y) {
+      std::memcpy(out.image.At(0, y), scratch_.data() + static_cast<size_t>(y) * stride,
+                  static_cast<size_t>(w) * 4);
+    }
+    const AVStream* stream = format_->streams[stream_];
+    const int64_t pts = frame_->best_effort_timestamp;
+    const int64_t start = stream->start_time == AV_NOPTS_VALUE ? 0 : stream->start_time;
+    out.seconds = pts == AV_NOPTS_VALUE ? 0 : (pts - start) * av_q2d(stream->time_base);
+    av_frame_unref(frame_);
+    return true;
+  }
+
+  void Close() {
+    sws_freeContext(scaler_);
+    scaler_ = nullptr;
+    av_frame_free(&frame_);
+    av_packet_free(&packet_);
+    avcodec_free_context(&codecContext_);
+    if (format_) avformat_close_input(&format_);
+    stream_ = -1;
+    draining_ = false;
+  }
+
+  AVFormatContext* format_ = nullptr;
+  AVCodecContext* codecContext_ = nullptr;
+  AVPacket* packet_ = nullptr;
+  AVFrame* frame_ = nullptr;
+  SwsContext* scaler_ = nullptr;
+  std::vector<uint8_t> scratch_;
+  int stream_ = -1;
+  bool draining_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<VideoDecoder> CreateAvVideoDecoder() {
+  return std::make_unique<AvVideoDecoder>();
+}
+
+void InstallAvVideoDecoder() {
+  // The player reports what went wrong in one line of the game's log; libav's own lines to
+  // stderr would repeat it in another form.
+  av_log_set_level(AV_LOG_QUIET);
+  VideoDecoders::Install(&CreateAvVideoDecoder);
+}
+
+}  // namespace eng

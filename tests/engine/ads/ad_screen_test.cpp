@@ -1,0 +1,94 @@
+#include "engine/ads/ad_screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/scene/scene.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/video/av/av_video_decoder.h"
+#include "engine/video/video_player.h"
+
+namespace eng {
+namespace {
+
+class AdScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InstallAvVideoDecoder(); }
+  void TearDown() override { VideoDecoders::Install(nullptr); }
+  void Run(float seconds) {
+    for (float t = 0; t < seconds - 1e-4f; t += 0.02f) scene_.Frame(0.02f);
+  }
+  Text* Countdown() {
+    GameObject* o = scene_.FindIncludingInactive("Ad Screen/Countdown");
+    return o ? o->GetComponent<Text>() : nullptr;
+  }
+
+  Scene scene_;
+  ScreenAdPresenter presenter_;
+};
+
+TEST_F(AdScreenTest, ARewardedAdCountsItsVideoDownAndClosesOnlyAfterIt) {
+  int closes = 0;
+  ASSERT_TRUE(presenter_.Present(
+      {AdFormat::Rewarded, "rv", "content/video/ad.mp4", "Tinderloft Local"}, [&] { ++closes; }));
+  scene_.Frame(0.02f);
+  ASSERT_TRUE(scene_.Find(kAdScreenName));
+  GameObject* video = scene_.Find("Ad Screen/Video");
+  ASSERT_TRUE(video);
+  EXPECT_TRUE(video->GetComponent<VideoPlayer>()->isPlaying());
+  ASSERT_TRUE(Countdown());
+  EXPECT_EQ(Countdown()->text, "Reward in 4");
+  EXPECT_FALSE(scene_.Find(kAdScreenCloseButton));
+
+  Run(3.9f);
+  EXPECT_EQ(Countdown()->text, "Reward in 1");
+  EXPECT_FALSE(scene_.Find(kAdScreenCloseButton));
+  Run(0.2f);
+  GameObject* close = scene_.Find(kAdScreenCloseButton);
+  ASSERT_TRUE(close);
+  EXPECT_EQ(Countdown()->text, "Reward earned");
+  EXPECT_EQ(closes, 0);
+
+  close->GetComponent<Button>()->Click();
+  close->GetComponent<Button>()->Click();
+  EXPECT_EQ(closes, 1);
+  scene_.Frame(0.02f);
+  EXPECT_FALSE(scene_.FindIncludingInactive(kAdScreenName));
+}
+
+TEST_F(AdScreenTest, AnAdWhoseVideoCannotPlayStillEndsAndCloses) {
+  int closes = 0;
+  ASSERT_TRUE(presenter_.Present({AdFormat::Interstitial, "inter", "no/such/video.mp4", ""},
+                                 [&] { ++closes; }));
+  scene_.Frame(0.02f);
+  EXPECT_EQ(Countdown()->text, "3");
+  Run(AdScreen::kWithoutVideoSeconds);
+  GameObject* close = scene_.Find(kAdScreenCloseButton);
+  ASSERT_TRUE(close);
+  close->GetComponent<Button>()->Click();
+  EXPECT_EQ(closes, 1);
+}
+
+TEST_F(AdScreenTest, TheBannerIsAStripAlongTheBottomUntilHidden) {
+  presenter_.ShowBanner({"banner", BannerPosition::BottomCenter, Color::White(), "Local"});
+  presenter_.ShowBanner({"banner", BannerPosition::BottomCenter, Color::White(), "Local"});
+  scene_.Frame(0.02f);
+  int banners = 0;
+  for (const auto& root : scene_.roots()) banners += root->name() == kAdBannerName;
+  EXPECT_EQ(banners, 1);
+  GameObject* strip = scene_.Find("Ad Banner/Strip");
+  ASSERT_TRUE(strip);
+  auto* rt = strip->GetComponent<RectTransform>();
+  EXPECT_EQ(rt->anchorMin().y, 0);
+  EXPECT_EQ(rt->anchorMax().y, 0);
+  EXPECT_EQ(rt->sizeDelta().y, kAdBannerHeight);
+  presenter_.HideBanner("banner");
+  scene_.Frame(0.02f);
+  EXPECT_FALSE(scene_.FindIncludingInactive(kAdBannerName));
+}
+
+}  // namespace
+}  // namespace eng

@@ -8,7 +8,9 @@
 
 For each level, a planner (tools/solver/planner.py) proposes finger paths through free space,
 round the walls and clear of the traps, in several shapes; each is played by the game
-(build/release/app/tinderloft --headless, at most --jobs at a time) until one wins. Then the
+(build/release/app/tinderloft --headless, at most --jobs at a time) until one wins; when none
+does, the likeliest are played again with the finger holding still once along the way, for hold
+lengths timed to the level's timed hazards (a watching figure, lamps, smoke, a beam). Then the
 winning path is played again with small random changes (its turns moved, the finger faster or
 slower, a pause before it starts); the share of those that still win is the level's robustness,
 the measure of how forgiving it is. Path and robustness go into the level's source, from which

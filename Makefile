@@ -5,8 +5,8 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build-release build-debug bench asan tsan fuzz web format clean package \
-	install build-shipped replay levels-sheet services
+.PHONY: play test deps build-release build-debug bench asan tsan fuzz web web-test format clean \
+	package install build-shipped replay levels-sheet services
 
 deps:
 	@tools/install-deps.sh
@@ -15,8 +15,10 @@ build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
 
+# DEBUG_UNITY=ON builds the debug tree several sources per compiler run, as CI does (a whole
+# build from nothing takes half the time); left unset, the tree keeps what it was configured with.
 build-debug: deps
-	@cmake --preset debug >/dev/null
+	@cmake --preset debug $(if $(DEBUG_UNITY),-DCMAKE_UNITY_BUILD=$(DEBUG_UNITY)) >/dev/null
 	@cmake --build --preset debug -j $(JOBS)
 
 # Only what an install copies: the program, its rendered art, the icons and the docs.
@@ -65,8 +67,12 @@ services: deps
 bench: build-release
 	@tools/run-benchmarks.sh build/release
 
+# The game as a page in build/web; web-test plays it in Chromium (README: "In a browser").
 web: deps
 	@tools/build-web.sh
+
+web-test: web build-debug
+	@tools/web/run-browser-tests.sh
 
 # Every level's winning script played by the release build, two at a time; fails on any level
 # not won and prints the time against its 60 s budget.

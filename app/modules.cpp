@@ -19,7 +19,9 @@
 #include "engine/tween/tween_component.h"
 #include "engine/ui/register_ui_components.h"
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
+#if TL_VIDEO_DECODER
 #include "engine/video/av/av_video_decoder.h"
+#endif
 #include "hand/register_hand.h"
 #include "services/register_services.h"
 #include "traps/register_traps.h"
@@ -44,7 +46,9 @@ void RegisterEngine(eng::ComponentRegistry& registry) {
   eng::RegisterAnimComponents(registry);
   eng::RegisterTweenComponents(registry);
   eng::RegisterTemplateAssets();
+#if TL_VIDEO_DECODER
   eng::InstallAvVideoDecoder();
+#endif
 }
 
 void RegisterGame(eng::ComponentRegistry& registry) {

@@ -1,7 +1,7 @@
 # Every outside library is reached through one tl:: target defined here, so a module's
-# CMakeLists names `tl::box2d` and never cares how it was found. In the browser build the
-# portable ones are header-only stand-ins (their headers come from a staged include folder;
-# that build compiles, it does not link).
+# CMakeLists names `tl::box2d` and never cares how it was found. In the browser build they are
+# the static libraries tools/web/build-deps.sh made with emscripten from Debian's sources, under
+# TL_WEB_PREFIX; the header-only ones come from a staged include folder.
 
 function(tl_alias name)
   add_library(tl::${name} INTERFACE IMPORTED GLOBAL)
@@ -11,10 +11,17 @@ function(tl_alias name)
 endfunction()
 
 if(TL_WEB)
-  foreach(lib json box2d sqlite curl cli11 threads)
+  foreach(lib json curl httplib cli11 threads av)
     tl_alias(${lib})
   endforeach()
-  include_directories(SYSTEM ${TL_WEB_INCLUDE})
+  include_directories(SYSTEM ${TL_WEB_INCLUDE} ${TL_WEB_PREFIX}/include ${TL_WEB_PREFIX}/include/SDL2)
+  set(web_lib ${TL_WEB_PREFIX}/lib)
+  tl_alias(box2d ${web_lib}/libbox2d.a)
+  tl_alias(sqlite ${web_lib}/libsqlite3.a)
+  tl_alias(sdl2 ${web_lib}/libSDL2.a)
+  tl_alias(sdl2_image ${web_lib}/libSDL2_image.a)
+  tl_alias(sdl2_ttf ${web_lib}/libSDL2_ttf.a ${web_lib}/libfreetype.a)
+  tl_alias(sdl2_mixer ${web_lib}/libSDL2_mixer.a)
   return()
 endif()
 

@@ -58,8 +58,8 @@ function(tl_fuzz_coroutine_exception target)
 endfunction()
 
 # tl_library(name SOURCES ... [DEPS ...] [DESKTOP])
-# DESKTOP marks a library that needs the desktop backend (SDL2 and friends); the browser
-# build leaves it out.
+# DESKTOP marks a library that needs something the browser build does not have (it has SDL2 and
+# its companions, built for the browser); the browser build leaves it out.
 function(tl_library name)
   cmake_parse_arguments(ARG "DESKTOP" "" "SOURCES;DEPS" ${ARGN})
   if(TL_WEB AND ARG_DESKTOP)

@@ -10,6 +10,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/code_built_ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -21,26 +22,6 @@ namespace {
 constexpr Color kBackdrop{0.05f, 0.05f, 0.08f, 1};
 constexpr Color kInk{0.15f, 0.15f, 0.25f, 1};
 constexpr Color kCloseColor{0.2f, 0.2f, 0.2f, 0.85f};
-
-RectTransform* Box(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 center,
-                   Vec2 size) {
-  RectTransform* rt = CreateUiObject(scene, name, parent);
-  rt->SetAnchors(anchor, anchor);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(center);
-  return rt;
-}
-
-Text* Label(Scene& scene, const char* name, GameObject* parent, Vec2 anchor, Vec2 center, Vec2 size,
-            const std::string& words, int fontSize, Color color) {
-  Text* text = Box(scene, name, parent, anchor, center, size)->gameObject()->AddComponent<Text>();
-  text->text = words;
-  text->fontSize = fontSize;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->color = color;
-  text->raycastTarget = false;
-  return text;
-}
 
 /// A root canvas over everything the scene declares: the last sorting layer, order from the
 /// top down (the full-screen ad over the banner).
@@ -104,11 +85,11 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
   GameObject* top = root->gameObject();
 
   // Takes every press while the ad is up, so nothing of the game reacts under it.
-  RectTransform* backdrop = Box(scene, "Backdrop", top, {0.5f, 0.5f}, {0, 0}, {0, 0});
+  RectTransform* backdrop = CreateUiBox(scene, "Backdrop", top, {0.5f, 0.5f}, {0, 0}, {0, 0});
   backdrop->SetAnchors({0, 0}, {1, 1});
   backdrop->gameObject()->AddComponent<UiImage>()->color = kBackdrop;
 
-  RectTransform* frame = Box(scene, "Video", top, {0.5f, 0.5f}, {0, 40}, {1080, 1500});
+  RectTransform* frame = CreateUiBox(scene, "Video", top, {0.5f, 0.5f}, {0, 40}, {1080, 1500});
   UiImage* picture = frame->gameObject()->AddComponent<UiImage>();
   picture->preserveAspect = true;
   picture->raycastTarget = false;
@@ -121,16 +102,17 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
     picture->color = kInk;
   }
 
-  Label(scene, "Sponsor", top, {0, 1}, {130, -70}, {200, 80}, "Ad", 40, Color::White());
-  Text* countdown =
-      Label(scene, "Countdown", top, {1, 1}, {-200, -70}, {360, 80}, "", 40, Color::White());
-  Label(scene, "Caption", top, {0.5f, 0}, {0, 90}, {1000, 80}, ad.caption, 36, Color::White());
+  CreateUiLabel(scene, "Sponsor", top, {0, 1}, {130, -70}, {200, 80}, "Ad", 40, Color::White());
+  Text* countdown = CreateUiLabel(scene, "Countdown", top, {1, 1}, {-200, -70}, {360, 80}, "", 40,
+                                  Color::White());
+  CreateUiLabel(scene, "Caption", top, {0.5f, 0}, {0, 90}, {1000, 80}, ad.caption, 36,
+                Color::White());
 
-  RectTransform* close = Box(scene, "Close", top, {1, 1}, {-80, -80}, {110, 110});
+  RectTransform* close = CreateUiBox(scene, "Close", top, {1, 1}, {-80, -80}, {110, 110});
   close->gameObject()->AddComponent<UiImage>()->color = kCloseColor;
   Button* closeButton = close->gameObject()->AddComponent<Button>();
-  Label(scene, "Caption", close->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 110}, "X", 56,
-        Color::White());
+  CreateUiLabel(scene, "Caption", close->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 110}, "X", 56,
+                Color::White());
   close->gameObject()->SetActive(false);
 
   AdScreen* screen = top->AddComponent<AdScreen>();
@@ -165,8 +147,8 @@ void ScreenAdPresenter::ShowBanner(const BannerLook& banner) {
   background->color = banner.background;
   // Only the strip itself takes presses; the game above it plays on.
   background->raycastTarget = true;
-  Label(scene, "Caption", strip->gameObject(), {0.5f, 0.5f}, {0, 0}, {1000, kAdBannerHeight},
-        "Ad  |  " + banner.caption + ": Grab the gem!", 36, kInk);
+  CreateUiLabel(scene, "Caption", strip->gameObject(), {0.5f, 0.5f}, {0, 0},
+                {1000, kAdBannerHeight}, "Ad  |  " + banner.caption + ": Grab the gem!", 36, kInk);
 }
 
 void ScreenAdPresenter::HideBanner(const std::string& unit) {

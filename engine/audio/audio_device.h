@@ -23,7 +23,7 @@ class AudioDevice {
   virtual void SetVolume(int voice, float volume) = 0;
 };
 
-/// Plays nothing: headless runs, tests and the browser build until it has a backend.
+/// Plays nothing: headless runs and tests.
 class SilentAudioDevice final : public AudioDevice {
  public:
   void Start(int, const AudioClip&, float, bool) override {}

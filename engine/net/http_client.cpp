@@ -91,28 +91,6 @@ std::string TemporaryNameFor(const std::string& destination) {
 
 }  // namespace
 
-HttpRequest HttpRequest::Get(std::string url) {
-  HttpRequest request;
-  request.url = std::move(url);
-  return request;
-}
-
-HttpRequest HttpRequest::Post(std::string url, std::string body, std::string contentType) {
-  HttpRequest request;
-  request.method = "POST";
-  request.url = std::move(url);
-  request.body = std::move(body);
-  request.contentType = std::move(contentType);
-  return request;
-}
-
-HttpRequest HttpRequest::Download(std::string url, std::string destination) {
-  HttpRequest request;
-  request.url = std::move(url);
-  request.downloadTo = std::move(destination);
-  return request;
-}
-
 HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<bool>* abort) {
   HttpResponse response;
   if (!IsWebScheme(request.url)) {

@@ -90,6 +90,16 @@ void DesktopWindow::HandleEvent(const SDL_Event& event) {
         Input::SetButton(0, event.type == SDL_MOUSEBUTTONDOWN);
       }
       break;
+    // SDL turns the first finger into the left button; the others only count as touches.
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+      if (event.type == SDL_FINGERDOWN) {
+        fingers_.insert(event.tfinger.fingerId);
+      } else {
+        fingers_.erase(event.tfinger.fingerId);
+      }
+      Input::SetTouchCount(static_cast<int>(fingers_.size()));
+      break;
     case SDL_MOUSEWHEEL: {
       // "Natural" scrolling systems report the wheel turned the other way round.
       float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;

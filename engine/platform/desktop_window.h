@@ -3,12 +3,14 @@
 // told otherwise), resizable, high-DPI aware; the game is drawn at its reference resolution
 // and letterboxed to keep its aspect whatever the window's shape. The mouse is the first
 // finger: the left button is one touch, its position converted to game pixels from the
-// bottom left through the letterbox. 60 frames a second with vsync; closing the window or
-// Escape ends the loop.
+// bottom left through the letterbox. On a touch screen (a phone's browser) the first finger
+// is that button, as SDL makes it, and every finger counts as a touch. 60 frames a second with
+// vsync; closing the window or Escape ends the loop.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/render/render_backend.h"
@@ -58,6 +60,7 @@ class DesktopWindow {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::unique_ptr<SdlRenderBackend> backend_;
+  std::set<int64_t> fingers_;  // on a touch screen, by SDL's finger id
   bool quit_ = false;
 };
 

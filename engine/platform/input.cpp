@@ -11,6 +11,7 @@ struct InputState {
   bool pressed[kButtons] = {};
   bool released[kButtons] = {};
   bool consumed = false;
+  int fingers = 0;
   Vec2 position{};
   Vec2 scroll{};
 };
@@ -55,7 +56,12 @@ void Input::AddScroll(Vec2 notches) {
 }
 
 int Input::touchCount() {
-  return State().down[0] ? 1 : 0;
+  int pointer = State().down[0] ? 1 : 0;
+  return State().fingers > pointer ? State().fingers : pointer;
+}
+
+void Input::SetTouchCount(int fingers) {
+  State().fingers = fingers < 0 ? 0 : fingers;
 }
 
 void Input::ConsumePointer() {

@@ -32,6 +32,8 @@ class Input {
   static void SetButton(int button, bool down);
   /// Adds wheel notches to this frame's scrollDelta.
   static void AddScroll(Vec2 notches);
+  /// Fingers on a touch screen now; the first one also drives button 0 and the position.
+  static void SetTouchCount(int fingers);
   /// Back to nothing pressed (tests, a new run).
   static void Reset();
 };

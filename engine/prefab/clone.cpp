@@ -31,7 +31,7 @@ class TreeCopier {
   }
 
   void Copy(const GameObject& from, GameObject& to) {
-    context_.objects[&from] = &to;
+    context_.objects.set(&from, &to);
     to.SetTag(from.tag());
     to.SetLayer(from.layer());
     CopyTransform(*from.transform(), to);
@@ -61,7 +61,7 @@ class TreeCopier {
     t->SetLocalPosition(from.localPosition());
     t->SetLocalRotation(from.localRotation());
     t->SetLocalScale(from.localScale());
-    context_.components[&from] = t;
+    context_.components.set(&from, t);
   }
 
   void CopyComponent(const Component& from, GameObject& to) {
@@ -70,13 +70,13 @@ class TreeCopier {
     if (!type) {
       Log::Error(LogLine(from.gameObject()->path(), ": ", ComponentTypeName(from),
                          ": not in the component registry, left out of the copy"));
-      context_.components[&from] = nullptr;
+      context_.components.set(&from, nullptr);
       return;
     }
     Component* c = type->addTo(to);
     if (!from.enabled()) c->SetEnabled(false);
     for (const FieldInfo& f : type->fields) f.copy(from, *c, context_);
-    context_.components[&from] = c;
+    context_.components.set(&from, c);
   }
 
   const ComponentRegistry& registry_;

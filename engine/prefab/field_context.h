@@ -5,10 +5,9 @@
 
 #include <functional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
-#include "engine/scene/object_pool.h"
+#include "engine/prefab/pointer_map.h"
 #include "engine/scene/scene.h"
 
 namespace eng {
@@ -108,28 +107,23 @@ class WriteContext {
 /// references outside it are kept.
 class CloneContext {
  public:
-  // A copy of a level fills these with hundreds of entries: their nodes come from the pool.
-  template <class K, class V>
-  using PooledMap = std::unordered_map<K, V, std::hash<K>, std::equal_to<K>,
-                                       PoolAllocator<std::pair<const K, V>>>;
-
-  PooledMap<const GameObject*, GameObject*> objects;  ///< source object -> copy
+  PointerMap<GameObject, GameObject> objects;  ///< source object -> copy
   /// source component -> copy; null for a component that was left out of the copy
-  PooledMap<const Component*, Component*> components;
+  PointerMap<Component, Component> components;
 
   GameObject* Map(GameObject* source) const {
-    auto it = objects.find(source);
-    return it == objects.end() ? source : it->second;
+    GameObject* const* copy = objects.find(source);
+    return copy ? *copy : source;
   }
   /// The copy of a component: as recorded in components, otherwise the one at the same
   /// position among the copied object's components.
   Component* Map(Component* source) const {
     if (!source) return nullptr;
-    if (auto c = components.find(source); c != components.end()) return c->second;
-    auto it = objects.find(source->gameObject());
-    if (it == objects.end()) return source;
+    if (Component* const* c = components.find(source)) return *c;
+    GameObject* const* copy = objects.find(source->gameObject());
+    if (!copy) return source;
     auto& from = source->gameObject()->components();
-    auto& to = it->second->components();
+    auto& to = (*copy)->components();
     for (size_t i = 0; i < from.size() && i < to.size(); ++i) {
       if (from[i].get() == source) return to[i].get();
     }

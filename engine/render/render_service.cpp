@@ -92,24 +92,30 @@ std::vector<Renderer*> RenderService::Sorted(
   return out;
 }
 
+bool RenderService::Lists(const Renderer* renderer) const {
+  // A slot is only a hint: a renderer that never joined, or is asked out a second time, holds
+  // a place that may now belong to another renderer.
+  size_t slot = renderer->drawListSlot_;
+  return slot < renderers_.size() && renderers_[slot] == renderer;
+}
+
 uint64_t RenderService::Add(Renderer* renderer) {
-  if (slots_.emplace(renderer, renderers_.size()).second) renderers_.push_back(renderer);
+  if (!Lists(renderer)) {
+    renderer->drawListSlot_ = renderers_.size();
+    renderers_.push_back(renderer);
+  }
   return nextSequence_++;
 }
 
 void RenderService::Remove(Renderer* renderer) {
   // Drawing order comes from the sort keys, not from this list, so the last renderer may take
   // the freed place: loading and unloading a level stays linear in its renderers.
-  auto it = slots_.find(renderer);
-  if (it == slots_.end()) return;
-  size_t slot = it->second;
-  slots_.erase(it);
+  if (!Lists(renderer)) return;
+  size_t slot = renderer->drawListSlot_;
   Renderer* last = renderers_.back();
+  renderers_[slot] = last;
+  last->drawListSlot_ = slot;
   renderers_.pop_back();
-  if (last != renderer) {
-    renderers_[slot] = last;
-    slots_[last] = slot;
-  }
 }
 
 void RenderService::Add(Camera* camera) {

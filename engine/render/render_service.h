@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/render/camera.h"
@@ -57,12 +56,13 @@ class RenderService : public SceneService {
  private:
   // Active, enabled renderers that pass keep, in drawing order.
   std::vector<Renderer*> Sorted(const std::function<bool(const Renderer&)>& keep) const;
+  // Whether the renderer is in renderers_, at the place it remembers.
+  bool Lists(const Renderer* renderer) const;
 
   Scene& scene_;
   RenderBackend* backend_ = nullptr;
   bool drawsFrames_ = true;
-  std::vector<Renderer*> renderers_;
-  std::unordered_map<Renderer*, size_t> slots_;  // place of each renderer in renderers_
+  std::vector<Renderer*> renderers_;  // each knows its own place in here (drawListSlot_)
   std::vector<Camera*> cameras_;
   uint64_t nextSequence_ = 1;
   int64_t framesRendered_ = 0;

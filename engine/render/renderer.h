@@ -6,6 +6,7 @@
 // canvases) are left out of every camera's list: they are drawn once on the screen after all
 // cameras, sorted among themselves the same way, so no world object ever covers them.
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -40,7 +41,12 @@ class Renderer : public Component {
   void OnDisable() override;
 
  private:
+  friend class RenderService;
+
   uint64_t sequence_ = 0;
+  // Place in RenderService's list while listed there: joining and leaving the list on every
+  // level load then needs no lookup table. The service checks it before trusting it.
+  size_t drawListSlot_ = 0;
 };
 
 }  // namespace eng

@@ -80,7 +80,8 @@ void AnalyticsRecorder::Load() {
     }
   }
   if (skipped > 0) {
-    Log::Error(LogLine(def_.file, ": ", skipped, " unreadable analytics lines skipped"));
+    // What a killed run leaves (a line cut short) is expected, not a fault of the game.
+    Log::Info(LogLine(def_.file, ": ", skipped, " unreadable analytics lines skipped"));
   }
   if (install_.empty()) install_ = NewInstallId();
   nextSeq_ = std::max(nextSeq_, sentSeq_ + 1);

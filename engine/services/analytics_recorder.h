@@ -41,7 +41,7 @@ struct AnalyticsRecorderDef {
 class AnalyticsRecorder final : public AnalyticsClient, public AttributionClient {
  public:
   /// Reads the file and its ".sent" companion to find where the last run stopped. Lines that
-  /// cannot be read (a run killed mid-write) are skipped with one line.
+  /// cannot be read (a run killed mid-write) are skipped with one information line.
   explicit AnalyticsRecorder(AnalyticsRecorderDef def);
 
   void LogEvent(const std::string& name,

@@ -81,7 +81,11 @@ void ServiceControl::Start() {
   if (mInstance != this) return;
   FetchData();
   if (push_) {
-    push_->CheckDependenciesAsync([this](eng::DependencyStatus status) { SetUpMessaging(status); });
+    // The client's thread works on the client itself, never on push_, which OnDestroy clears
+    // while that thread may still be setting up (the client's destructor then joins it).
+    eng::PushClient* client = push_.get();
+    client->CheckDependenciesAsync(
+        [this, client](eng::DependencyStatus status) { SetUpMessaging(*client, status); });
   }
 }
 
@@ -100,24 +104,24 @@ void ServiceControl::OnDestroy() {
   if (mInstance == this) mInstance = nullptr;
 }
 
-void ServiceControl::SetUpMessaging(eng::DependencyStatus status) {
+void ServiceControl::SetUpMessaging(eng::PushClient& client, eng::DependencyStatus status) {
   dependencyStatus = status;
   if (status != eng::DependencyStatus::Available) {
     eng::Log::Error(std::string("push messaging is off for this run: the client is ") +
                     eng::DependencyStatusName(status));
     return;
   }
-  push_->SetTokenRegistrationOnInitEnabled(false);
-  push_->SetMessageReceived([this](const eng::PushMessage& m) { OnMessageReceived(m); });
-  push_->SetTokenReceived([this](const std::string& token) { OnTokenReceived(token); });
-  push_->SubscribeAsync(topic, [](const eng::PushTaskResult& r) {
+  client.SetTokenRegistrationOnInitEnabled(false);
+  client.SetMessageReceived([this](const eng::PushMessage& m) { OnMessageReceived(m); });
+  client.SetTokenReceived([this](const std::string& token) { OnTokenReceived(token); });
+  client.SubscribeAsync(topic, [](const eng::PushTaskResult& r) {
     LogTaskCompletion(r.end, "SubscribeAsync", r.errors);
   });
   eng::Log::Info("push messaging initialised");
-  push_->RequestPermissionAsync([](const eng::PushTaskResult& r) {
+  client.RequestPermissionAsync([](const eng::PushTaskResult& r) {
     LogTaskCompletion(r.end, "RequestPermissionAsync", r.errors);
   });
-  push_->GetTokenAsync([this](const eng::PushTaskResult& r, const std::string& token) {
+  client.GetTokenAsync([this](const eng::PushTaskResult& r, const std::string& token) {
     if (r.end != eng::TaskEnd::Completed) return;
     // The token identifies the device: the line never carries it.
     eng::Log::Info("GET TOKEN ASYNC ");

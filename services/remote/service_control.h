@@ -68,7 +68,7 @@ class ServiceControl : public eng::Component {
   void OnFetchEnded(eng::TaskEnd end);
   void ApplyFetchedValues();
   /// Runs on the push client's thread once its dependency check has ended.
-  void SetUpMessaging(eng::DependencyStatus status);
+  void SetUpMessaging(eng::PushClient& client, eng::DependencyStatus status);
   /// Queues the token for the attribution client and the settings store.
   void HandOnToken(const std::string& token);
 

@@ -1,6 +1,6 @@
 # tl_art: renders every content/art/*.svg to <build>/content/art/*.png with rsvg-convert
 # (Debian's librsvg2-bin), at the size the SVG declares. The sprite loader reads them there.
-if(TL_WEB OR TARGET tl_art)
+if(TARGET tl_art)
   return()
 endif()
 find_program(RSVG_CONVERT rsvg-convert REQUIRED)

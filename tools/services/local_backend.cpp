@@ -38,7 +38,8 @@ void LocalBackend::Routes() {
     if (def_.configStatus == 429) {
       res.set_header("Retry-After", std::to_string(def_.configRetryAfter));
     }
-    res.set_content(def_.configStatus == 200 ? def_.config : "", "application/json");
+    res.set_content(def_.configStatus == 200 ? WithOwnAddress(def_.config) : "",
+                    "application/json");
   });
   server_.Get("/promotion", [this](const httplib::Request&, httplib::Response& res) {
     res.set_content(def_.promotion, "text/plain");
@@ -105,6 +106,17 @@ void LocalBackend::Stop() {
   if (!thread_.joinable()) return;
   server_.stop();
   thread_.join();
+}
+
+std::string LocalBackend::WithOwnAddress(std::string text) const {
+  // Documents can point at the videos this backend serves before its port is known.
+  const std::string placeholder = "{backend}";
+  const std::string address = baseAddress();
+  for (size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + address.size())) {
+    text.replace(at, placeholder.size(), address);
+  }
+  return text;
 }
 
 std::string LocalBackend::baseAddress() const {

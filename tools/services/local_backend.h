@@ -48,6 +48,8 @@ class LocalBackend {
   int port() const { return port_; }
   /// "http://127.0.0.1:PORT": what TINDERLOFT_SERVICES is set to.
   std::string baseAddress() const;
+  /// text with every "{backend}" replaced by baseAddress(), as /config serves it.
+  std::string WithOwnAddress(std::string text) const;
   /// Every analytics line collected, once each, in arrival order.
   std::vector<std::string> collected() const;
 

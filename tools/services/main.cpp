@@ -36,7 +36,8 @@ bool ReadText(const std::string& file, std::string& out) {
 }
 
 // A scenario's "backend" object: {"config": {...}, "configStatus": 429, "configRetryAfter": 60,
-// "configDelay": 2.5, "promotion": "...", "refuseBatches": 1}.
+// "configDelay": 2.5, "promotion": "...", "videos": "content/video", "refuseBatches": 1}.
+// "{backend}" in the config stands for the backend's own address.
 bool ReadScenario(const std::string& file, LocalBackendDef& def, std::string& error) {
   std::string text;
   if (!ReadText(file, text)) {
@@ -61,6 +62,8 @@ bool ReadScenario(const std::string& file, LocalBackendDef& def, std::string& er
       def.configDelayMs = static_cast<int>(value.get<double>() * 1000);
     } else if (key == "promotion" && value.is_string()) {
       def.promotion = value.get<std::string>();
+    } else if (key == "videos" && value.is_string()) {
+      def.videosFolder = value.get<std::string>();
     } else if (key == "refuseBatches" && value.is_number_integer()) {
       def.refuseBatches = value.get<int>();
     } else if (key == "expectCollected" || key == "note") {

@@ -59,8 +59,11 @@ def check_no_identifier(script, output, base):
     with open("content/services.json", encoding="utf-8") as f:
         settings = json.load(f)
     secrets = {k: v for k, v in settings.items() if isinstance(v, str) and v and k != "pushSocket"}
-    secrets["the backend's address"] = base
     found = [name for name, value in secrets.items() if value in output]
+    # The backend's address may show only as the address of a promotion video being fetched
+    # (the game logs what it downloads); anything else of it is a leak.
+    if base in output.replace(base + "/videos/", ""):
+        found.append("the backend's address")
     for name in found:
         print(f"{script}: the log holds {name}, which must stay out of it", file=sys.stderr)
     return not found

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/code_built_ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -27,31 +28,16 @@ constexpr Vec2 kPictureBox{640, 1000};
 constexpr Color kPanelColor{0.97f, 0.95f, 0.9f, 1};
 constexpr Color kInkColor{0.15f, 0.15f, 0.25f, 1};
 constexpr Color kButtonColor{0.25f, 0.45f, 0.8f, 1};
-
-RectTransform* Box(Scene& scene, const char* name, GameObject* parent, Vec2 center, Vec2 size) {
-  RectTransform* rt = CreateUiObject(scene, name, parent);
-  rt->SetSizeDelta(size);
-  rt->SetAnchoredPosition(center);
-  return rt;
-}
-
-Text* Label(Scene& scene, const char* name, GameObject* parent, Vec2 center, Vec2 size,
-            const std::string& words, int fontSize, Color color) {
-  Text* text = Box(scene, name, parent, center, size)->gameObject()->AddComponent<Text>();
-  text->text = words;
-  text->fontSize = fontSize;
-  text->alignment = TextAnchor::MiddleCenter;
-  text->color = color;
-  text->raycastTarget = false;
-  return text;
-}
+// Every box of the dialog is placed from the centre of its parent.
+constexpr Vec2 kCentre{0.5f, 0.5f};
 
 Button* TextButton(Scene& scene, const char* name, GameObject* parent, Vec2 center,
                    const std::string& caption) {
-  RectTransform* rt = Box(scene, name, parent, center, {380, 110});
+  RectTransform* rt = CreateUiBox(scene, name, parent, kCentre, center, {380, 110});
   rt->gameObject()->AddComponent<UiImage>()->color = kButtonColor;
   Button* button = rt->gameObject()->AddComponent<Button>();
-  Label(scene, "Caption", rt->gameObject(), {0, 0}, {360, 100}, caption, 40, Color::White());
+  CreateUiLabel(scene, "Caption", rt->gameObject(), kCentre, {0, 0}, {360, 100}, caption, 40,
+                Color::White());
   return button;
 }
 
@@ -92,14 +78,16 @@ GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
   scaler->matchWidthOrHeight = 0.5f;
 
   // The backdrop dims the game and takes the presses meant for it while the dialog is open.
-  RectTransform* backdrop = Box(scene, "Backdrop", root->gameObject(), {0, 0}, {0, 0});
+  RectTransform* backdrop =
+      CreateUiBox(scene, "Backdrop", root->gameObject(), kCentre, {0, 0}, {0, 0});
   backdrop->SetAnchors({0, 0}, {1, 1});
   backdrop->gameObject()->AddComponent<UiImage>()->color = {0, 0, 0, 0.6f};
 
-  GameObject* panel = Box(scene, "Panel", root->gameObject(), {0, 0}, kPanelSize)->gameObject();
+  GameObject* panel =
+      CreateUiBox(scene, "Panel", root->gameObject(), kCentre, {0, 0}, kPanelSize)->gameObject();
   panel->AddComponent<UiImage>()->color = kPanelColor;
-  Label(scene, "Title", panel, {0, 700}, {840, 100}, payload.title, 64, kInkColor);
-  RectTransform* frame = Box(scene, "Picture", panel, {0, 90}, kPictureBox);
+  CreateUiLabel(scene, "Title", panel, kCentre, {0, 700}, {840, 100}, payload.title, 64, kInkColor);
+  RectTransform* frame = CreateUiBox(scene, "Picture", panel, kCentre, {0, 90}, kPictureBox);
   UiImage* picture = frame->gameObject()->AddComponent<UiImage>();
   picture->raycastTarget = false;
   picture->preserveAspect = true;
@@ -108,8 +96,9 @@ GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
   } else {
     picture->color = {0.8f, 0.8f, 0.8f, 1};
   }
-  Label(scene, "Subject", panel, {0, -500}, {840, 70}, payload.subject, 44, kInkColor);
-  Label(scene, "Text", panel, {0, -580}, {840, 70}, payload.text, 36, kInkColor);
+  CreateUiLabel(scene, "Subject", panel, kCentre, {0, -500}, {840, 70}, payload.subject, 44,
+                kInkColor);
+  CreateUiLabel(scene, "Text", panel, kCentre, {0, -580}, {840, 70}, payload.text, 36, kInkColor);
 
   Ref<GameObject> self(root->gameObject());
   std::string folder = std::filesystem::path(payload.file).parent_path().string();

@@ -61,6 +61,28 @@ TEST_F(DesktopWindowTest, TheLeftButtonIsTheFirstFingerInGamePixelsFromTheBottom
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
+TEST_F(DesktopWindowTest, EveryFingerOnATouchScreenCountsAsATouch) {
+  auto pushFinger = [](Uint32 type, SDL_FingerID finger) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.touchId = 1;
+    e.tfinger.fingerId = finger;
+    SDL_PushEvent(&e);
+  };
+  pushFinger(SDL_FINGERDOWN, 10);
+  pushFinger(SDL_FINGERDOWN, 11);
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_EQ(Input::touchCount(), 2);
+  pushFinger(SDL_FINGERUP, 10);
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_EQ(Input::touchCount(), 1);
+  // A finger lifted twice (an event lost to another window) does not go below none.
+  pushFinger(SDL_FINGERUP, 10);
+  pushFinger(SDL_FINGERUP, 11);
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_EQ(Input::touchCount(), 0);
+}
+
 TEST_F(DesktopWindowTest, EscapeAndClosingEndTheLoop) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;

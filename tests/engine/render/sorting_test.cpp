@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/render/render_service.h"
 #include "engine/render/sorting_layer_settings.h"
 #include "engine/render/sorting_layers.h"
@@ -93,6 +96,37 @@ TEST_F(SortingTest, CamerasDrawOnlyTheLayersOfTheirMaskAndOnlyLiveRenderers) {
   EXPECT_EQ(Order(*ui), (std::vector<std::string>{"button"}));
   hidden->gameObject()->SetActive(true);
   EXPECT_EQ(Order(*world), (std::vector<std::string>{"level", "hidden"}));
+}
+
+TEST_F(SortingTest, RenderersThatLeaveAndComeBackAreDrawnOnceInTheirPlace) {
+  // Leaving the draw list moves its last renderer into the freed place; a stale place must
+  // never make a renderer vanish, appear twice or take another's turn.
+  Camera* camera = scene.CreateObject("Camera")->AddComponent<Camera>();
+  std::vector<NamedRenderer*> r;
+  for (int i = 0; i < 6; ++i) r.push_back(Add("r" + std::to_string(i), "Default", i));
+  auto& service = scene.Service<RenderService>();
+
+  r[1]->SetEnabled(false);  // the middle of the list
+  r[0]->gameObject()->SetActive(false);
+  r[5]->SetEnabled(false);  // the end of the list
+  EXPECT_EQ(Order(*camera), (std::vector<std::string>{"r2", "r3", "r4"}));
+
+  // Asked twice, the service must not take the renderer now at r1's old place.
+  service.Remove(r[1]);
+  service.Add(r[2]);
+  EXPECT_EQ(Order(*camera), (std::vector<std::string>{"r2", "r3", "r4"}));
+
+  r[1]->SetEnabled(true);
+  r[0]->gameObject()->SetActive(true);
+  scene.Destroy(r[3]->gameObject());  // goes at the end of the frame
+  scene.Frame(1.0f / 60);
+  r[5]->SetEnabled(true);
+  EXPECT_EQ(Order(*camera), (std::vector<std::string>{"r0", "r1", "r2", "r4", "r5"}));
+  // Joining again keeps the creation sequence: ties still break by creation.
+  r[4]->sortingOrder = 0;
+  r[0]->SetEnabled(false);
+  r[0]->SetEnabled(true);
+  EXPECT_EQ(Order(*camera), (std::vector<std::string>{"r0", "r4", "r1", "r2", "r5"}));
 }
 
 }  // namespace

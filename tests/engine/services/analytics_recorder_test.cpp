@@ -181,8 +181,9 @@ TEST_F(AnalyticsRecorderTest, ATornLastLineFromAKilledRunIsSkippedWithOneLine) {
   {
     AnalyticsRecorder recorder(Def(""));
     EXPECT_EQ(recorder.unsentCount(), 1u);
-    ASSERT_EQ(log.Errors().size(), 1u);
-    EXPECT_NE(log.Errors()[0].find("1 unreadable analytics lines skipped"), std::string::npos);
+    EXPECT_TRUE(log.Errors().empty());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("1 unreadable analytics lines skipped"), std::string::npos);
     recorder.LogEvent("after");
   }
   AnalyticsRecorder reread(Def(""));

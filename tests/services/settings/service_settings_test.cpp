@@ -145,7 +145,10 @@ TEST(ServiceSettingsContent, TheShippedFileHasEveryLinkAndIdentifier) {
     EXPECT_EQ(unit->find_first_not_of("0123456789abcdef"), std::string::npos) << *unit;
   }
   EXPECT_EQ(settings.level10EventToken.size(), 6u);
-  EXPECT_EQ(settings.pushTopic, "com.quillmarsh.tinderloft");
+  // The topic is the application's package identifier, the one the store page names.
+  ASSERT_FALSE(settings.pushTopic.empty());
+  const std::string id = "id=" + settings.pushTopic;
+  EXPECT_EQ(links.storePage.substr(links.storePage.size() - id.size()), id);
 }
 
 }  // namespace

@@ -1,0 +1,170 @@
+// tinderloft in a browser page. The page passes its query as the command line (?seed=1 is
+// --seed 1); the game and its content sit in the page's file system, the player's data in a
+// folder kept in IndexedDB. Once that folder is loaded, the same scene runs as on the desktop,
+// in SDL2's window on the page's canvas, through the engine's frame loop: the browser calls for
+// each frame (emscripten_set_main_loop), and each call is one step of it.
+
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "app/app_options.h"
+#include "app/game_app.h"
+#include "app/probe.h"
+#include "app/scene_source.h"
+#include "app/stored_value.h"
+#include "engine/audio/sdl/sdl_audio_device.h"
+#include "engine/core/log.h"
+#include "engine/io/resources.h"
+#include "engine/platform/desktop_window.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/sdl_link_opener.h"
+#include "engine/platform/web/web_share_sheet.h"
+#include "engine/platform/web/web_storage.h"
+#include "engine/render/camera.h"
+#include "engine/render/sdl/sprite_loader.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+// Where the page's file system holds what the build preloaded, and the player's folder.
+constexpr const char* kContentFolder = "/content";
+constexpr const char* kBuiltContentFolder = "/built";
+constexpr const char* kDataFolder = "/data";
+
+// Lives as long as the page: the browser calls the frame step long after main returned.
+struct PageRun {
+  app::AppOptions options;
+  std::unique_ptr<app::GameApp> game;
+  std::unique_ptr<eng::DesktopWindow> window;
+  std::unique_ptr<eng::FrameLoop> loop;
+};
+
+PageRun& Run() {
+  static PageRun* run = new PageRun();
+  return *run;
+}
+
+// What the page (and its tests) can see of the run.
+// clang-format off
+EM_JS(void, tl_page_stopped, (const char* why), { Module.tlStopped = UTF8ToString(why); });
+EM_JS(void, tl_page_frames, (double frames, double stepMs), {
+  Module.tlFrames = frames;
+  Module.tlStepMs = (Module.tlStepMs || 0) + stepMs;
+});
+EM_JS(void, tl_page_started, (), { Module.tlStarted = true; });
+// clang-format on
+
+void Stop(const char* why) {
+  emscripten_cancel_main_loop();
+  tl_page_stopped(why);
+}
+
+void StepFrame() {
+  PageRun& run = Run();
+  if (run.options.frames && run.loop->frames() >= *run.options.frames) {
+    Stop("frames");
+    return;
+  }
+  // A page is closed by its tab, never by the game: the desktop's Escape means nothing here.
+  run.window->PollEvents();
+  const double start = emscripten_get_now();
+  run.loop->Step();
+  tl_page_frames(static_cast<double>(run.loop->frames()), emscripten_get_now() - start);
+}
+
+void Start() {
+  PageRun& run = Run();
+  run.game = std::make_unique<app::GameApp>(run.options);
+  std::string error;
+  run.window = eng::DesktopWindow::Open({}, error);
+  if (!run.window) {
+    eng::Log::Error(error);
+    Stop("no window");
+    return;
+  }
+  eng::UseSdlAudio();
+  eng::UseDesktopLinks();
+  eng::UseBrowserShareSheet();
+  if (!run.options.scene.empty() && !app::LoadSceneFrom(run.options.scene, run.game->scene())) {
+    Stop("no scene");
+    return;
+  }
+  run.window->Attach(run.game->scene());
+  run.loop = std::make_unique<eng::FrameLoop>(run.game->scene());
+  tl_page_started();
+  emscripten_set_main_loop(StepFrame, 0, 0);
+}
+
+}  // namespace
+
+// What the page's tests read of the running game.
+extern "C" {
+
+/// A probe of the scenario scripts ("keys.LastLevelKey", "game.currentState") as JSON text; an
+/// error text starting with "!" when it cannot be read.
+EMSCRIPTEN_KEEPALIVE const char* tl_probe(const char* path) {
+  static std::string result;
+  PageRun& run = Run();
+  if (!run.game) return "!not started";
+  app::Probe probe;
+  probe.snapshotPath = path;
+  std::string why;
+  std::optional<eng::Json> value =
+      app::ReadProbe(run.game->scene(), probe, run.loop ? run.loop->frames() : 0, why);
+  result = value ? value->dump() : "!" + why;
+  return result.c_str();
+}
+
+/// A world point in game pixels from the bottom left, as "x y"; empty without a main camera.
+EMSCRIPTEN_KEEPALIVE const char* tl_world_to_screen(float x, float y) {
+  static std::string result;
+  eng::Camera* camera = eng::Camera::main();
+  if (!camera) return "";
+  eng::Vec3 screen = camera->WorldToScreenPoint({x, y, 0});
+  result = std::to_string(screen.x) + " " + std::to_string(screen.y);
+  return result.c_str();
+}
+
+/// The centre of an interface object's rectangle in game pixels from the bottom left, as
+/// "x y"; empty when the object is missing or not on a canvas.
+EMSCRIPTEN_KEEPALIVE const char* tl_object_centre(const char* path) {
+  static std::string result;
+  PageRun& run = Run();
+  if (!run.game) return "";
+  eng::GameObject* object = run.game->scene().FindIncludingInactive(path);
+  auto* rect = object ? dynamic_cast<eng::RectTransform*>(object->transform()) : nullptr;
+  if (!rect) return "";
+  eng::UiSystem::ForceUpdateCanvases(run.game->scene());
+  eng::Rect r = rect->screenRect();
+  result = std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+  return result.c_str();
+}
+
+/// Stores a value (JSON text: a number, a string or a boolean) under key, as a script's data
+/// does; 1 when stored.
+EMSCRIPTEN_KEEPALIVE int tl_store(const char* key, const char* json) {
+  eng::Json value = eng::Json::parse(json, nullptr, false);
+  return !value.is_discarded() && app::WriteStoredValue(key, value) ? 1 : 0;
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+  app::ParsedAppOptions parsed = app::ParseAppOptions(argc, argv);
+  if (!parsed.options) {
+    std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
+    return parsed.exitCode;
+  }
+  PageRun& run = Run();
+  run.options = *parsed.options;
+  if (run.options.dataDir.empty()) run.options.dataDir = kDataFolder;
+  eng::Resources::SetRoot(kContentFolder);
+  eng::SpriteLoader::SetBuiltContentRoot(kBuiltContentFolder);
+  eng::MountPersistentFolder(run.options.dataDir, Start);
+  // The runtime stays up after main: the folder's load and then the frames go on from here.
+  return 0;
+}

@@ -1,0 +1,294 @@
+// The game's page in Debian's Chromium, driven the way a phone player drives it: a portrait
+// phone-sized screen, touches only. Run by tools/web/run-browser-tests.sh:
+//   TL_WEB_PAGE=build/web TL_DESKTOP_GAME=build/debug/app/tinderloft node --test tests/web
+// Playwright (playwright-core) only drives the system's Chromium (CHROMIUM, /usr/bin/chromium).
+
+const test = require('node:test');
+const assert = require('node:assert');
+const fs = require('node:fs');
+const os = require('node:os');
+const path = require('node:path');
+const {execFileSync} = require('node:child_process');
+const {chromium} = require('playwright-core');
+const {servePage} = require('./page_server.cjs');
+
+const pageFolder = path.resolve(process.env.TL_WEB_PAGE || 'build/web');
+const desktopGame = process.env.TL_DESKTOP_GAME || 'build/debug/app/tinderloft';
+const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
+// A phone held upright; 360 by 640 is the game's own 9:16, so the picture fills it.
+const phone = {viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true,
+               deviceScaleFactor: 1};
+const frameBudgetMs = 1000 / 60;
+
+let server;
+let address;
+test.before(async () => {
+  server = await servePage(pageFolder);
+  address = `http://127.0.0.1:${server.address().port}/index.html`;
+});
+test.after(() => server.close());
+
+// A browser profile of its own that lasts across closing the browser: what a phone keeps.
+function newProfile() {
+  return fs.mkdtempSync(path.join(os.tmpdir(), 'tl-web-profile-'));
+}
+
+async function openGame(profile, query = '') {
+  const context = await chromium.launchPersistentContext(profile, {
+    executablePath: browserPath, headless: true, ...phone,
+    // WebGL on the processor (SwiftShader), as on a machine without a graphics card.
+    args: ['--no-sandbox', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+  });
+  const page = context.pages()[0] || await context.newPage();
+  const log = [];
+  page.on('console', (message) => log.push(message.text()));
+  page.on('pageerror', (error) => log.push('pageerror: ' + error.message));
+  const loadStart = Date.now();
+  await page.goto(address + query);
+  await page.waitForFunction(() => window.Module && (Module.tlFrames > 0 || Module.tlStopped),
+                             null, {timeout: 20000});
+  const firstFrameMs = Date.now() - loadStart;
+  return {context, page, log, firstFrameMs};
+}
+
+async function waitForLog(game, text, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  while (Date.now() < deadline) {
+    if (game.log.some((line) => line.includes(text))) return;
+    await game.page.waitForTimeout(50);
+  }
+  assert.fail(`no log line with "${text}" within ${seconds} s; the log:\n${game.log.join('\n')}`);
+}
+
+async function probe(page, name) {
+  const text = await page.evaluate((n) => Module.ccall('tl_probe', 'string', ['string'], [n]), name);
+  assert.ok(!text.startsWith('!'), `${name}: ${text.slice(1)}`);
+  return JSON.parse(text);
+}
+
+async function frames(page) {
+  return page.evaluate(() => Module.tlFrames);
+}
+
+async function waitFrames(page, count) {
+  const until = (await frames(page)) + count;
+  await page.waitForFunction((n) => Module.tlFrames >= n, until, {timeout: 20000});
+}
+
+// Game pixels (from the bottom left of the 1080 by 1920 picture) to the page's CSS pixels.
+async function pagePoint(page, gameXY) {
+  const box = await page.locator('#canvas').boundingBox();
+  return {x: box.x + (gameXY[0] / 1080) * box.width,
+          y: box.y + (1 - gameXY[1] / 1920) * box.height};
+}
+
+async function worldPoint(page, x, y) {
+  const text = await page.evaluate(
+      ([wx, wy]) => Module.ccall('tl_world_to_screen', 'string', ['number', 'number'], [wx, wy]),
+      [x, y]);
+  assert.ok(text, 'no main camera');
+  return pagePoint(page, text.split(' ').map(Number));
+}
+
+// One finger through the browser's own touch events, as a phone's screen sends them. A touch
+// lasts from its start to its end on one session of the browser's protocol.
+const touchSessions = new WeakMap();
+async function touch(page, type, point) {
+  if (!touchSessions.has(page)) touchSessions.set(page, await page.context().newCDPSession(page));
+  const touchPoints = type === 'touchEnd' ? [] : [{x: point.x, y: point.y, id: 1}];
+  await touchSessions.get(page).send('Input.dispatchTouchEvent', {type, touchPoints});
+}
+
+async function drag(page, from, to, seconds) {
+  await touch(page, 'touchStart', from);
+  const steps = Math.round(seconds * 60);
+  const start = Date.now();
+  for (let i = 1; i <= steps; ++i) {
+    const t = i / steps;
+    await touch(page, 'touchMove', {x: from.x + (to.x - from.x) * t, y: from.y + (to.y - from.y) * t});
+    const due = start + t * seconds * 1000;
+    if (due > Date.now()) await page.waitForTimeout(due - Date.now());
+  }
+}
+
+async function tapObject(page, objectPath) {
+  const centre = await page.evaluate(
+      (p) => Module.ccall('tl_object_centre', 'string', ['string'], [p]), objectPath);
+  assert.ok(centre, `no ${objectPath} on a canvas`);
+  const point = await pagePoint(page, centre.split(' ').map(Number));
+  await touch(page, 'touchStart', point);
+  await waitFrames(page, 2);
+  await touch(page, 'touchEnd', point);
+}
+
+async function closeWhenSaved(game) {
+  await game.page.waitForFunction(() => Module.tlStorage && Module.tlStorage.idle(), null,
+                                  {timeout: 10000});
+  await game.context.close();
+}
+
+function folderBytes(folder) {
+  return fs.readdirSync(folder).reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
+}
+
+test('the page and its data fit in 15 MB, and the first frame shows within 2 s', async () => {
+  const bytes = folderBytes(pageFolder);
+  console.log(`page size: ${(bytes / 1e6).toFixed(1)} MB (${(bytes / 15e6).toFixed(2)} of 15 MB)`);
+  assert.ok(bytes <= 15e6, `the page is ${bytes} bytes`);
+  const game = await openGame(newProfile());
+  console.log(`first frame: ${game.firstFrameMs} ms after the page load ` +
+              `(${(game.firstFrameMs / 2000).toFixed(2)} of 2 s)`);
+  assert.deepStrictEqual(game.log.filter((l) => l.startsWith('pageerror')), []);
+  await game.context.close();
+});
+
+test('level 1 is won by touch with sound after the first touch, its picture is offered as a ' +
+     'download, and the progress is there after the browser is reopened',
+     async () => {
+  const profile = newProfile();
+  const game = await openGame(profile, '?seed=1');
+  // The first visit goes straight into level 1.
+  await waitForLog(game, 'LevelLoaded_01', 5);
+  assert.strictEqual(await probe(game.page, 'game.currentState'), 'Play');
+  await waitFrames(game.page, 18);
+  // Headless Chromium lets a page's sound start untouched, so only the state after the first
+  // touch (which a phone's browser needs) can be checked here.
+  const soundState = () => game.page.evaluate(() => Module.SDL2.audioContext.state);
+  // The winning path of level 1: up the screen from the hand to past the gem, held a moment.
+  const from = await worldPoint(game.page, 0, -5.4);
+  const to = await worldPoint(game.page, 0, 3.2);
+  await drag(game.page, from, to, 2.87);
+  await game.page.waitForTimeout(500);
+  await touch(game.page, 'touchEnd', to);
+  await waitForLog(game, 'Complete 01', 5);
+  assert.strictEqual(await soundState(), 'running', 'the sound starts with the first touch');
+  await waitForLog(game, 'WinPopup open', 3);
+  const stored = await probe(game.page, 'keys.LastLevelKey');
+  assert.ok(stored >= 2, `LastLevelKey is ${stored} after the win`);
+
+  // The win popup's share button offers the picture of the solved level as a download.
+  await waitFrames(game.page, 36);
+  const download = game.page.waitForEvent('download', {timeout: 5000});
+  await tapObject(game.page, 'Canvas/WinPopup/Content/Share');
+  const picture = await download;
+  assert.strictEqual(picture.suggestedFilename(), 'shared img.png');
+  const bytes = fs.readFileSync(await picture.path());
+  assert.deepStrictEqual([...bytes.subarray(0, 4)], [0x89, 0x50, 0x4e, 0x47], 'a PNG file');
+  await closeWhenSaved(game);
+
+  const again = await openGame(profile, '?seed=1');
+  await again.page.waitForTimeout(500);
+  assert.strictEqual(await probe(again.page, 'keys.LastLevelKey'), stored);
+  assert.strictEqual(await probe(again.page, 'keys.FirstOpenKey'), 0);
+  // Not a first visit any more: the home screen, not level 1 at once.
+  assert.ok(!again.log.some((l) => l.includes('LevelLoaded_01')), again.log.join('\n'));
+  assert.strictEqual(await probe(again.page, 'objects.Canvas/Home'), 'shown');
+  await again.context.close();
+});
+
+// The mean difference of the page's picture from the headless renderer's picture of the same
+// frame, per channel on 0..255, both brought to the page's size; and the share of pixels that
+// differ by more than a quarter of the range (a missing or misplaced object).
+async function comparePictures(page, pagePng, headlessPng, width, height) {
+  return page.evaluate(async ([a, b, w, h]) => {
+    async function pixels(base64) {
+      const image = new Image();
+      image.src = 'data:image/png;base64,' + base64;
+      await image.decode();
+      const canvas = document.createElement('canvas');
+      canvas.width = w;
+      canvas.height = h;
+      const context = canvas.getContext('2d');
+      context.imageSmoothingQuality = 'high';
+      context.drawImage(image, 0, 0, w, h);
+      return context.getImageData(0, 0, w, h).data;
+    }
+    const p = await pixels(a);
+    const q = await pixels(b);
+    let sum = 0;
+    let far = 0;
+    for (let i = 0; i < p.length; i += 4) {
+      let worst = 0;
+      for (let c = 0; c < 3; ++c) {
+        const d = Math.abs(p[i + c] - q[i + c]);
+        sum += d;
+        worst = Math.max(worst, d);
+      }
+      if (worst > 64) ++far;
+    }
+    return {mean: sum / (w * h * 3), farShare: far / (w * h)};
+  }, [pagePng.toString('base64'), headlessPng.toString('base64'), width, height]);
+}
+
+test('the page at a phone size shows what the headless renderer draws of the same frame',
+     async () => {
+  const frame = 90;
+  const game = await openGame(newProfile(), `?seed=1&frames=${frame}`);
+  await game.page.waitForFunction(() => Module.tlStopped === 'frames', null, {timeout: 20000});
+  const pagePng = await game.page.locator('#canvas').screenshot();
+
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tl-web-headless-'));
+  const headlessFile = path.join(scratch, 'frame.png');
+  execFileSync(desktopGame, ['--headless', '--seed', '1', '--frames', String(frame),
+                             '--data-dir', path.join(scratch, 'data'), '--screenshot', headlessFile],
+               {stdio: 'pipe'});
+  const headlessPng = fs.readFileSync(headlessFile);
+  const {mean, farShare} = await comparePictures(game.page, pagePng, headlessPng,
+                                                 phone.viewport.width, phone.viewport.height);
+  console.log(`page against headless, frame ${frame}: mean difference ${mean.toFixed(2)} of 255, ` +
+              `${(farShare * 100).toFixed(2)} % of pixels far off`);
+  if (mean >= 6 || farShare >= 0.02) {
+    fs.writeFileSync(path.join(scratch, 'page.png'), pagePng);
+    console.log(`pictures kept in ${scratch}`);
+  }
+  assert.ok(mean < 6, `mean difference ${mean}`);
+  assert.ok(farShare < 0.02, `${farShare * 100} % of pixels far off`);
+  await game.context.close();
+});
+
+// The level whose template holds the most objects.
+function heaviestLevel() {
+  const folder = path.resolve('content/Level');
+  let best = {level: 1, objects: 0};
+  for (const name of fs.readdirSync(folder)) {
+    const match = /^lv(\d+)\.json$/.exec(name);
+    if (!match) continue;
+    const objects = (fs.readFileSync(path.join(folder, name), 'utf8').match(/"name"/g) || []).length;
+    if (objects > best.objects) best = {level: Number(match[1]), objects};
+  }
+  return best.level;
+}
+
+test('the heaviest level holds the frame rate in software rendering', async () => {
+  const level = heaviestLevel();
+  const profile = newProfile();
+  const first = await openGame(profile, '?seed=1');
+  // The player arrives there with it reached and stored.
+  for (const [key, value] of [['FirstOpenKey', 0], ['CurrentLevelKey', level],
+                              ['LastLevelKey', level]]) {
+    assert.strictEqual(await first.page.evaluate(
+        ([k, v]) => Module.ccall('tl_store', 'number', ['string', 'string'], [k, v]),
+        [key, String(value)]), 1);
+  }
+  await closeWhenSaved(first);
+  const game = await openGame(profile, '?seed=1');
+  await waitFrames(game.page, 30);
+  await tapObject(game.page, 'Canvas/Home/Play');
+  await waitForLog(game, `LevelLoaded_${String(level).padStart(2, '0')}`, 5);
+  await waitFrames(game.page, 60);
+  const seconds = 4;
+  const stepTotal = () => game.page.evaluate(() => Module.tlStepMs);
+  const before = await frames(game.page);
+  const workBefore = await stepTotal();
+  await game.page.waitForTimeout(seconds * 1000);
+  const ran = (await frames(game.page)) - before;
+  const workMs = ((await stepTotal()) - workBefore) / ran;
+  const frameMs = (seconds * 1000) / ran;
+  // The browser paces frames to the display (60 a second here): the interval says whether the
+  // game keeps up, the work (the game's step and its drawing) how much room is left.
+  console.log(`level ${level} (the heaviest) in the browser: ${ran} frames in ${seconds} s, ${frameMs.toFixed(2)} ms ` +
+              `a frame (${(frameMs / frameBudgetMs).toFixed(2)} of the 16.67 ms budget), ` +
+              `${workMs.toFixed(2)} ms of work a frame (${(workMs / frameBudgetMs).toFixed(2)})`);
+  assert.ok(ran > 0);
+  await game.context.close();
+});

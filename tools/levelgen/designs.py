@@ -193,12 +193,164 @@ def corridor(rng, d):
     return {"targets": [{"at": target}], "walls": walls, "traps": traps}
 
 
+def _hazard(kind, hx, hy, side, d):
+    """One behaving hazard of the given kind centred on (hx, hy); side is where the way round
+    it opens."""
+    if kind == "beacon":
+        return {"kind": kind, "at": [hx, hy], "size": _r(1.0 + 0.4 * d), "speed": 0.4}
+    if kind == "slider":
+        return {"kind": kind, "at": [hx, hy], "reach": _r(1.2 + 0.4 * d), "speed": 0.6,
+                "from": [[_r(-side * 3.6), hy]], "to": [[hx, hy]]}
+    if kind in ("alarm", "dropper"):
+        return {"kind": kind, "at": [hx, hy], "size": _r(1.0 + 0.3 * d)}
+    if kind == "plate":
+        return {"kind": kind, "at": [hx, _r(hy - 2.3)], "delayShow": 0.3, "delayOff": 0.6,
+                "spikes": [[hx, hy], [_r(hx - side * 1.2), hy]]}
+    if kind == "laser":
+        return {"kind": kind, "at": [hx, hy], "length": _r(3.0 + 0.8 * d), "speed": 1.0}
+    if kind == "thorn":
+        return {"kind": kind, "at": [hx, hy], "speed": 1.5, "grown": _r(1.3 + 0.5 * d),
+                "start": 0}
+    if kind == "flames":
+        return {"kind": kind, "at": [hx, hy], "speed": 1.0,
+                "vents": [[_r(hx + dx), hy] for dx in (-0.6, 0.0, 0.6)]}
+    if kind == "piranha":
+        return {"kind": kind, "at": [hx, _r(hy - 1.7)], "top": _r(hy + 1.8 + 0.4 * d),
+                "bottom": _r(hy - 1.9), "water": _r(hy - 0.2), "width": 3.0,
+                "moveSpeed": 3.0, "delay": 0.5}
+    if kind == "shuttle":
+        return {"kind": kind, "at": [_r(hx - side * 2.2), hy], "to": [_r(hx + side * 1.2), hy],
+                "speed": _r(2.0 + d), "pause": 0.5}
+    raise KeyError(kind)
+
+
+def around_hazard(kind):
+    """A behaving hazard across the straight way to the gem and a block beside it: the hand
+    goes round the block's far side, which also holds the arm off the hazard on the way home."""
+    def family(rng, d):
+        side = rng.choice((-1, 1))
+        hx = _r(rng.uniform(-0.6, 0.6))
+        hy = _r(rng.uniform(-0.8, 0.4))
+        block = _r(0.9 - 0.2 * d)
+        walls = [{"at": [_r(hx + side * 2.0), _r(hy + 0.9)], "size": [block, block]}]
+        target = [_r(hx + rng.uniform(-0.8, 0.8)), _r(rng.uniform(3.6, 5.0))]
+        traps = []
+        if d > 0.6:
+            traps.append(_saw(-side * 3.3, hy + 2.6, 0.6))
+        return {"targets": [{"at": target}], "walls": walls, "traps": traps,
+                "hazards": [_hazard(kind, hx, hy, side, d)]}
+    family.__doc__ = f"A {kind} on the way to the gem and a block to go round."
+    return family
+
+
+def watched(rng, d):
+    """A figure watches the room from the top corner: the hand crosses while it looks away and
+    holds still while it watches."""
+    side = rng.choice((-1, 1))
+    target = [_r(rng.uniform(-1.2, 1.2)), _r(rng.uniform(2.6, 3.8))]
+    walls = []
+    if d > 0.4:
+        walls.append({"at": [_r(-side * rng.uniform(0.3, 1.2)), _r(rng.uniform(-1.5, 0.0))],
+                      "size": [1.0, 0.6]})
+    hazards = [{"kind": "watcher", "at": [_r(side * 2.6), 4.6], "speed": _r(3.0 + 1.0 * d)}]
+    return {"targets": [{"at": target}], "walls": walls, "traps": [], "hazards": hazards}
+
+
+def bombs(rng, d):
+    """A wall across the room; two bombs, each the other's fuse, stand in its gap."""
+    gx = _r(rng.uniform(-1.0, 1.0))
+    wy = _r(rng.uniform(-0.5, 1.2))
+    offset = 1.35 - 0.25 * d
+    walls = [_wall(-4.6, gx - offset - 0.65, wy), _wall(gx + offset + 0.65, 4.6, wy)]
+    chained = [{"at": [_r(gx - offset), wy], "chain": [2], "blast": 1.1},
+               {"at": [_r(gx + offset), wy], "chain": [1], "blast": 1.1}]
+    target = [_r(gx + rng.uniform(-1.0, 1.0)), _r(rng.uniform(3.6, 5.0))]
+    return {"targets": [{"at": target}], "walls": walls, "traps": [], "bombs": chained}
+
+
+def fist(rng, d):
+    """A spring fist waits beside the straight way: a tall block stands in the row it punches,
+    and the hand goes round the block's far side."""
+    side = rng.choice((-1, 1))
+    row = _r(rng.uniform(1.4, 2.8))
+    target = [_r(side * rng.uniform(-0.9, 0.3)), _r(min(SAFE_TOP - 0.4, row + 2.0))]
+    walls = [{"at": [_r(side * 1.6), row], "size": [0.6, _r(2.0 - 0.3 * d)]}]
+    fists = [{"at": [_r(-side * 1.4), row], "size": [4.4, 1.4], "rest": [_r(-side * 3.3), row],
+              "reach": [_r(side * 0.5), row]}]
+    return {"targets": [{"at": target}], "walls": walls, "traps": [], "fists": fists}
+
+
+def snow(rng, d):
+    """A snow gun covers the short way to the gem: the hand goes round a block the other way."""
+    side = rng.choice((-1, 1))
+    lift = _r(rng.uniform(-0.4, 0.4))
+    walls = [{"at": [_r(side * 0.9), _r(-0.3 + lift)], "size": [0.8, 0.8]}]
+    guns = [{"at": [_r(-side * 1.1), _r(0.5 + lift)], "size": [_r(2.4 + 0.4 * d), 1.0],
+             "gun": [_r(-side * 3.2), _r(2.6 + lift)], "snow": [_r(-side * 1.6), _r(2.6 + lift)],
+             "scale": 3.4}]
+    target = [_r(-side * rng.uniform(1.6, 2.6)), _r(min(SAFE_TOP - 0.5, 4.6 + lift))]
+    return {"targets": [{"at": target}], "walls": walls, "traps": [], "snowGuns": guns}
+
+
+def lamps(rng, d):
+    """Lamps light the only gap on the way for a while; the hand waits for the dark."""
+    gx = _r(rng.uniform(-0.8, 0.8))
+    wy = _r(rng.uniform(1.6, 2.8))
+    walls = [_wall(-4.6, gx - 1.2, wy), _wall(gx + 1.2, 4.6, wy)]
+    group = [{"lamps": [[_r(gx - 1.6), _r(wy + 1.1)], [_r(gx + 1.6), _r(wy + 1.1)]],
+              "zone": [gx, wy], "size": [2.6, 1.6], "delay": _r(3.0 + 1.0 * d)}]
+    target = [_r(gx + rng.uniform(-0.6, 0.6)), _r(min(SAFE_TOP - 0.4, wy + 2.0))]
+    return {"targets": [{"at": target}], "walls": walls, "traps": [], "lamps": group}
+
+
+def smoke(rng, d):
+    """Fire burns in the only gap on the way until smoke puts it out; the hand waits for it."""
+    gx = _r(rng.uniform(-0.8, 0.8))
+    wy = _r(rng.uniform(1.6, 2.8))
+    walls = [_wall(-4.6, gx - 1.2, wy), _wall(gx + 1.2, 4.6, wy)]
+    clouds = [{"at": [gx, _r(wy + 0.2)], "size": [3.4, 2.4], "zone": [gx, wy],
+               "zoneSize": [2.6, 1.4], "start": _r(4.0 + 1.0 * d)}]
+    target = [_r(gx + rng.uniform(-0.6, 0.6)), _r(min(SAFE_TOP - 0.4, wy + 2.0))]
+    return {"targets": [{"at": target}], "walls": walls, "traps": [], "smoke": clouds}
+
+
+def arm_watch(rng, d):
+    """The whole arm must keep off the saw: a post beside it holds the arm round it."""
+    side = rng.choice((-1, 1))
+    hx = _r(rng.uniform(-0.4, 0.4))
+    hy = _r(rng.uniform(-0.6, 0.4))
+    posts = [{"at": [_r(hx - side * 1.6), _r(hy + 1.0)], "size": _r(0.6 - 0.1 * d)}]
+    traps = [_saw(hx, hy, 1.0 + 0.2 * d)]
+    target = [_r(hx + rng.uniform(-0.6, 0.6)), _r(rng.uniform(3.8, 4.8))]
+    return {"targets": [{"at": target}], "traps": traps, "posts": posts,
+            "watcher": {"layers": ["trap", "armTrap"]}}
+
+
+GADGET_FAMILIES = {"bombs": bombs, "fist": fist, "snow": snow, "lamps": lamps, "smoke": smoke,
+                   "arm_watch": arm_watch}
+GADGET_REPEATS = 2
+
+
+HAZARD_KINDS = ("beacon", "slider", "alarm", "dropper", "plate", "laser", "thorn", "flames",
+                "piranha", "shuttle")
+HAZARD_FAMILIES = {f"around_{k}": around_hazard(k) for k in HAZARD_KINDS}
+HAZARD_FAMILIES["watched"] = watched
+# Each hazard family is drawn this many times among the designed levels; with the two levels
+# each kind has before 48, every kind is in at least five.
+HAZARD_REPEATS = 3
+
+
 FAMILIES = {"gate": gate, "zigzag": zigzag, "cutguard": cutguard, "collector": collector,
-            "decoy": decoy, "pocket": pocket, "corridor": corridor}
+            "decoy": decoy, "pocket": pocket, "corridor": corridor, **HAZARD_FAMILIES,
+            **GADGET_FAMILIES}
 ROTATION = ("gate", "zigzag", "cutguard", "collector", "decoy", "pocket", "corridor")
 TITLES = {"gate": "Through the gap", "zigzag": "Up the shelves", "cutguard": "Shield the arm",
           "collector": "Sweep them up", "decoy": "Pick the true one", "pocket": "In the pocket",
-          "corridor": "Narrow way"}
+          "corridor": "Narrow way", "watched": "While it looks away",
+          **{f"around_{k}": f"Round the {k}" for k in HAZARD_KINDS},
+          "bombs": "Between the bombs", "fist": "Out of its reach", "snow": "Not the short way",
+          "lamps": "Wait for the dark", "smoke": "Wait for the smoke",
+          "arm_watch": "Keep the whole arm clear"}
 
 
 def difficulty(number):
@@ -220,7 +372,54 @@ def _mirrored(layout):
                     for t in layout.get("traps", [])]
     if "pickups" in layout:
         out["pickups"] = [flip(p) for p in layout["pickups"]]
+    if "hazards" in layout:
+        out["hazards"] = []
+    for h in layout.get("hazards", []):
+        h = dict(h, at=flip(h["at"]))
+        for key in ("from", "to", "vents", "spikes"):
+            if key in h:
+                h[key] = [flip(p) for p in h[key]] if isinstance(h[key][0], list) else flip(h[key])
+        out["hazards"].append(h)
+    for key in GADGET_KEYS:
+        if key in layout:
+            out[key] = [_flip_gadget(g, flip) for g in layout[key]]
     return out
+
+
+GADGET_KEYS = ("bombs", "fists", "snowGuns", "lamps", "smoke", "posts")
+GADGET_POINTS = ("at", "rest", "reach", "gun", "snow", "zone")
+
+
+def _flip_gadget(gadget, flip):
+    out = dict(gadget)
+    for key in GADGET_POINTS:
+        if key in out:
+            out[key] = flip(out[key])
+    if "lamps" in out:
+        out["lamps"] = [flip(p) for p in out["lamps"]]
+    if "more" in out:
+        out["more"] = [dict(m, at=flip(m["at"])) for m in out["more"]]
+    return out
+
+
+def _gadget_points(layout):
+    points = []
+    for key in GADGET_KEYS:
+        for g in layout.get(key, []):
+            points += [g[k] for k in GADGET_POINTS if k in g] + g.get("lamps", [])
+    return points
+
+
+def _hazard_points(h):
+    """Every point a hazard reaches: its centre and the ends of what moves or shows."""
+    points = [h["at"]]
+    for key in ("from", "to", "vents", "spikes"):
+        value = h.get(key)
+        if value:
+            points += list(value) if isinstance(value[0], (list, tuple)) else [value]
+    if h["kind"] == "piranha":
+        points += [[h["at"][0], h["top"]], [h["at"][0], h["water"]]]
+    return points
 
 
 def _clear_of(p, points, gap):
@@ -232,6 +431,8 @@ def _scatter(rng, d, layout, hand):
     targets and each other, so that no two levels of a family look alike."""
     keep = [hand, SHOULDER] + [t["at"] for t in layout["targets"]] + layout.get("pickups", [])
     keep += [w["at"] for w in layout.get("walls", [])] + [t["at"] for t in layout["traps"]]
+    keep += [p for h in layout.get("hazards", []) for p in _hazard_points(h)]
+    keep += _gadget_points(layout)
     for _ in range(rng.randint(0, 1) + int(round(2 * d))):
         for _try in range(20):
             p = [_r(rng.uniform(-SAFE_X + 0.4, SAFE_X - 0.4)), _r(rng.uniform(-4.2, 5.4))]
@@ -288,9 +489,27 @@ def source(family, seed, d, theme=None):
     return level
 
 
+def hazard_numbers():
+    """The level numbers drawn from the hazard families, spread over the designed levels (the
+    order step numbers them again by how forgiving they turn out): {number: family}."""
+    specials = special_numbers()
+    free = [n for n in range(FIRST_GENERATED + 3, LAST_LEVEL + 1, 6) if n not in specials]
+    names = list(HAZARD_FAMILIES)
+    wanted = len(names) * HAZARD_REPEATS
+    chosen = {n: names[k % len(names)] for k, n in enumerate(free[:wanted])}
+    # The gadgets take numbers of their own, so those of the hazards above stay as they are.
+    free = [n for n in range(FIRST_GENERATED + 5, LAST_LEVEL + 1, 6) if n not in specials]
+    names = list(GADGET_FAMILIES)
+    wanted = len(names) * GADGET_REPEATS
+    chosen.update({n: names[k % len(names)] for k, n in enumerate(free[:wanted])})
+    return chosen
+
+
 def plan(number, attempt=0):
     """The design of an ordinary level number: (family, seed, difficulty)."""
-    family = ROTATION[(number * 3 + attempt) % len(ROTATION)]
+    family = hazard_numbers().get(number)
+    if family is None:
+        family = ROTATION[(number * 3 + attempt) % len(ROTATION)]
     return family, number * 10 + attempt, difficulty(number)
 
 

@@ -32,10 +32,67 @@ def _box_distance(p, centre, size, angle):
     return math.hypot(dx, dy)
 
 
+def _segment_distance(p, a, b):
+    ax, ay = b[0] - a[0], b[1] - a[1]
+    length = ax * ax + ay * ay
+    t = 0.0 if length == 0 else max(0.0, min(1.0, ((p[0] - a[0]) * ax + (p[1] - a[1]) * ay) / length))
+    return math.dist(p, (a[0] + ax * t, a[1] + ay * t))
+
+
+def _capsule(a, b, radius):
+    return lambda p: _segment_distance(p, a, b) - radius
+
+
+def hazard_shapes(hazard):
+    """Distance functions of every place a behaving hazard can be dangerous at some moment:
+    the planner keeps off all of them, so its paths need no timing except where a hazard
+    watches (the watching figure) rather than stands in the way."""
+    kind, at = hazard["kind"], hazard["at"]
+    if kind in ("beacon", "alarm", "dropper"):
+        return [_capsule(at, at, 0.55 * hazard["size"])]
+    if kind == "thorn":
+        return [_capsule(at, at, 0.5 * max(hazard["grown"], hazard["start"]))]
+    if kind == "slider":
+        return [_capsule(a, b, 0.6) for a, b in zip(hazard["from"], hazard["to"])]
+    if kind == "plate":
+        return [_capsule(at, at, 0.6)] + [_capsule(s, s, 0.65) for s in hazard["spikes"]]
+    if kind == "laser":
+        a = math.radians(hazard["angle"])
+        half = (hazard["length"] / 2 + 0.2) * math.cos(a), (hazard["length"] / 2 + 0.2) * math.sin(a)
+        return [_capsule((at[0] - half[0], at[1] - half[1]), (at[0] + half[0], at[1] + half[1]),
+                         0.2)]
+    if kind == "flames":
+        return [_capsule((v[0], v[1] - 0.1), (v[0], v[1] + 0.5), 0.35) for v in hazard["vents"]]
+    if kind == "piranha":
+        x = at[0]
+        return [_capsule((x, hazard["water"]), (x, hazard["top"]), 0.4)]
+    if kind == "shuttle":
+        return [_capsule(at, hazard["to"], 0.45)]
+    if kind == "watcher":
+        return [_capsule(at, at, 0.9)]
+    return []
+
+
+BOMB_KEEP = 0.5  # the bomb's body, a little wider: a touch sets it and its chain off
+
+
+def gadget_shapes(level):
+    """Distance functions of the bombs and of the zones that set off a fist or a snow gun: kept
+    off, none of them ever goes off. The lamps' and smoke's zones are timed, so the paths may
+    cross them; holds wait them out."""
+    out = [_capsule(b["at"], b["at"], BOMB_KEEP) for b in level.get("bombs", [])]
+    for g in level.get("fists", []) + level.get("snowGuns", []):
+        out.append(lambda p, c=g["at"], s=g["size"]: _box_distance(p, c, s, 0))
+    return out
+
+
 def _shapes(level):
     """(distance function, extra clearance) of everything the hand must keep off."""
     walls = [(lambda p, w=w: _box_distance(p, w["at"], w["size"], w["angle"]), 0.0)
              for w in level["walls"]]
+    # Posts stop the hand and bend the arm as walls do.
+    walls += [(lambda p, c=post["at"], s=post["size"]: _box_distance(p, c, (s, s), 0), 0.0)
+              for post in level.get("posts", [])]
     traps = []
     for t in level["traps"]:
         if t["kind"] == "saw":
@@ -44,6 +101,9 @@ def _shapes(level):
         else:
             size = (1.28 * 0.9 * t["size"], 0.64 * 0.8 * t["size"])
             traps.append((lambda p, t=t, s=size: _box_distance(p, t["at"], s, t["angle"]), 0.0))
+    for h in level.get("hazards", []):
+        traps += [(d, 0.0) for d in hazard_shapes(h)]
+    traps += [(d, 0.0) for d in gadget_shapes(level)]
     for t in level["targets"]:
         if t["kind"] == "decoy":
             traps.append((lambda p, c=t["at"]: math.dist(p, c) - 0.39, 0.0))
@@ -231,3 +291,22 @@ def candidates(level, rng):
     found.sort(key=lambda rp: (rp[0] < 0.05, -min(rp[0], 0.4),
                                sum(math.dist(a, b) for a, b in zip(rp[1], rp[1][1:]))))
     return [p for _, p in found]
+
+
+def with_holds(path, holds, pieces=3):
+    """Timed variants of a path: the finger stops once, for each of the holds (seconds), at one
+    of a few points along the way (its turns and the points that cut its longest leg into
+    pieces), so that a hazard can pass or look away. Shortest holds first."""
+    points = [tuple(p[:2]) for p in path]
+    longest = max(range(len(points) - 1), key=lambda k: math.dist(points[k], points[k + 1]))
+    a, b = points[longest], points[longest + 1]
+    inner = [(round(a[0] + (b[0] - a[0]) * k / pieces, 2), round(a[1] + (b[1] - a[1]) * k / pieces, 2))
+             for k in range(1, pieces)]
+    dense = points[:longest + 1] + inner + points[longest + 1:]
+    out = []
+    for seconds in holds:
+        for k in range(0, len(dense) - 1):
+            variant = [list(p) for p in dense]
+            variant[k] = variant[k] + [seconds]
+            out.append([tuple(p) for p in variant])
+    return out

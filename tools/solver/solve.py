@@ -8,7 +8,9 @@
 
 For each level, a planner (tools/solver/planner.py) proposes finger paths through free space,
 round the walls and clear of the traps, in several shapes; each is played by the game
-(build/release/app/tinderloft --headless, at most --jobs at a time) until one wins. Then the
+(build/release/app/tinderloft --headless, at most --jobs at a time) until one wins; when none
+does, the likeliest are played again with the finger holding still once along the way, for hold
+lengths timed to the level's timed hazards (a watching figure, lamps, smoke, a beam). Then the
 winning path is played again with small random changes (its turns moved, the finger faster or
 slower, a pause before it starts); the share of those that still win is the level's robustness,
 the measure of how forgiving it is. Path and robustness go into the level's source, from which
@@ -18,6 +20,7 @@ tools/levelgen/levelgen.py makes the winning scenario that CI replays.
 import argparse
 import concurrent.futures
 import json
+import math
 import os
 import random
 import subprocess
@@ -95,17 +98,50 @@ def write_template(level, special):
         f.write(levelgen.as_text(template_builder.build(level)))
 
 
-def solve_one(level, number, pool, workdir, seed):
-    """(path, robustness) of a winning path, or None when no candidate wins."""
-    candidates = planner.candidates(level, random.Random(seed))
-    winner = None
-    for start in range(0, len(candidates), pool._max_workers):
-        batch = candidates[start:start + pool._max_workers]
+TIMED_PATHS = 3  # the untimed paths that get holds when none of them wins as it is
+HOLDS = (0.5, 1.0, 2.0, 3.0)  # seconds, when no hazard gives a period of its own
+
+
+def _period(hazard):
+    """Seconds after which a hazard is back where it was, or None for one that keeps still."""
+    kind = hazard["kind"]
+    if kind in ("watcher", "laser", "flames", "thorn"):
+        return hazard["speed"]
+    if kind == "shuttle":
+        return 2 * (math.dist(hazard["at"], hazard["to"]) / hazard["speed"] + hazard["pause"])
+    return None
+
+
+def holds_for(level):
+    """Hold lengths worth trying: shares of each timed hazard's period, shortest first."""
+    periods = [p for p in map(_period, level.get("hazards", [])) if p]
+    periods += [g["delay"] for g in level.get("lamps", [])]
+    periods += [g["start"] for g in level.get("smoke", [])]
+    if not periods:
+        return HOLDS
+    return tuple(sorted({round(p * f, 1) for p in periods for f in (0.3, 0.6, 1.0, 1.3, 1.6)}))
+
+
+def _first_win(paths, number, pool, workdir):
+    for start in range(0, len(paths), pool._max_workers):
+        batch = paths[start:start + pool._max_workers]
         results = list(pool.map(lambda c: play(trial_script(number, c), workdir), batch))
         wins = [c for c, won in zip(batch, results) if won]
         if wins:
-            winner = wins[0]
-            break
+            return wins[0]
+    return None
+
+
+def solve_one(level, number, pool, workdir, seed):
+    """(path, robustness) of a winning path, or None when no candidate wins. Paths are tried
+    as they are first; then the likeliest of them with the finger holding still once along the
+    way, for each hold length, so that timed hazards can be won."""
+    candidates = planner.candidates(level, random.Random(seed))
+    winner = _first_win(candidates, number, pool, workdir)
+    if winner is None:
+        holds = holds_for(level)
+        timed = [v for c in candidates[:TIMED_PATHS] for v in planner.with_holds(c, holds)]
+        winner = _first_win(timed, number, pool, workdir)
     if winner is None:
         return None
     return winner, robustness(winner, number, pool, workdir, seed)

@@ -35,12 +35,33 @@ class Designs(unittest.TestCase):
                     with self.subTest(family=family, seed=seed, d=d):
                         level = _read(designs.source(family, seed, d))
                         things = ([t["at"] for t in level["targets"]] + level["pickups"]
-                                  + [t["at"] for t in level["traps"]] + [level["hand"]])
+                                  + [t["at"] for t in level["traps"]] + [level["hand"]]
+                                  + [p for h in level["hazards"]
+                                     for p in designs._hazard_points(h)]
+                                  + designs._gadget_points(level))
                         for x, y in things:
                             self.assertLessEqual(abs(x), designs.SAFE_X)
                             self.assertLessEqual(y, designs.SAFE_TOP)
                             self.assertGreaterEqual(y, designs.SAFE_BOTTOM)
                         template_builder.build(level)  # every source makes a template
+
+    def test_every_hazard_kind_and_gadget_is_in_at_least_five_levels(self):
+        import traps_a
+        import traps_b
+        seen = {kind: set() for kind in traps_a.KINDS + traps_b.HAZARDS}
+        folder = os.path.join(ROOT, "content", "levels")
+        for name in os.listdir(folder):
+            if not name.endswith(".json"):
+                continue
+            with open(os.path.join(folder, name), encoding="utf-8") as f:
+                data = json.load(f)
+            for hazard in data.get("hazards", []):
+                seen[hazard["kind"]].add(name)
+            for key in traps_b.HAZARDS:
+                if data.get(key):
+                    seen[key].add(name)
+        for kind, levels in seen.items():
+            self.assertGreaterEqual(len(levels), 5, f"{kind}: only in {sorted(levels)}")
 
     def test_collector_pickups_lie_on_the_way_home(self):
         for seed in range(40):

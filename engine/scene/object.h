@@ -28,8 +28,9 @@ class Object {
   static void* operator new(size_t bytes, std::align_val_t align) {
     return ::operator new(bytes, align);
   }
-  static void operator delete(void* block, size_t bytes, std::align_val_t align) {
-    ::operator delete(block, bytes, align);
+  static void operator delete(void* block, size_t, std::align_val_t align) {
+    // The unsized form: clang 14 does not have sized deallocation on by default.
+    ::operator delete(block, align);
   }
 
   const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }

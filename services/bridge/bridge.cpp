@@ -16,15 +16,6 @@
 #include "services/bridge/cross_promotion.h"
 #include "ui/controller/ui_controller.h"
 
-namespace {
-
-double SteadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
-}
-
-}  // namespace
-
 Bridge::Bridge() = default;
 Bridge::~Bridge() = default;
 

@@ -35,6 +35,8 @@ def stored_progress(folder):
 def main():
     game, source = sys.argv[1], sys.argv[2]
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
+    # CI's two cores trade part of the thousand for time (.ci/run sets it).
+    runs = int(os.environ.get("TL_KILL_RUNS", runs))
     with open(os.path.join(source, "tests/scenarios/levels/lv3_win.json")) as f:
         win = json.load(f)
     work = tempfile.mkdtemp(prefix="tinderloft-kill-")

@@ -1,10 +1,10 @@
 #include "bench/game/game_scene.h"
 
-#include "engine/platform/frame_loop.h"
 #include "app/modules.h"
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/input.h"
 #include "engine/prefab/scene_loader.h"
 #include "engine/render/camera.h"

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/frame_loop.h"
 #include "app/modules.h"
 #include "bench/budget.h"
 #include "core/level/game_controller.h"
@@ -13,6 +12,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/temp_folder.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/prefab/scene_loader.h"

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/frame_loop.h"
 #include "app/modules.h"
 #include "core/level/game_controller.h"
 #include "engine/audio/audio_mixer.h"
@@ -20,6 +19,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/temp_folder.h"
+#include "engine/platform/frame_loop.h"
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/prefab/scene_loader.h"

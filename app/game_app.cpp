@@ -86,7 +86,10 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
       eng::LogLine("data folder ", data, ", temporary folder ", eng::Folders::Temporary()));
   eng::Log::Info("content folder " + eng::Resources::Root());
   eng::Prefs::Open(data + "/settings.db");
-  SetServicesOnline(true);
+  // TL_SERVICES_OFFLINE=1 runs without ads, downloads and push, as the browser page does (its
+  // test compares a frame of both).
+  const char* offline = std::getenv("TL_SERVICES_OFFLINE");
+  SetServicesOnline(!(offline && std::string(offline) == "1"));
 
   if (script_ && script_->seed) {
     seed_ = *script_->seed;

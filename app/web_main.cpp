@@ -27,6 +27,7 @@
 #include "engine/render/sdl/sprite_loader.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "services/settings/service_settings.h"
 
 namespace {
 
@@ -79,6 +80,9 @@ void StepFrame() {
 void Start() {
   PageRun& run = Run();
   run.game = std::make_unique<app::GameApp>(run.options);
+  // The page has no threads and no web requests for the outside services yet: they stay
+  // offline (no ads, no downloads, no push), as in the unit tests' scenes.
+  SetServicesOnline(false);
   std::string error;
   run.window = eng::DesktopWindow::Open({}, error);
   if (!run.window) {

@@ -231,7 +231,7 @@ test('the page at a phone size shows what the headless renderer draws of the sam
   const headlessFile = path.join(scratch, 'frame.png');
   execFileSync(desktopGame, ['--headless', '--seed', '1', '--frames', String(frame),
                              '--data-dir', path.join(scratch, 'data'), '--screenshot', headlessFile],
-               {stdio: 'pipe'});
+               {stdio: 'pipe', env: {...process.env, TL_SERVICES_OFFLINE: '1'}});
   const headlessPng = fs.readFileSync(headlessFile);
   const {mean, farShare} = await comparePictures(game.page, pagePng, headlessPng,
                                                  phone.viewport.width, phone.viewport.height);

@@ -152,7 +152,7 @@ TEST_F(BridgeTest, TheRewardRunsOneDrainAfterTheVideoClosesAndNeverWithoutOne) {
   bridge->ShowReward([&] { ++granted; });
   ASSERT_TRUE(ads.lastEvent);
   scene.Frame(kFrame);
-  EXPECT_EQ(granted, 0) << "no video has closed yet";
+  EXPECT_EQ(granted, 0) << "a reward is paid only once its video has closed";
   ads.lastEvent->Invoke();  // the scheduler reports the close from its own drain
   EXPECT_EQ(granted, 0) << "the reward waits for the bridge's queue";
   scene.Frame(kFrame);

@@ -103,7 +103,7 @@ TEST_F(SortingTest, RenderersThatLeaveAndComeBackAreDrawnOnceInTheirPlace) {
   // never make a renderer vanish, appear twice or take another's turn.
   Camera* camera = scene.CreateObject("Camera")->AddComponent<Camera>();
   std::vector<NamedRenderer*> r;
-  for (int i = 0; i < 6; ++i) r.push_back(Add("r" + std::to_string(i), "Default", i));
+  for (int i = 0; i < 6; ++i) r.push_back(Add('r' + std::to_string(i), "Default", i));
   auto& service = scene.Service<RenderService>();
 
   r[1]->SetEnabled(false);  // the middle of the list

@@ -124,7 +124,7 @@ TEST_F(AnalyticsRecorderTest, EveryCallIsOneNumberedLineInTheFile) {
 TEST_F(AnalyticsRecorderTest, AFailedSendKeepsTheBatchAndNothingArrivesTwice) {
   Collector collector(2);
   AnalyticsRecorder recorder(Def(collector.url()));
-  for (int i = 1; i <= 7; ++i) recorder.LogEvent("e" + std::to_string(i));
+  for (int i = 1; i <= 7; ++i) recorder.LogEvent('e' + std::to_string(i));
 
   Settle(recorder, 0);
   EXPECT_EQ(collector.batches(), 1);

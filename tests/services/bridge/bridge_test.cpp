@@ -73,9 +73,9 @@ class BridgeTest : public ::testing::Test {
     std::vector<std::string> out;
     for (const Json& r : Records()) {
       std::string text = r["client"].get<std::string>() + " " + r["kind"].get<std::string>();
-      if (r.contains("name")) text += " " + r["name"].get<std::string>();
-      if (r.contains("value")) text += "=" + r["value"].get<std::string>();
-      if (r.contains("token")) text += " " + r["token"].get<std::string>();
+      if (r.contains("name")) text.append(" ").append(r["name"].get<std::string>());
+      if (r.contains("value")) text.append("=").append(r["value"].get<std::string>());
+      if (r.contains("token")) text.append(" ").append(r["token"].get<std::string>());
       out.push_back(text);
     }
     return out;

@@ -7,8 +7,9 @@
 #include "engine/prefab/asset.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/live_instances.h"
 
-class LevelSound : public eng::Component {
+class LevelSound : public eng::Component, public eng::LiveInstances<LevelSound> {
  public:
   using Clip = eng::Asset<eng::AudioClip>;
 

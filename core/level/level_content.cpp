@@ -9,7 +9,7 @@
 #include "engine/tween/tweens.h"
 
 void LevelContent::Awake() {
-  levelSound = GetComponentInChildren<LevelSound>(true);
+  levelSound = eng::LiveInstances<LevelSound>::FirstUnder(*gameObject(), true);
   // The hint path is drawn in the level's plane, whatever depth the template gave it.
   if (ObjHint) {
     eng::Transform* t = ObjHint->transform();

@@ -58,9 +58,7 @@ class TreeCopier {
                            ": not in the component registry, copied as a plain Transform"));
       }
     }
-    t->SetLocalPosition(from.localPosition());
-    t->SetLocalRotation(from.localRotation());
-    t->SetLocalScale(from.localScale());
+    t->SetLocalPlacement(from.localPosition(), from.localRotation(), from.localScale());
     context_.components.set(&from, t);
   }
 

@@ -204,17 +204,18 @@ class ComponentRegistry {
       Fields<T> fields(type.fields, type.methods);
       T::Reflect(fields);
     }
+    const TypeName typeName(name);
     if constexpr (std::is_base_of_v<Transform, T>) {
       type.isTransform = true;
-      type.addTo = [name](GameObject& o) -> Component* {
+      type.addTo = [typeName](GameObject& o) -> Component* {
         T* t = o.ReplaceTransform<T>();
-        t->SetTypeName(name);
+        t->SetTypeName(typeName);
         return t;
       };
     } else {
-      type.addTo = [name](GameObject& o) -> Component* {
+      type.addTo = [typeName](GameObject& o) -> Component* {
         T* c = o.AddComponent<T>();
-        c->SetTypeName(name);
+        c->SetTypeName(typeName);
         return c;
       };
     }

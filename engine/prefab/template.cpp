@@ -66,7 +66,8 @@ bool ParseTransform(const Json& j, TemplateObject& out, ReadContext& ctx) {
           ok = ctx.Fail("expected angles from -3600 to 3600 degrees");
         }
       }
-      if (ok) out.rotation = Quat::FromEuler({degrees[0], degrees[1], degrees[2]});
+      // Of unit length once here, so that every instance takes it as it is.
+      if (ok) out.rotation = Quat::FromEuler({degrees[0], degrees[1], degrees[2]}).Normalized();
     } else if (it.key() == "scale") {
       ok = FieldCodec<Vec3>::Read(*it, out.scale, ctx);
       // A 2D scale leaves z as it is: 1.

@@ -47,7 +47,7 @@ struct TemplateObject {
   int layer = 0;        ///< 0 to 31
   bool active = true;   ///< active self
   Vec3 position{};      ///< local, world units
-  Quat rotation{};      ///< local
+  Quat rotation{};      ///< local, of unit length
   Vec3 scale{1, 1, 1};  ///< local
   std::vector<TemplateComponent> components;
   std::vector<TemplateObject> children;

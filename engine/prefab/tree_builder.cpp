@@ -59,10 +59,7 @@ bool BuildTemplateObject(const TemplateObject& t, GameObject& object,
   ctx.objectPath = t.path;
   object.SetTag(t.tag);
   object.SetLayer(t.layer);
-  Transform* tr = object.transform();
-  tr->SetLocalPosition(t.position);
-  tr->SetLocalRotation(t.rotation);
-  tr->SetLocalScale(t.scale);
+  object.transform()->SetLocalPlacement(t.position, t.rotation, t.scale);
   bool transformSeen = false;
   for (const TemplateComponent& entry : t.components) {
     if (!ReadComponent(entry, object, transformSeen, registry, ctx)) return false;

@@ -5,6 +5,7 @@
 // whenever it stops being active and enabled, and OnDestroy.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/object.h"
@@ -14,6 +15,20 @@ namespace eng {
 class GameObject;
 class Transform;
 class Scene;
+
+/// A component type's name, kept once for the life of the process: every component of the
+/// type points at the one copy instead of holding its own. Made from any text (a registry
+/// makes one per type when it registers it).
+class TypeName {
+ public:
+  TypeName(std::string_view name);  // NOLINT: a name converts implicitly
+  const std::string& str() const { return *text_; }
+
+ private:
+  friend class Component;
+  TypeName() = default;
+  const std::string* text_ = nullptr;
+};
 
 class Component : public Object {
  public:
@@ -31,8 +46,8 @@ class Component : public Object {
   bool destroyed() const { return destroyPending_ || !IsAlive(); }
 
   /// Registry name of the concrete type ("" until the component registry names it).
-  const std::string& typeName() const { return typeName_; }
-  void SetTypeName(std::string name) { typeName_ = std::move(name); }
+  const std::string& typeName() const { return *typeName_; }
+  void SetTypeName(TypeName name) { typeName_ = name.text_; }
 
   // Convenience forwards to the object.
   template <class T>
@@ -55,8 +70,10 @@ class Component : public Object {
   friend class GameObject;
   friend class Scene;
 
+  static const std::string kNoTypeName;
+
   GameObject* gameObject_ = nullptr;
-  std::string typeName_;
+  const std::string* typeName_ = &kNoTypeName;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;

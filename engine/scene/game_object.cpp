@@ -68,7 +68,7 @@ void GameObject::ReplaceTransformWith(std::unique_ptr<Transform> t) {
   t->isTransform_ = true;
   t->awoken_ = true;
   t->gameObject_ = this;
-  t->SetTypeName(old->typeName());
+  t->typeName_ = old->typeName_;
   transform_ = t.get();
   components_[0] = std::move(t);
 }

@@ -5,6 +5,9 @@
 //
 //   class Bridge : public eng::Component, public eng::LiveInstances<Bridge> { ... };
 //   Bridge* found = eng::LiveInstances<Bridge>::FirstActive(scene);
+//
+// A part that a big tree holds once (a level's sound) is found the same way, by walking up
+// from the few instances instead of down through every object of the tree.
 
 #include <algorithm>
 #include <vector>
@@ -23,6 +26,21 @@ class LiveInstances {
       GameObject* o = t->gameObject();
       if (!o || &o->scene() != &scene || !o->activeInHierarchy()) continue;
       if (!o->destroyed() && !t->destroyed()) return t;
+    }
+    return nullptr;
+  }
+
+  /// The first one made on root or below it (on an active object unless includeInactive),
+  /// not being destroyed: what root->GetComponentInChildren<T>() finds when the tree holds
+  /// one, since a tree's objects and components are made parents first.
+  static T* FirstUnder(const GameObject& root, bool includeInactive = false) {
+    for (LiveInstances* entry : List()) {
+      T* t = static_cast<T*>(entry);
+      GameObject* o = t->gameObject();
+      if (!o || t->destroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+      for (const GameObject* at = o; at; at = at->parent()) {
+        if (at == &root) return t;
+      }
     }
     return nullptr;
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Object is the base of everything a scene owns (game objects and their components). Every
-// object carries a life token that weak references share, so a reference reads empty as soon
-// as its target is gone, however the game held on to it.
+// Object is the base of everything a scene owns (game objects and their components). The first
+// weak reference to an object gives it a life token that every later reference shares, so a
+// reference reads empty as soon as its target is gone, however the game held on to it. Most
+// objects of a level (its sprites, their transforms) are never referenced, and make none.
 
 #include <memory>
 #include <new>
@@ -17,10 +18,12 @@ struct LifeToken {
 
 class Object {
  public:
-  Object() : token_(std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>())) {}
+  Object() = default;
   Object(const Object&) = delete;
   Object& operator=(const Object&) = delete;
-  virtual ~Object() { token_->alive = false; }
+  virtual ~Object() {
+    if (token_) token_->alive = false;
+  }
 
   // Objects and components come from the pool: levels make and free them by the hundred.
   static void* operator new(size_t bytes) { return ObjectPool::Allocate(bytes); }
@@ -33,14 +36,16 @@ class Object {
     ::operator delete(block, align);
   }
 
-  const std::shared_ptr<LifeToken>& lifeToken() const { return token_; }
-  bool IsAlive() const { return token_->alive; }
-
- protected:
-  void MarkDead() { token_->alive = false; }
+  /// Made on first use; main thread only, like the scene.
+  const std::shared_ptr<LifeToken>& lifeToken() const {
+    if (!token_) token_ = std::allocate_shared<LifeToken>(PoolAllocator<LifeToken>());
+    return token_;
+  }
+  /// True until the object is destroyed (its memory goes with it, so only a Ref can tell after).
+  bool IsAlive() const { return !token_ || token_->alive; }
 
  private:
-  std::shared_ptr<LifeToken> token_;
+  mutable std::shared_ptr<LifeToken> token_;
 };
 
 /// A weak reference to a scene object or component. Reads as null once the target has been

@@ -36,7 +36,8 @@ GameObject* Scene::CreateObject(std::string name, GameObject* parent, bool activ
   raw->parent_ = parent;
   auto transform = std::make_unique<Transform>();
   transform->isTransform_ = true;
-  transform->SetTypeName("Transform");
+  static const TypeName kTransform("Transform");
+  transform->SetTypeName(kTransform);
   raw->transform_ = transform.get();
   raw->Attach(std::move(transform));
   if (parent) {

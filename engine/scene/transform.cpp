@@ -27,6 +27,14 @@ void Transform::SetLocalScale(Vec3 s) {
   ++changes_;
 }
 
+void Transform::SetLocalPlacement(Vec3 position, Quat unitRotation, Vec3 scale) {
+  localPosition_ = position;
+  localRotation_ = unitRotation;
+  localScale_ = scale;
+  ++localVersion_;
+  ++changes_;
+}
+
 Transform* Transform::parent() const {
   GameObject* p = gameObject()->parent();
   return p ? p->transform() : nullptr;

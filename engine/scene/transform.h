@@ -21,6 +21,9 @@ class Transform : public Component {
   void SetLocalEulerAngles(Vec3 degrees) { SetLocalRotation(Quat::FromEuler(degrees)); }
   Vec3 localScale() const { return localScale_; }
   void SetLocalScale(Vec3 s);
+  /// All three at once, for trees built by the hundred (templates, copies): unitRotation is
+  /// taken as it is, so it must already be of unit length (another transform's, a template's).
+  void SetLocalPlacement(Vec3 position, Quat unitRotation, Vec3 scale);
 
   Vec3 position() const;
   void SetPosition(Vec3 p);

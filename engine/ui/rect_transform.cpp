@@ -192,7 +192,8 @@ Rect RectTransform::screenRect() const {
 RectTransform* CreateUiObject(Scene& scene, const std::string& name, GameObject* parent) {
   GameObject* o = scene.CreateObject(name, parent);
   RectTransform* rt = o->ReplaceTransform<RectTransform>();
-  rt->SetTypeName("RectTransform");
+  static const TypeName kRectTransform("RectTransform");
+  rt->SetTypeName(kRectTransform);
   return rt;
 }
 

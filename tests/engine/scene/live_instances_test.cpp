@@ -46,5 +46,25 @@ TEST(LiveInstances, FindsTheFirstLiveOneOnAnActiveObjectOfTheScene) {
   EXPECT_EQ(LiveInstances<Keeper>::FirstActive(scene), nullptr);
 }
 
+// Two copies of one tree, as a level and its capture copy: each finds the part it holds, not
+// the other's, and a hidden or destroyed part only when asked for or not at all.
+TEST(LiveInstances, FirstUnderFindsThePartOfItsOwnTree) {
+  Scene scene;
+  GameObject* level = scene.CreateObject("Level");
+  GameObject* copy = scene.CreateObject("Copy");
+  GameObject* deep = scene.CreateObject("Deep", scene.CreateObject("Group", level));
+  Keeper* inLevel = deep->AddComponent<Keeper>();
+  GameObject* hidden = scene.CreateObject("Hidden", copy, false);
+  Keeper* inCopy = hidden->AddComponent<Keeper>();
+
+  EXPECT_EQ(LiveInstances<Keeper>::FirstUnder(*level), inLevel);
+  EXPECT_EQ(LiveInstances<Keeper>::FirstUnder(*deep), inLevel);
+  EXPECT_EQ(LiveInstances<Keeper>::FirstUnder(*copy), nullptr);  // on an inactive object
+  EXPECT_EQ(LiveInstances<Keeper>::FirstUnder(*copy, true), inCopy);
+
+  scene.Destroy(inLevel);
+  EXPECT_EQ(LiveInstances<Keeper>::FirstUnder(*level, true), nullptr);
+}
+
 }  // namespace
 }  // namespace eng

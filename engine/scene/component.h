@@ -60,9 +60,12 @@ class Component : public Object {
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
-  virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // The per-frame hooks' own bodies tell the scene that the type left them out, so that it
+  // stops calling them for the type (a level's sprites have none). An override never calls
+  // these.
+  virtual void Start();
+  virtual void Update();
+  virtual void LateUpdate();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
+#include "engine/scene/unused_hooks.h"
 
 namespace eng {
 namespace {
@@ -139,6 +140,8 @@ void Scene::Clear() {
 
 void Scene::Register(Component* c) {
   if (c->isTransform_) return;
+  constexpr uint8_t kPerFrame = kUpdateHook | kLateUpdateHook;
+  if ((UnusedHooks::Of(*c) & kPerFrame) == kPerFrame) return;
   c->updateSlot_ = updateList_.size();
   updateList_.push_back(c);
 }
@@ -166,7 +169,8 @@ void Scene::Activate(Component* c) {
   if (c->enabled_ && !c->enabledCalled_ && !c->isTransform_) {
     c->enabledCalled_ = true;
     c->OnEnable();
-    if (!c->started_ && !c->startQueued_) {
+    // A type with none of the three hooks has nothing to start.
+    if (!c->started_ && !c->startQueued_ && UnusedHooks::Of(*c) != kEveryFrameHook) {
       c->startQueued_ = true;
       c->startSlot_ = startQueue_.size();
       startQueue_.push_back(c);
@@ -209,7 +213,9 @@ void Scene::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
     c->started_ = true;
+    UnusedHooks::ForgetBaseRan();
     c->Start();
+    if (UnusedHooks::BaseRan(c, kStartHook)) UnusedHooks::Learn(*c, kStartHook);
   }
   startQueue_.clear();
 }
@@ -220,11 +226,23 @@ void Scene::RunUpdates(bool late) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
     if (!c || !c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
+    const FrameHook hook = late ? kLateUpdateHook : kUpdateHook;
+    UnusedHooks::ForgetBaseRan();
     if (late) {
       c->LateUpdate();
     } else {
       c->Update();
     }
+    // Only the base's body says so, and it leaves the component alive.
+    if (!UnusedHooks::BaseRan(c, hook)) continue;
+    // Its type has no hook of this kind; with neither kind it leaves the list for good.
+    constexpr uint8_t kPerFrame = kUpdateHook | kLateUpdateHook;
+    if ((UnusedHooks::Learn(*c, hook) & kPerFrame) != kPerFrame) continue;
+    if (i < updateList_.size() && updateList_[i] == c) {
+      updateList_[i] = nullptr;
+      ++nullSlots_;
+    }
+    c->updateSlot_ = static_cast<size_t>(-1);
   }
 }
 

@@ -14,20 +14,17 @@ class TreeCopier {
  public:
   explicit TreeCopier(const ComponentRegistry& registry) : registry_(registry) {}
 
-  /// Sizes the maps for the whole tree up front, so that copying never rehashes them.
+  /// Sizes the object map for the whole tree up front, so that copying never rehashes it.
   void ReserveFor(const GameObject& root) {
     size_t objects = 0;
-    size_t components = 0;
     std::vector<const GameObject*> stack{&root};
     while (!stack.empty()) {
       const GameObject* o = stack.back();
       stack.pop_back();
       ++objects;
-      components += o->components().size();
       for (const auto& child : o->children()) stack.push_back(child.get());
     }
     context_.objects.reserve(objects);
-    context_.components.reserve(components);
   }
 
   void Copy(const GameObject& from, GameObject& to) {
@@ -36,7 +33,7 @@ class TreeCopier {
     to.SetLayer(from.layer());
     CopyTransform(*from.transform(), to);
     const auto& components = from.components();
-    for (size_t i = 1; i < components.size(); ++i) CopyComponent(*components[i], to);
+    for (size_t i = 1; i < components.size(); ++i) CopyComponent(*components[i], i, to);
     for (const auto& child : from.children()) {
       if (child->destroyed()) continue;
       GameObject* c = to.scene().CreateObject(child->name(), &to, child->activeSelf());
@@ -49,7 +46,8 @@ class TreeCopier {
  private:
   void CopyTransform(const Transform& from, GameObject& to) {
     Transform* t = to.transform();
-    if (std::type_index(typeid(from)) != std::type_index(typeid(Transform))) {
+    // Most are plain transforms; one type's descriptors compare equal by address first.
+    if (&typeid(from) != &typeid(Transform) && typeid(from) != typeid(Transform)) {
       if (const ComponentType* type = registry_.Find(from)) {
         t = static_cast<Transform*>(type->addTo(to));
         for (const FieldInfo& f : type->fields) f.copy(from, *t, context_);
@@ -59,11 +57,16 @@ class TreeCopier {
       }
     }
     t->SetLocalPlacement(from.localPosition(), from.localRotation(), from.localScale());
-    context_.components.set(&from, t);
+    // Both transforms come first on their objects: found by position, nothing to record.
   }
 
-  void CopyComponent(const Component& from, GameObject& to) {
-    if (from.destroyed()) return;
+  // A copied component is found by its position on the copied object (CloneContext::Map);
+  // only one left out, or one after it, whose position then differs, is recorded.
+  void CopyComponent(const Component& from, size_t index, GameObject& to) {
+    if (from.destroyed()) {
+      context_.components.set(&from, nullptr);
+      return;
+    }
     const ComponentType* type = registry_.Find(from);
     if (!type) {
       Log::Error(LogLine(from.gameObject()->path(), ": ", ComponentTypeName(from),
@@ -74,7 +77,9 @@ class TreeCopier {
     Component* c = type->addTo(to);
     if (!from.enabled()) c->SetEnabled(false);
     for (const FieldInfo& f : type->fields) f.copy(from, *c, context_);
-    context_.components.set(&from, c);
+    if (to.components().size() != index + 1 || to.components()[index].get() != c) {
+      context_.components.set(&from, c);
+    }
   }
 
   const ComponentRegistry& registry_;

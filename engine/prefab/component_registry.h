@@ -186,6 +186,7 @@ class ComponentRegistry {
     other.byName_.clear();
     other.byType_.clear();
     other.byTypeInfo_.clear();
+    other.lastInfo_ = nullptr;
     other.revision_ = NextRevision();
   }
 
@@ -222,6 +223,7 @@ class ComponentRegistry {
     byType_[type.type] = name;
     byName_[name] = std::move(type);
     byTypeInfo_.clear();
+    lastInfo_ = nullptr;
     revision_ = NextRevision();
   }
 
@@ -236,11 +238,19 @@ class ComponentRegistry {
   const ComponentType* Find(const Component& c) const {
     // Copying a tree asks this for every component: by the type's descriptor it is a pointer
     // lookup instead of hashing the type's name and then the registry name.
+    // A tree holds runs of one type: the last answer first.
     const std::type_info* info = &typeid(c);
-    if (auto known = byTypeInfo_.find(info); known != byTypeInfo_.end()) return known->second;
-    auto it = byType_.find(std::type_index(*info));
-    const ComponentType* found = it == byType_.end() ? nullptr : Find(it->second);
-    byTypeInfo_.emplace(info, found);
+    if (info == lastInfo_) return lastFound_;
+    const ComponentType* found;
+    if (auto known = byTypeInfo_.find(info); known != byTypeInfo_.end()) {
+      found = known->second;
+    } else {
+      auto it = byType_.find(std::type_index(*info));
+      found = it == byType_.end() ? nullptr : Find(it->second);
+      byTypeInfo_.emplace(info, found);
+    }
+    lastInfo_ = info;
+    lastFound_ = found;
     return found;
   }
   std::vector<std::string> Names() const {
@@ -264,6 +274,8 @@ class ComponentRegistry {
   std::unordered_map<std::string, ComponentType> byName_;
   std::unordered_map<std::type_index, std::string> byType_;
   mutable std::unordered_map<const std::type_info*, const ComponentType*> byTypeInfo_;
+  mutable const std::type_info* lastInfo_ = nullptr;
+  mutable const ComponentType* lastFound_ = nullptr;
   uint64_t revision_ = 0;
 };
 

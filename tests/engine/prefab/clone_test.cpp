@@ -123,6 +123,32 @@ TEST_F(CloneTest, LeavesOutComponentsNotInTheRegistry) {
             Must(copy->FindChild("Trap")).GetComponent<Everything>());
 }
 
+// A component that is not copied shifts the ones after it on the copied object: a reference to
+// one of those still finds its own copy.
+TEST_F(CloneTest, AReferenceFindsItsCopyBehindAComponentThatWasNotCopied) {
+  ASSERT_TRUE(live);
+  for (bool destroyedFirst : {false, true}) {
+    SCOPED_TRACE(destroyedFirst ? "behind a destroyed one" : "behind one not in the registry");
+    errors.clear();
+    GameObject* mixed = scene.CreateObject("Mixed", live);
+    Component* first = destroyedFirst ? static_cast<Component*>(mixed->AddComponent<Everything>())
+                                      : mixed->AddComponent<Unlisted>();
+    auto* referenced = mixed->AddComponent<Everything>();
+    referenced->label = "referenced";
+    if (destroyedFirst) scene.Destroy(first);
+    Must(live->GetComponent<Everything>()).peer = referenced;
+
+    GameObject* copy = Clone(live, captureParent, registry);
+    ASSERT_TRUE(copy);
+    Everything* peer = Must(copy->GetComponent<Everything>()).peer.get();
+    ASSERT_TRUE(peer);
+    EXPECT_EQ(peer->gameObject()->parent(), copy);
+    EXPECT_EQ(peer->label, "referenced");
+    scene.DestroyImmediate(copy);
+    scene.DestroyImmediate(mixed);
+  }
+}
+
 TEST_F(CloneTest, RefusesToCopyATreeIntoItself) {
   ASSERT_TRUE(live);
   EXPECT_EQ(Clone(live, live->FindChild("Trap"), registry), nullptr);

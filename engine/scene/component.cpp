@@ -1,8 +1,6 @@
 #include "engine/scene/component.h"
 
-#include <mutex>
-#include <unordered_set>
-
+#include "engine/core/interned_string.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/unused_hooks.h"
@@ -11,14 +9,7 @@ namespace eng {
 
 const std::string Component::kNoTypeName;
 
-TypeName::TypeName(std::string_view name) {
-  // Node-based, so the strings never move; never destroyed, as components may outlive the
-  // statics at exit.
-  static auto* names = new std::unordered_set<std::string>;
-  static auto* guard = new std::mutex;
-  std::lock_guard lock(*guard);
-  text_ = &*names->emplace(name).first;
-}
+TypeName::TypeName(std::string_view name) : text_(&InternString(name)) {}
 
 Transform* Component::transform() const {
   return gameObject_->transform();

@@ -7,7 +7,7 @@
 
 namespace eng {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)) {
+GameObject::GameObject(Scene& scene, std::string_view name) : scene_(&scene), name_(name) {
   // The transform and a few components, without growing the list one by one.
   components_.reserve(4);
 }

@@ -4,9 +4,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/interned_string.h"
 #include "engine/scene/component.h"
 #include "engine/scene/component_cast.h"
 #include "engine/scene/object_pool.h"
@@ -26,14 +28,16 @@ using ComponentList =
 
 class GameObject : public Object {
  public:
-  GameObject(Scene& scene, std::string name);
+  GameObject(Scene& scene, std::string_view name);
   ~GameObject() override;
 
   const std::string& name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
-  const std::string& tag() const { return tag_; }
-  void SetTag(std::string tag) { tag_ = std::move(tag); }
-  bool CompareTag(const std::string& tag) const { return tag_ == tag; }
+  const std::string& tag() const { return *tag_; }
+  void SetTag(std::string_view tag) {
+    if (*tag_ != tag) tag_ = &InternString(tag);
+  }
+  bool CompareTag(std::string_view tag) const { return *tag_ == tag; }
   /// 0 to 31.
   int layer() const { return layer_; }
   void SetLayer(int layer);
@@ -142,6 +146,10 @@ class GameObject : public Object {
     for (auto& child : children_) child->CollectInChildren<T>(out, includeInactive);
   }
 
+  static const std::string& UntaggedTag() {
+    static const std::string& untagged = InternString("Untagged");
+    return untagged;
+  }
   void Attach(std::unique_ptr<Component> component);
   void ReplaceTransformWith(std::unique_ptr<Transform> t);
   void RefreshActiveInHierarchy();
@@ -149,7 +157,7 @@ class GameObject : public Object {
 
   Scene* scene_;
   std::string name_;
-  std::string tag_ = "Untagged";
+  const std::string* tag_ = &UntaggedTag();  // shared by every object of the tag
   int layer_ = 0;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;

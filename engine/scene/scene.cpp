@@ -30,8 +30,8 @@ Scene* Scene::Current() {
   return gCurrent;
 }
 
-GameObject* Scene::CreateObject(std::string name, GameObject* parent, bool active) {
-  auto object = std::make_unique<GameObject>(*this, std::move(name));
+GameObject* Scene::CreateObject(std::string_view name, GameObject* parent, bool active) {
+  auto object = std::make_unique<GameObject>(*this, name);
   GameObject* raw = object.get();
   raw->activeSelf_ = active;
   raw->parent_ = parent;

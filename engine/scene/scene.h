@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/scene/game_object.h"
@@ -61,7 +62,7 @@ class Scene {
 
   /// A new object under parent (null: a root). With active false it is created inactive and
   /// its components wake when it first becomes active in hierarchy.
-  GameObject* CreateObject(std::string name, GameObject* parent = nullptr, bool active = true);
+  GameObject* CreateObject(std::string_view name, GameObject* parent = nullptr, bool active = true);
 
   /// Destruction at the end of this frame (children and components with it).
   void Destroy(GameObject* object);

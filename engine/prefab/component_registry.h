@@ -156,6 +156,7 @@ struct ComponentType {
   /// Adds a fresh instance to the object (for a Transform type: replaces its transform).
   std::function<Component*(GameObject&)> addTo;
   bool isTransform = false;
+  bool anyRequired = false;  ///< some field is Required()
 
   const FieldInfo* FindField(const std::string& field) const {
     for (auto& f : fields) {
@@ -205,6 +206,7 @@ class ComponentRegistry {
       Fields<T> fields(type.fields, type.methods);
       T::Reflect(fields);
     }
+    for (const FieldInfo& f : type.fields) type.anyRequired = type.anyRequired || f.required;
     const TypeName typeName(name);
     if constexpr (std::is_base_of_v<Transform, T>) {
       type.isTransform = true;

@@ -19,20 +19,32 @@ Component* CreateComponent(const ComponentType& type, GameObject& object, bool& 
   return type.addTo(object);
 }
 
-bool ReadComponent(const TemplateComponent& entry, GameObject& object, bool& transformSeen,
-                   const ComponentRegistry& registry, ReadContext& ctx) {
-  ctx.component = entry.type;
-  ctx.field.clear();
+bool ReadComponent(const TemplateComponent& entry, const std::string& objectPath,
+                   GameObject& object, bool& transformSeen, const ComponentRegistry& registry,
+                   ReadContext& ctx) {
+  // Where the context points errors and deferred checks; set only where something can fail
+  // or be deferred: most objects of a level are a sprite with no field to read.
+  auto here = [&] {
+    ctx.objectPath = objectPath;
+    ctx.component = entry.type;
+    ctx.field.clear();
+  };
   // Levels instantiate the same cached template again and again: name lookups once per entry.
   if (entry.resolvedRevision != registry.revision()) {
     entry.resolved = registry.Find(entry.type);
     entry.resolvedRevision = registry.revision();
   }
   const ComponentType* type = entry.resolved;
-  if (!type) return ctx.Fail("unknown component type");
+  if (!type) {
+    here();
+    return ctx.Fail("unknown component type");
+  }
+  const bool reads = type->isTransform || type->anyRequired || !entry.fields.empty();
+  if (reads) here();
   Component* c = CreateComponent(*type, object, transformSeen, ctx);
   if (!c) return false;
   if (!entry.enabled) c->SetEnabled(false);
+  if (!reads) return true;
   for (auto it = entry.fields.begin(); it != entry.fields.end(); ++it) {
     ctx.field = it.key();
     const FieldInfo* field = type->FindField(it.key());
@@ -41,12 +53,14 @@ bool ReadComponent(const TemplateComponent& entry, GameObject& object, bool& tra
   }
   // Checked once every reference of the tree is resolved: the reference fix-ups deferred
   // above run before this one.
-  for (const FieldInfo& field : type->fields) {
-    if (!field.required) continue;
-    ctx.field = field.name;
-    ctx.Defer([c, &field](ReadContext& check) {
-      return !field.isEmpty(*c) || check.Fail("required reference is empty");
-    });
+  if (type->anyRequired) {
+    for (const FieldInfo& field : type->fields) {
+      if (!field.required) continue;
+      ctx.field = field.name;
+      ctx.Defer([c, &field](ReadContext& check) {
+        return !field.isEmpty(*c) || check.Fail("required reference is empty");
+      });
+    }
   }
   ctx.field.clear();
   return true;
@@ -56,13 +70,12 @@ bool ReadComponent(const TemplateComponent& entry, GameObject& object, bool& tra
 
 bool BuildTemplateObject(const TemplateObject& t, GameObject& object,
                          const ComponentRegistry& registry, ReadContext& ctx) {
-  ctx.objectPath = t.path;
   object.SetTag(t.tag);
   object.SetLayer(t.layer);
   object.transform()->SetLocalPlacement(t.position, t.rotation, t.scale);
   bool transformSeen = false;
   for (const TemplateComponent& entry : t.components) {
-    if (!ReadComponent(entry, object, transformSeen, registry, ctx)) return false;
+    if (!ReadComponent(entry, t.path, object, transformSeen, registry, ctx)) return false;
   }
   for (const TemplateObject& child : t.children) {
     GameObject* c = object.scene().CreateObject(child.name, &object, child.active);

@@ -109,10 +109,8 @@ void Scene::DestroyNow(GameObject* object) {
       Component* c = o->components_[i].get();
       c->destroyPending_ = true;
       if (c->awoken_ && !c->isTransform_) c->OnDestroy();
+      Unregister(c);
     }
-  }
-  for (GameObject* o : order) {
-    for (auto& c : o->components_) Unregister(c.get());
   }
   std::unique_ptr<GameObject> owned = object->DetachFromOwner();
   owned.reset();

@@ -100,11 +100,13 @@ void GameController::LoadLevel(int id) {
     if (ui->hintObj) ui->hintObj->SetActive(true);
   }
 
-  std::string path = TemplatePathFor(id);
+  // Taken before the old level goes, so that a retry keeps its template instead of reading the
+  // file again. A level that cannot be loaded has logged its one error line; play goes on
+  // without a level.
+  const std::string path = TemplatePathFor(id);
+  std::shared_ptr<eng::Template> level = eng::LoadTemplate(path);
   DestroyLevel();
 
-  // A level that cannot be loaded has logged its one error line; play goes on without a level.
-  std::shared_ptr<eng::Template> level = eng::LoadTemplate(path);
   eng::GameObject* live = level ? eng::Instantiate(*level, scene(), levelParent.get()) : nullptr;
   LevelContent* content = live ? live->GetComponent<LevelContent>() : nullptr;
   if (live && !content) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/level/game_controller.h"
+#include "core/settings/level_status.h"
 #include "core/settings/section_settings.h"
 #include "core/special/special_game_controller.h"
 #include "engine/core/log.h"
@@ -64,17 +65,20 @@ void LevelProgress::OpenAtGame() {
   int current = GameController::instance ? GameController::instance->currentLevelID : 1;
   int first = FirstLevelOfGroup(current);
   size_t nodes = std::min(progressItems.size(), static_cast<size_t>(kGroupSize));
+  // Read from the store once for all the nodes: every level load opens the strip.
+  const int lastLevel = SectionSettings::LastLevel();
+  const bool winAllLevel = SectionSettings::WinAllLevel();
   for (size_t i = 0; i < nodes; ++i) {
     ProgressItem* item = progressItems[i].get();
     if (!item) continue;
     int level = first + static_cast<int>(i);
-    LevelStatus status = StoredLevelStatus(level);
+    LevelStatus status = LevelStatusFor(level, lastLevel, winAllLevel);
     if (status == LevelStatus::Playing) itemPlaying = item;
     bool special =
         SpecialGameController::instance && SpecialGameController::instance->IsSpecialLevel(level);
     item->OnOpen(status, special, this, level);
   }
-  replayLevel = current < SectionSettings::LastLevel();
+  replayLevel = current < lastLevel;
 }
 
 void LevelProgress::SetOrderAtWin() {

@@ -67,9 +67,12 @@ RigidBody* Collider::attachedRigidbody() const {
 }
 
 RigidBody* Collider::FindOwner() const {
+  // Asked for every collider of a level as it loads: no list is made on the way up.
   for (GameObject* o = gameObject(); o; o = o->parent()) {
-    for (RigidBody* body : o->GetComponents<RigidBody>()) {
-      if (body->body()) return body;
+    for (const auto& c : o->components()) {
+      if (c->destroyed()) continue;
+      RigidBody* body = ComponentAs<RigidBody>(c.get());
+      if (body && body->body()) return body;
     }
   }
   return nullptr;
@@ -77,7 +80,8 @@ RigidBody* Collider::FindOwner() const {
 
 Collider::HostFrame Collider::HostPlacement() const {
   Transform* t = owner_ ? owner_->transform() : transform();
-  return {t->position().xy(), PlanarAngle(t->rotation())};
+  const Transform::WorldPlacement world = t->worldPlacement();
+  return {world.position.xy(), PlanarAngle(world.rotation)};
 }
 
 void Collider::Attach() {
@@ -109,16 +113,16 @@ void Collider::Detach() {
 
 void Collider::BuildFixture() {
   shapeDirty_ = false;
-  if (ownStaticBody_) {
-    ownStaticBody_->SetTransform(ToB2(transform()->position()),
-                                 PlanarAngle(transform()->rotation()));
-  }
+  const Transform::WorldPlacement world = transform()->worldPlacement();
+  if (ownStaticBody_)
+    ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
   syncedVersion_ = transform()->version();
   syncedOwnerGeneration_ = world_->ownerGeneration();
-  builtScale_ = transform()->lossyScale();
-  HostFrame host = HostPlacement();
-  relPosition_ = Vec3(host.Local(transform()->position().xy()));
-  relAngle_ = PlanarAngle(transform()->rotation()) - host.angle;
+  builtScale_ = world.scale;
+  HostFrame host =
+      owner_ ? HostPlacement() : HostFrame{world.position.xy(), PlanarAngle(world.rotation)};
+  relPosition_ = Vec3(host.Local(world.position.xy()));
+  relAngle_ = PlanarAngle(world.rotation) - host.angle;
 
   ShapeStore store;
   if (const char* problem = BuildShape(host, store)) {
@@ -180,15 +184,16 @@ void Collider::Sync() {
   }
   if (!moved) return;
   syncedVersion_ = version;
-  Vec3 scale = transform()->lossyScale();
+  const Transform::WorldPlacement world = transform()->worldPlacement();
+  const Vec3 scale = world.scale;
   if (ownStaticBody_ && scale == builtScale_) {
-    ownStaticBody_->SetTransform(ToB2(transform()->position()),
-                                 PlanarAngle(transform()->rotation()));
+    ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
     return;
   }
-  HostFrame host = HostPlacement();
-  Vec2 rel = host.Local(transform()->position().xy());
-  float relAngle = PlanarAngle(transform()->rotation()) - host.angle;
+  HostFrame host =
+      owner_ ? HostPlacement() : HostFrame{world.position.xy(), PlanarAngle(world.rotation)};
+  Vec2 rel = host.Local(world.position.xy());
+  float relAngle = PlanarAngle(world.rotation) - host.angle;
   constexpr float kEps = 1e-5f;
   if (scale == builtScale_ && std::fabs(rel.x - relPosition_.x) < kEps &&
       std::fabs(rel.y - relPosition_.y) < kEps && std::fabs(relAngle - relAngle_) < kEps) {

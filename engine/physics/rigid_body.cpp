@@ -153,7 +153,8 @@ void RigidBody::SetLinearDamping(float damping) {
 void RigidBody::PushTransform() {
   uint64_t version = transform()->version();
   if (version == writtenVersion_) return;
-  body_->SetTransform(eng::ToB2(transform()->position()), PlanarAngle(transform()->rotation()));
+  const Transform::WorldPlacement world = transform()->worldPlacement();
+  body_->SetTransform(eng::ToB2(world.position), PlanarAngle(world.rotation));
   body_->SetAwake(true);
   writtenVersion_ = version;
 }

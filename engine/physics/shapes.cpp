@@ -16,7 +16,8 @@ std::vector<b2Vec2> ToHost(const Transform& t, const Collider::HostFrame& host,
                            const std::vector<Vec2>& local) {
   std::vector<b2Vec2> out;
   out.reserve(local.size());
-  for (Vec2 p : local) out.push_back(ToB2(host.Local(t.TransformPoint(Vec3(p)).xy())));
+  const Transform::WorldPlacement world = t.worldPlacement();  // one walk for every point
+  for (Vec2 p : local) out.push_back(ToB2(host.Local(world.Apply(Vec3(p)).xy())));
   return out;
 }
 

@@ -74,9 +74,12 @@ Vec3 Transform::lossyScale() const {
   return p ? Scale(p->lossyScale(), localScale_) : localScale_;
 }
 
+Vec3 Transform::WorldPlacement::Apply(Vec3 local) const {
+  return position + rotation * Scale(scale, local);
+}
+
 Vec3 Transform::TransformPoint(Vec3 local) const {
-  WorldPlacement w = worldPlacement();
-  return w.position + w.rotation * Scale(w.scale, local);
+  return worldPlacement().Apply(local);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {

@@ -34,6 +34,19 @@ class Transform : public Component {
   /// World scale as the product of the scales up the chain (exact without skewing rotations).
   Vec3 lossyScale() const;
 
+  /// World position, rotation and scale together.
+  struct WorldPlacement {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale;
+    /// What TransformPoint gives for a local point of the transform this was taken from.
+    Vec3 Apply(Vec3 local) const;
+  };
+  /// One walk up the parents for all three, with the same arithmetic as position(),
+  /// rotation() and lossyScale() each do on their own (the same values, to the last bit):
+  /// code that needs more than one of them, or many points, walks once.
+  WorldPlacement worldPlacement() const;
+
   /// Local point to world, and back.
   Vec3 TransformPoint(Vec3 local) const;
   Vec3 InverseTransformPoint(Vec3 world) const;
@@ -57,15 +70,6 @@ class Transform : public Component {
 
  private:
   friend class GameObject;
-  /// World position, rotation and scale together.
-  struct WorldPlacement {
-    Vec3 position;
-    Quat rotation;
-    Vec3 scale;
-  };
-  /// One walk up the parents for all three, with the same arithmetic as position(),
-  /// rotation() and lossyScale() each do on their own.
-  WorldPlacement worldPlacement() const;
 
   Vec3 localPosition_{};
   Quat localRotation_{};

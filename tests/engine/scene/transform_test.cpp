@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <string>
+
 #include "engine/scene/scene.h"
 
 namespace eng {
@@ -53,6 +56,33 @@ TEST(Transform, EulerRoundTripAndVersionTracksParents) {
   uint64_t v = child->transform()->version();
   parent->transform()->SetLocalPosition({1, 0, 0});
   EXPECT_NE(child->transform()->version(), v);
+}
+
+// Physics builds its shapes from the one-walk placement; replays stay the same only if it gives
+// exactly what the separate queries give, down to the last bit, at every depth.
+TEST(Transform, OneWalkPlacementIsBitForBitTheSeparateQueries) {
+  Scene scene;
+  GameObject* at = nullptr;
+  const Vec3 corner{0.37f, -1.9f, 0};
+  for (int depth = 0; depth < 6; ++depth) {
+    at = scene.CreateObject("level" + std::to_string(depth), at);
+    Transform* t = at->transform();
+    t->SetLocalPosition({1.3f * depth - 2.1f, 0.7f - depth * 0.45f, 0.01f * depth});
+    t->SetLocalEulerAngles({0, 0, 17.5f * depth + 3});
+    t->SetLocalScale({1 + 0.3f * depth, depth % 2 ? -0.8f : 1.25f, 1});
+    SCOPED_TRACE(at->path());
+
+    const Transform::WorldPlacement w = t->worldPlacement();
+    const Vec3 p = t->position();
+    const Quat r = t->rotation();
+    const Vec3 s = t->lossyScale();
+    const Vec3 point = t->TransformPoint(corner);
+    const Vec3 applied = w.Apply(corner);
+    EXPECT_EQ(std::memcmp(&w.position, &p, sizeof p), 0);
+    EXPECT_EQ(std::memcmp(&w.rotation, &r, sizeof r), 0);
+    EXPECT_EQ(std::memcmp(&w.scale, &s, sizeof s), 0);
+    EXPECT_EQ(std::memcmp(&applied, &point, sizeof point), 0);
+  }
 }
 
 }  // namespace

@@ -37,11 +37,6 @@ void Collider::OnDisable() {
   if (world_) world_->DeliverEvents();
 }
 
-void Collider::Start() {
-  // Content may have written the shape's fields after the fixture was built.
-  MarkShapeDirty();
-}
-
 void Collider::SetTrigger(bool trigger) {
   isTrigger_ = trigger;
   MarkShapeDirty();

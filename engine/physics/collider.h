@@ -50,7 +50,6 @@ class Collider : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  void Start() override;
 
   /// World placement of the body a fixture is built on. Public for the shape builders.
  public:

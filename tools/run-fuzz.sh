@@ -28,7 +28,8 @@ seed() {
     script) mapfile -t scripts < <(find tests/scenarios -name '*.json' | sort)
             seed_from "$corpus" "${scripts[@]}" ;;
     settings)
-      # A store as the game writes it, with the keys the game keeps.
+      # A store as the game writes it, with the keys the game keeps (made anew on every run).
+      rm -f "$corpus/store.db"
       python3 - "$corpus/store.db" <<'PY'
 import sqlite3, sys
 db = sqlite3.connect(sys.argv[1])

@@ -64,8 +64,10 @@ void BM_LoadLevel(benchmark::State& state) {
     controller->captureParent = scene.CreateObject("CaptureParent");
     host->SetActive(true);
     scene.Frame(1.0f / 60);
-    // With the argument 1 the template stays cached, which isolates instantiating and cloning
-    // from reading and parsing the file that every real load of a new level pays.
+    // With the argument 1 the bench holds the template too, which isolates instantiating and
+    // cloning; with 0 only the game holds it, as in play, where a retry keeps the template of
+    // the level it reloads (a new level's file is read and parsed once, when it is first
+    // loaded).
     std::shared_ptr<eng::Template> keep = state.range(0) ? eng::LoadTemplate("Level/lv1") : nullptr;
     controller->LoadLevel(1);
     if (!controller->liveLevel()) {

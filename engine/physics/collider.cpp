@@ -87,8 +87,9 @@ void Collider::Attach() {
   } else {
     b2BodyDef def;
     def.type = b2_staticBody;
-    def.position = ToB2(transform()->position());
-    def.angle = PlanarAngle(transform()->rotation());
+    const Transform::WorldPlacement world = transform()->worldPlacement();
+    def.position = ToB2(world.position);
+    def.angle = PlanarAngle(world.rotation);
     ownStaticBody_ = world_->b2world().CreateBody(&def);
     hostBody_ = ownStaticBody_;
   }

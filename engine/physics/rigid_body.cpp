@@ -49,8 +49,9 @@ void RigidBody::CreateBody() {
   world_ = &PhysicsWorld::Of(scene());
   b2BodyDef def;
   def.type = ToB2(bodyType_);
-  def.position = eng::ToB2(transform()->position());
-  def.angle = PlanarAngle(transform()->rotation());
+  const Transform::WorldPlacement world = transform()->worldPlacement();
+  def.position = eng::ToB2(world.position);
+  def.angle = PlanarAngle(world.rotation);
   def.linearVelocity = eng::ToB2(velocity_);
   def.angularVelocity = angularVelocity_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);

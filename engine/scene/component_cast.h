@@ -24,11 +24,17 @@ T* ComponentAs(Component* c) {
     // Keyed by the type's descriptor; a type with two descriptors (across shared libraries)
     // only takes two entries. Never destroyed: scenes held by statics ask while exiting.
     static auto* offsets = new std::unordered_map<const std::type_info*, std::ptrdiff_t>;
-    // A search of a tree asks about the same few types in a row: the last answer first.
-    static const std::type_info* lastType = nullptr;
-    static std::ptrdiff_t lastOffset = 0;
+    // A walk over objects meets a handful of types over and over (transforms, sprites,
+    // colliders): a few answers by the descriptor's address come before the map.
+    struct Recent {
+      const std::type_info* type = nullptr;
+      std::ptrdiff_t offset = 0;
+    };
+    static Recent recent[4];
     const std::type_info* type = &typeid(*c);
-    if (type != lastType) {
+    Recent& slot =
+        recent[(uint64_t{reinterpret_cast<uintptr_t>(type)} * 0x9E3779B97F4A7C15u) >> 62];
+    if (slot.type != type) {
       auto it = offsets->find(type);
       if (it == offsets->end()) {
         T* cast = dynamic_cast<T*>(c);
@@ -36,11 +42,10 @@ T* ComponentAs(Component* c) {
             cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : kNotA;
         it = offsets->emplace(type, offset).first;
       }
-      lastType = type;
-      lastOffset = it->second;
+      slot = {type, it->second};
     }
-    if (lastOffset == kNotA) return nullptr;
-    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + lastOffset);
+    if (slot.offset == kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + slot.offset);
   }
 }
 

@@ -73,9 +73,8 @@ RigidBody* Collider::FindOwner() const {
   return nullptr;
 }
 
-Collider::HostFrame Collider::HostPlacement() const {
-  Transform* t = owner_ ? owner_->transform() : transform();
-  const Transform::WorldPlacement world = t->worldPlacement();
+Collider::HostFrame Collider::HostPlacement(const Transform::WorldPlacement& own) const {
+  const Transform::WorldPlacement world = owner_ ? owner_->transform()->worldPlacement() : own;
   return {world.position.xy(), PlanarAngle(world.rotation)};
 }
 
@@ -115,8 +114,7 @@ void Collider::BuildFixture() {
   syncedVersion_ = transform()->version();
   syncedOwnerGeneration_ = world_->ownerGeneration();
   builtScale_ = world.scale;
-  HostFrame host =
-      owner_ ? HostPlacement() : HostFrame{world.position.xy(), PlanarAngle(world.rotation)};
+  HostFrame host = HostPlacement(world);
   relPosition_ = Vec3(host.Local(world.position.xy()));
   relAngle_ = PlanarAngle(world.rotation) - host.angle;
 
@@ -186,8 +184,7 @@ void Collider::Sync() {
     ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
     return;
   }
-  HostFrame host =
-      owner_ ? HostPlacement() : HostFrame{world.position.xy(), PlanarAngle(world.rotation)};
+  HostFrame host = HostPlacement(world);
   Vec2 rel = host.Local(world.position.xy());
   float relAngle = PlanarAngle(world.rotation) - host.angle;
   constexpr float kEps = 1e-5f;

@@ -7,6 +7,7 @@
 #include "engine/core/math.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
+#include "engine/scene/transform.h"
 
 class b2Body;
 class b2Fixture;
@@ -77,7 +78,8 @@ class Collider : public Component {
   /// Follows re-parenting, added or removed bodies, moved transforms and changed shapes.
   void Sync();
   RigidBody* FindOwner() const;
-  HostFrame HostPlacement() const;
+  /// The host body's frame: the owner body's placement, or own (this object's) without one.
+  HostFrame HostPlacement(const Transform::WorldPlacement& own) const;
   /// Box2D let go of the fixture because its body went away.
   void FixtureLost();
 

@@ -22,12 +22,10 @@ class Scene;
 class TypeName {
  public:
   TypeName(std::string_view name);  // NOLINT: a name converts implicitly
-  const std::string& str() const { return *text_; }
 
  private:
   friend class Component;
-  TypeName() = default;
-  const std::string* text_ = nullptr;
+  const std::string* text_;
 };
 
 class Component : public Object {

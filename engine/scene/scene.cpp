@@ -138,8 +138,7 @@ void Scene::Clear() {
 
 void Scene::Register(Component* c) {
   if (c->isTransform_) return;
-  constexpr uint8_t kPerFrame = kUpdateHook | kLateUpdateHook;
-  if ((UnusedHooks::Of(*c) & kPerFrame) == kPerFrame) return;
+  if ((UnusedHooks::Of(*c) & kPerFrameHooks) == kPerFrameHooks) return;
   c->updateSlot_ = updateList_.size();
   updateList_.push_back(c);
 }
@@ -234,8 +233,7 @@ void Scene::RunUpdates(bool late) {
     // Only the base's body says so, and it leaves the component alive.
     if (!UnusedHooks::BaseRan(c, hook)) continue;
     // Its type has no hook of this kind; with neither kind it leaves the list for good.
-    constexpr uint8_t kPerFrame = kUpdateHook | kLateUpdateHook;
-    if ((UnusedHooks::Learn(*c, hook) & kPerFrame) != kPerFrame) continue;
+    if ((UnusedHooks::Learn(*c, hook) & kPerFrameHooks) != kPerFrameHooks) continue;
     if (i < updateList_.size() && updateList_[i] == c) {
       updateList_[i] = nullptr;
       ++nullSlots_;

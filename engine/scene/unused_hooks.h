@@ -19,6 +19,7 @@ enum FrameHook : uint8_t {
   kStartHook = 1,
   kUpdateHook = 2,
   kLateUpdateHook = 4,
+  kPerFrameHooks = kUpdateHook | kLateUpdateHook,  // what keeps a component in the update list
   kEveryFrameHook = kStartHook | kUpdateHook | kLateUpdateHook,
 };
 

@@ -5,15 +5,20 @@ JOBS ?= $(shell nproc)
 ARGS ?=
 PREFIX ?= /usr/local
 
-.PHONY: play test deps build-release build-debug bench asan tsan fuzz web web-test format clean \
+.PHONY: play test deps build-release build-debug build-bench bench asan tsan fuzz web web-test format clean \
 	package install build-shipped replay levels-sheet services
 
 deps:
 	@tools/install-deps.sh
 
+# The whole release tree: the game, its tests and its benchmarks.
 build-release: deps
 	@cmake --preset release >/dev/null
 	@cmake --build --preset release -j $(JOBS)
+
+build-bench: deps
+	@cmake --preset release >/dev/null
+	@cmake --build --preset release -j $(JOBS) --target benchmarks
 
 # DEBUG_UNITY=ON builds the debug tree several sources per compiler run, as CI does (a whole
 # build from nothing takes half the time); left unset, the tree keeps what it was configured with.
@@ -33,7 +38,8 @@ package: build-shipped
 install: build-shipped
 	@cmake --install build/release --prefix $(PREFIX)
 
-play: build-release
+# Only the game and what it loads (half the release tree: the tests are left out).
+play: build-shipped
 	@tools/play.sh $(ARGS)
 
 test: build-debug
@@ -64,7 +70,7 @@ services: deps
 	@cmake --build --preset debug -j $(JOBS) --target tinderloft-services
 	@build/debug/tools/services/tinderloft-services $(SERVICES_ARGS)
 
-bench: build-release
+bench: build-bench
 	@tools/run-benchmarks.sh build/release
 
 # The game as a page in build/web; web-test plays it in Chromium (README: "In a browser").

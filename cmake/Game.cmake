@@ -7,7 +7,7 @@
 set(TL_GAME_SUBSYSTEMS core hand traps audio ui services)
 
 function(tl_game_library)
-  add_library(tl_game ${TL_LIBRARY_KIND})
+  add_library(tl_game)
   target_include_directories(tl_game PUBLIC ${CMAKE_SOURCE_DIR})
   target_compile_options(tl_game PRIVATE ${TL_WARNINGS})
   target_link_libraries(tl_game PUBLIC eng_core eng_io eng_time eng_scene eng_prefab eng_platform

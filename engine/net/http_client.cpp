@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -18,20 +19,48 @@ void InitCurlOnce() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-size_t AppendToString(char* data, size_t size, size_t count, void* user) {
-  static_cast<std::string*>(user)->append(data, size * count);
-  return size * count;
+// Where a response's body goes, and how much of it may come. A body past the limit, announced
+// or received, stops the transfer: returning less than was handed over makes libcurl fail the
+// request with a write error, which Perform reports as too large.
+struct BodySink {
+  std::string* text = nullptr;
+  std::FILE* file = nullptr;
+  std::int64_t received = 0;
+  std::int64_t limit = 0;
+  bool tooLarge = false;
+  std::map<std::string, std::string>* headers = nullptr;
+};
+
+size_t KeepBody(char* data, size_t size, size_t count, void* user) {
+  auto* sink = static_cast<BodySink*>(user);
+  const size_t bytes = size * count;
+  if (static_cast<std::int64_t>(bytes) > sink->limit - sink->received) {
+    sink->tooLarge = true;
+    return 0;
+  }
+  sink->received += static_cast<std::int64_t>(bytes);
+  if (sink->file) return std::fwrite(data, 1, bytes, sink->file);
+  sink->text->append(data, bytes);
+  return bytes;
 }
 
-size_t AppendToFile(char* data, size_t size, size_t count, void* user) {
-  // A short write makes libcurl stop with a write error, which fails the download.
-  return std::fwrite(data, size, count, static_cast<std::FILE*>(user)) * size;
+// A Content-Length past the limit ends the request before any of the body is read.
+bool AnnouncesTooMuch(const std::string& contentLength, std::int64_t limit) {
+  if (contentLength.empty()) return false;
+  std::int64_t announced = 0;
+  for (char c : contentLength) {
+    if (c < '0' || c > '9') return false;  // not a length; the bytes received are still counted
+    if (announced > (limit - (c - '0')) / 10) return true;
+    announced = announced * 10 + (c - '0');
+  }
+  return announced > limit;
 }
 
 // Keeps "Name: value" lines; the status line and the blank end line have no colon. After a
 // redirect the next response's headers replace the earlier ones.
 size_t KeepHeader(char* data, size_t size, size_t count, void* user) {
-  auto* headers = static_cast<std::map<std::string, std::string>*>(user);
+  auto* sink = static_cast<BodySink*>(user);
+  auto* headers = sink->headers;
   std::string line(data, size * count);
   if (line.rfind("HTTP/", 0) == 0) headers->clear();
   const size_t colon = line.find(':');
@@ -40,9 +69,14 @@ size_t KeepHeader(char* data, size_t size, size_t count, void* user) {
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     size_t begin = line.find_first_not_of(" \t", colon + 1);
     size_t end = line.find_last_not_of(" \t\r\n");
-    (*headers)[name] = begin == std::string::npos || end < begin
-                           ? std::string()
-                           : line.substr(begin, end - begin + 1);
+    std::string value = begin == std::string::npos || end < begin
+                            ? std::string()
+                            : line.substr(begin, end - begin + 1);
+    if (name == "content-length" && AnnouncesTooMuch(value, sink->limit)) {
+      sink->tooLarge = true;
+      return 0;
+    }
+    (*headers)[name] = std::move(value);
   }
   return size * count;
 }
@@ -105,8 +139,11 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
   }
   char errorText[CURL_ERROR_SIZE] = {};
   SetCommonOptions(curl.get(), request, errorText, abort);
+  BodySink sink;
+  sink.limit = request.maxBodyBytes < 0 ? 0 : request.maxBodyBytes;
+  sink.headers = &response.headers;
   curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, &KeepHeader);
-  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &response.headers);
+  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &sink);
 
   std::unique_ptr<curl_slist, HeaderListDeleter> headers;
   if (request.method == "POST") {
@@ -133,16 +170,21 @@ HttpResponse HttpClient::Perform(const HttpRequest& request, const std::atomic<b
       response.error = "cannot write " + temporary;
       return response;
     }
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &AppendToFile);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, file.get());
+    sink.file = file.get();
   } else {
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &AppendToString);
-    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &response.body);
+    sink.text = &response.body;
   }
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &KeepBody);
+  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
 
   const CURLcode code = curl_easy_perform(curl.get());
   curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &response.status);
-  if (code != CURLE_OK) {
+  if (sink.tooLarge) {
+    response.tooLarge = true;
+    response.body.clear();
+    response.body.shrink_to_fit();
+    response.error = "answer larger than " + std::to_string(sink.limit) + " bytes";
+  } else if (code != CURLE_OK) {
     response.error = errorText[0] ? errorText : curl_easy_strerror(code);
   } else if (response.status < 200 || response.status >= 300) {
     response.error = "HTTP " + std::to_string(response.status);

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -38,10 +39,19 @@ struct HttpRequest {
   long timeoutMs = 20000;
   /// Connecting may take at most this long, in milliseconds.
   long connectTimeoutMs = 5000;
+  /// The most bytes the response body may have, in memory or in a download. An answer that
+  /// announces more (Content-Length) or sends more is cut off there and fails with
+  /// "answer larger than N bytes"; nothing of it is kept.
+  std::int64_t maxBodyBytes = kDefaultMaxBodyBytes;
+
+  /// What a request may receive unless its sender sets another limit: 1 MiB.
+  static constexpr std::int64_t kDefaultMaxBodyBytes = std::int64_t{1} << 20;
+  /// What a download may write unless its sender sets another limit: 64 MiB.
+  static constexpr std::int64_t kDefaultMaxDownloadBytes = std::int64_t{64} << 20;
 
   static HttpRequest Get(std::string url);
   static HttpRequest Post(std::string url, std::string body, std::string contentType);
-  /// A GET whose body goes to the file destination.
+  /// A GET whose body goes to the file destination, of at most kDefaultMaxDownloadBytes.
   static HttpRequest Download(std::string url, std::string destination);
 };
 
@@ -54,6 +64,8 @@ struct HttpResponse {
   std::string body;
   /// The response's headers, names in lower case ("retry-after"); the last one of a name wins.
   std::map<std::string, std::string> headers;
+  /// The answer was cut off at HttpRequest::maxBodyBytes (error says so too).
+  bool tooLarge = false;
 
   /// A response came with a 2xx status, and a download is in place.
   bool ok() const { return error.empty(); }

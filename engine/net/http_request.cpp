@@ -25,6 +25,7 @@ HttpRequest HttpRequest::Download(std::string url, std::string destination) {
   HttpRequest request;
   request.url = std::move(url);
   request.downloadTo = std::move(destination);
+  request.maxBodyBytes = HttpRequest::kDefaultMaxDownloadBytes;
   return request;
 }
 

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -148,6 +149,63 @@ TEST_F(HttpClientTest, AnIncompleteOrFailedDownloadLeavesTheOldFile) {
     EXPECT_EQ(ReadFile(destination), "the old video") << path;
     EXPECT_FALSE(fs::exists(destination.string() + ".download")) << path;
   }
+}
+
+// Every answer is bounded: one that announces more than its limit is refused before the body,
+// one that never ends (chunked, no length) is cut at the limit, and one exactly at the limit
+// arrives whole. A cut download leaves the file that stood there and no temporary file.
+TEST_F(HttpClientTest, AnswersPastTheirLimitAreCutOffAndKeepNothing) {
+  constexpr std::int64_t kLimit = 4096;
+  server_.server().Get("/announced", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kLimit + 1, 'a'), "text/plain");
+  });
+  server_.server().Get("/exact", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(kLimit, 'b'), "text/plain");
+  });
+  std::atomic<std::int64_t> endlessSent{0};
+  server_.server().Get("/endless", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_chunked_content_provider("text/plain", [&](size_t, httplib::DataSink& sink) {
+      const std::string chunk(1000, 'c');
+      endlessSent += static_cast<std::int64_t>(chunk.size());
+      // Bounded so that a client that never stops reading cannot keep the test running.
+      return endlessSent < 50'000'000 && sink.write(chunk.data(), chunk.size());
+    });
+  });
+  server_.Start();
+  HttpClient client;
+
+  struct Case {
+    const char* path;
+    bool download;
+    bool tooLarge;
+  };
+  const Case cases[] = {
+      {"/announced", false, true}, {"/endless", false, true}, {"/exact", false, false},
+      {"/announced", true, true},  {"/endless", true, true},  {"/exact", true, false},
+  };
+  const fs::path destination = folder_ / "cache1.mp4";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.download ? " (download)" : ""));
+    { std::ofstream(destination, std::ios::binary) << "the old video"; }
+    HttpRequest request = c.download
+                              ? HttpRequest::Download(server_.Url(c.path), destination.string())
+                              : HttpRequest::Get(server_.Url(c.path));
+    request.maxBodyBytes = kLimit;
+    HttpResponse r = SendAndWait(client, request);
+    EXPECT_EQ(r.tooLarge, c.tooLarge);
+    EXPECT_EQ(r.ok(), !c.tooLarge) << r.error;
+    if (c.tooLarge) {
+      EXPECT_EQ(r.error, "answer larger than 4096 bytes");
+      EXPECT_TRUE(r.body.empty());
+      EXPECT_EQ(ReadFile(destination), "the old video");
+    } else if (c.download) {
+      EXPECT_EQ(ReadFile(destination), std::string(kLimit, 'b'));
+    } else {
+      EXPECT_EQ(r.body, std::string(kLimit, 'b'));
+    }
+    EXPECT_FALSE(fs::exists(destination.string() + ".download"));
+  }
+  EXPECT_LT(endlessSent.load(), 10'000'000) << "the endless answer was not cut off";
 }
 
 // Quitting while a slow request is in flight must not hang the game, and no answer may reach

@@ -24,5 +24,6 @@ emcmake cmake -S . -B "$out" -G Ninja -DTL_WEB=ON -DCMAKE_BUILD_TYPE=Release \
   -DTL_WEB_FONTS="$fonts" -DCMAKE_CXX_FLAGS="-fexceptions" -DCMAKE_EXE_LINKER_FLAGS="-fexceptions" \
   -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build "$out" -j "$jobs" --target tinderloft_web
-echo "web: $page/index.html ($(du -sh --apparent-size "$page" | cut -f1)) built with" \
+tools/web/finish-page.sh "$page"
+echo "web: $page/index.html ($(du -sh --apparent-size --exclude="*.br" --exclude="*.gz" "$page" | cut -f1)) built with" \
   "$(em++ --version | head -n 1 | cut -c1-40)"

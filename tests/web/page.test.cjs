@@ -24,7 +24,7 @@ let server;
 let address;
 test.before(async () => {
   server = await servePage(pageFolder);
-  address = `http://127.0.0.1:${server.address().port}/index.html`;
+  address = `http://127.0.0.1:${server.port}/index.html`;
 });
 test.after(() => server.close());
 
@@ -33,22 +33,31 @@ function newProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'tl-web-profile-'));
 }
 
-async function openGame(profile, query = '') {
+// offline: the browser starts with the network cut, as a phone in a tunnel.
+async function openGame(profile, query = '', {offline = false} = {}) {
   const context = await chromium.launchPersistentContext(profile, {
-    executablePath: browserPath, headless: true, ...phone,
+    executablePath: browserPath, headless: true, ...phone, offline,
     // WebGL on the processor (SwiftShader), as on a machine without a graphics card.
     args: ['--no-sandbox', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
   });
   const page = context.pages()[0] || await context.newPage();
   const log = [];
-  page.on('console', (message) => log.push(message.text()));
+  const consoleTypes = [];
+  page.on('console', (message) => {
+    log.push(message.text());
+    consoleTypes.push({type: message.type(), text: message.text()});
+  });
+  // What went over the wire, as the server encoded it.
+  const transfers = [];
+  page.on('requestfinished', (request) => transfers.push(
+      request.sizes().then((sizes) => ({url: request.url(), bytes: sizes.responseBodySize}))));
   page.on('pageerror', (error) => log.push('pageerror: ' + error.message));
   const loadStart = Date.now();
   await page.goto(address + query);
   await page.waitForFunction(() => window.Module && (Module.tlFrames > 0 || Module.tlStopped),
                              null, {timeout: 20000});
   const firstFrameMs = Date.now() - loadStart;
-  return {context, page, log, firstFrameMs};
+  return {context, page, log, consoleTypes, transfers, firstFrameMs, profile};
 }
 
 async function waitForLog(game, text, seconds) {
@@ -127,19 +136,51 @@ async function closeWhenSaved(game) {
   await game.context.close();
 }
 
-function folderBytes(folder) {
-  return fs.readdirSync(folder).reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
+// The files a browser loads: the compressed copies beside them are for the server to send.
+function pageBytes(folder) {
+  return fs.readdirSync(folder)
+      .filter((name) => !name.endsWith('.br') && !name.endsWith('.gz'))
+      .reduce((sum, name) => sum + fs.statSync(path.join(folder, name)).size, 0);
 }
 
-test('the page and its data fit in 15 MB, and the first frame shows within 2 s', async () => {
-  const bytes = folderBytes(pageFolder);
+test('the page and its data fit in 15 MB, travel compressed in at most 6 MB, and the first ' +
+     'frame shows within 2 s', async () => {
+  const bytes = pageBytes(pageFolder);
   console.log(`page size: ${(bytes / 1e6).toFixed(1)} MB (${(bytes / 15e6).toFixed(2)} of 15 MB)`);
   assert.ok(bytes <= 15e6, `the page is ${bytes} bytes`);
   const game = await openGame(newProfile());
   console.log(`first frame: ${game.firstFrameMs} ms after the page load ` +
               `(${(game.firstFrameMs / 2000).toFixed(2)} of 2 s)`);
   assert.deepStrictEqual(game.log.filter((l) => l.startsWith('pageerror')), []);
+  const sent = (await Promise.all(game.transfers)).reduce((sum, t) => sum + t.bytes, 0);
+  console.log(`transferred: ${(sent / 1e6).toFixed(2)} MB (${(sent / 6e6).toFixed(2)} of 6 MB)`);
+  assert.ok(sent > 0 && sent <= 6e6, `${sent} bytes went over the wire`);
+  // The log keeps its levels in the console: the start's info lines are not errors.
+  const started = game.consoleTypes.find((m) => m.text.startsWith('[info] random seed'));
+  assert.ok(started, game.log.join('\n'));
+  assert.strictEqual(started.type, 'log');
+  for (const m of game.consoleTypes.filter((c) => c.text.startsWith('[error]')))
+    assert.strictEqual(m.type, 'error', m.text);
   await game.context.close();
+});
+
+// What a phone needs to keep the page as an app, and to start it again without the network.
+test('the page is installable, and once loaded it starts and plays level 1 offline', async () => {
+  const game = await openGame(newProfile(), '?seed=1');
+  const session = await game.context.newCDPSession(game.page);
+  const {installabilityErrors} = await session.send('Page.getInstallabilityErrors');
+  assert.deepStrictEqual(installabilityErrors, []);
+  // Kept once the worker has stored the whole build and controls the page.
+  await game.page.waitForFunction(() => navigator.serviceWorker.controller !== null, null,
+                                  {timeout: 20000});
+  await closeWhenSaved(game);
+  const profile = game.profile;
+  const offline = await openGame(profile, '?seed=1', {offline: true});
+  await waitFrames(offline.page, 30);
+  await tapObject(offline.page, 'Canvas/Home/Play');
+  await waitForLog(offline, 'LevelLoaded_01', 5);
+  assert.strictEqual(await probe(offline.page, 'game.currentState'), 'Play');
+  await offline.context.close();
 });
 
 test('level 1 is won by touch with sound after the first touch, its picture is offered as a ' +

@@ -1,31 +1,28 @@
-// A static file server for the page on the loopback address, on a free port: what serving
-// build/web from a phone's point of view is, without anything outside this machine.
+// The page served on the loopback address, on a free port, by the same server the README gives a
+// player (tools/web/serve.py: compressed copies, the page's types): what serving build/web is
+// from a phone's point of view, without anything outside this machine.
 
-const fs = require('node:fs');
-const http = require('node:http');
 const path = require('node:path');
+const {spawn} = require('node:child_process');
 
-const types = {'.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
-               '.data': 'application/octet-stream'};
+const serveScript = path.join(__dirname, '..', '..', 'tools', 'web', 'serve.py');
 
+// Resolves to {port, close()} once the server listens.
 function servePage(folder) {
-  const server = http.createServer((request, response) => {
-    const name = decodeURIComponent(new URL(request.url, 'http://page').pathname);
-    const file = path.join(folder, path.normalize(name === '/' ? '/index.html' : name));
-    if (!file.startsWith(folder + path.sep)) {
-      response.writeHead(403).end();
-      return;
-    }
-    fs.readFile(file, (error, bytes) => {
-      if (error) {
-        response.writeHead(404).end();
-        return;
-      }
-      response.writeHead(200, {'Content-Type': types[path.extname(file)] || 'application/octet-stream'});
-      response.end(bytes);
+  return new Promise((resolve, reject) => {
+    const server = spawn('python3', [serveScript, '--quiet', '--port', '0', '--bind', '127.0.0.1', folder],
+                         {stdio: ['ignore', 'pipe', 'inherit']});
+    let output = '';
+    server.on('error', reject);
+    server.on('exit', (code) => reject(new Error(`the page server ended with ${code}: ${output}`)));
+    server.stdout.on('data', (chunk) => {
+      output += chunk;
+      const listening = output.match(/:(\d+)\/\s*$/m);
+      if (!listening) return;
+      server.removeAllListeners('exit');
+      resolve({port: Number(listening[1]), close: () => server.kill()});
     });
   });
-  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
 module.exports = {servePage};

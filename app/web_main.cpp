@@ -5,7 +5,10 @@
 // each frame (emscripten_set_main_loop), and each call is one step of it.
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -57,7 +60,33 @@ EM_JS(void, tl_page_frames, (double frames, double stepMs), {
   Module.tlStepMs = (Module.tlStepMs || 0) + stepMs;
 });
 EM_JS(void, tl_page_started, (), { Module.tlStarted = true; });
+// The page sizes the canvas to the largest rectangle of the game's shape its window holds.
+EM_JS(void, tl_page_game_size, (int width, int height), {
+  Module.tlGameSize = [width, height];
+  if (Module.fitCanvas) Module.fitCanvas();
+});
 // clang-format on
+
+// The game's picture takes the shape of the screen the page starts on, so a tall phone is
+// filled from edge to edge: 1080 game pixels across on shapes taller than 9:16 (the engine lays
+// a taller screen out itself), 1920 down on wider portrait ones. A landscape window, or one
+// stranger than any phone, gets the reference 9:16 with bars.
+eng::DesktopWindowDef PageWindowFor(double cssWidth, double cssHeight) {
+  constexpr int kReferenceWidth = 1080;
+  constexpr int kReferenceHeight = 1920;
+  constexpr double kTallestAspect = 22.0 / 9.0;
+  eng::DesktopWindowDef def;
+  def.windowWidth = std::max(1, static_cast<int>(cssWidth));
+  def.windowHeight = std::max(1, static_cast<int>(cssHeight));
+  const double aspect = cssWidth > 0 ? cssHeight / cssWidth : 0;
+  const double reference = static_cast<double>(kReferenceHeight) / kReferenceWidth;
+  if (aspect >= reference && aspect <= kTallestAspect) {
+    def.gameHeight = static_cast<int>(std::lround(kReferenceWidth * aspect));
+  } else if (aspect >= 1 && aspect < reference) {
+    def.gameWidth = static_cast<int>(std::lround(kReferenceHeight / aspect));
+  }
+  return def;
+}
 
 void Stop(const char* why) {
   emscripten_cancel_main_loop();
@@ -83,8 +112,13 @@ void Start() {
   // The page has no threads and no web requests for the outside services yet: they stay
   // offline (no ads, no downloads, no push), as in the unit tests' scenes.
   SetServicesOnline(false);
+  double cssWidth = 0;
+  double cssHeight = 0;
+  emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+  const eng::DesktopWindowDef def = PageWindowFor(cssWidth, cssHeight);
+  tl_page_game_size(def.gameWidth, def.gameHeight);
   std::string error;
-  run.window = eng::DesktopWindow::Open({}, error);
+  run.window = eng::DesktopWindow::Open(def, error);
   if (!run.window) {
     eng::Log::Error(error);
     Stop("no window");

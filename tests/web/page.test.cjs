@@ -84,11 +84,13 @@ async function waitFrames(page, count) {
   await page.waitForFunction((n) => Module.tlFrames >= n, until, {timeout: 20000});
 }
 
-// Game pixels (from the bottom left of the 1080 by 1920 picture) to the page's CSS pixels.
+// Game pixels (from the bottom left of the game's picture, 1080 wide on a phone) to the page's
+// CSS pixels.
 async function pagePoint(page, gameXY) {
   const box = await page.locator('#canvas').boundingBox();
-  return {x: box.x + (gameXY[0] / 1080) * box.width,
-          y: box.y + (1 - gameXY[1] / 1920) * box.height};
+  const [width, height] = await page.evaluate(() => Module.tlGameSize);
+  return {x: box.x + (gameXY[0] / width) * box.width,
+          y: box.y + (1 - gameXY[1] / height) * box.height};
 }
 
 async function worldPoint(page, x, y) {
@@ -181,6 +183,51 @@ test('the page is installable, and once loaded it starts and plays level 1 offli
   await waitForLog(offline, 'LevelLoaded_01', 5);
   assert.strictEqual(await probe(offline.page, 'game.currentState'), 'Play');
   await offline.context.close();
+});
+
+// Phones are mostly taller than 9:16: the game takes the screen's own shape and fills it, at the
+// device's pixel density; a landscape window shows it whole in the middle with a note.
+test('the canvas fills every portrait phone shape and a landscape window shows a note',
+     async () => {
+  const shapes = [
+    {width: 360, height: 640, deviceScaleFactor: 1},
+    {width: 390, height: 844, deviceScaleFactor: 3},
+    {width: 412, height: 915, deviceScaleFactor: 2.625},
+    {width: 411, height: 914, deviceScaleFactor: 2.625},  // 1080 by 2400 device pixels
+    {width: 915, height: 412, deviceScaleFactor: 1},
+  ];
+  for (const shape of shapes) {
+    const label = `${shape.width}x${shape.height}@${shape.deviceScaleFactor}`;
+    const context = await chromium.launchPersistentContext(newProfile(), {
+      executablePath: browserPath, headless: true, hasTouch: true, isMobile: true,
+      viewport: {width: shape.width, height: shape.height},
+      deviceScaleFactor: shape.deviceScaleFactor,
+      args: ['--no-sandbox', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
+    });
+    const page = context.pages()[0] || await context.newPage();
+    await page.goto(address + '?seed=1');
+    await page.waitForFunction(() => window.Module && Module.tlFrames > 30, null, {timeout: 20000});
+    const seen = await page.evaluate(() => {
+      const canvas = document.getElementById('canvas');
+      const box = canvas.getBoundingClientRect();
+      return {cssWidth: box.width, cssHeight: box.height, pixels: canvas.width,
+              note: getComputedStyle(document.getElementById('turn')).display,
+              game: Module.tlGameSize, ratio: window.devicePixelRatio};
+    });
+    const covered = (seen.cssWidth * seen.cssHeight) / (shape.width * shape.height);
+    console.log(`${label}: canvas ${seen.cssWidth}x${seen.cssHeight} CSS px (${(covered * 100).toFixed(1)} %` +
+                ` of the window), game ${seen.game.join('x')}, ${seen.pixels} pixels across`);
+    if (shape.height > shape.width) {
+      assert.ok(covered >= 0.99, `${label}: the canvas covers ${covered}`);
+      assert.ok(seen.pixels >= Math.floor(seen.cssWidth * seen.ratio) - 1,
+                `${label}: ${seen.pixels} pixels across for ${seen.cssWidth} CSS px`);
+      assert.strictEqual(seen.note, 'none', label);
+    } else {
+      assert.strictEqual(seen.note, 'block', label);
+      assert.ok(Math.abs(seen.cssWidth / seen.cssHeight - 9 / 16) < 0.01, `${label}: not 9:16`);
+    }
+    await context.close();
+  }
 });
 
 test('level 1 is won by touch with sound after the first touch, its picture is offered as a ' +

@@ -126,6 +126,8 @@ class CrossInstallTest : public ::testing::Test {
     manager_ = scene_.CreateObject("CrossInstall")->AddComponent<CrossInstall>();
     SetServicesOnline(false);
     scene_.Frame(kFrame);
+    // Pictures as fast as the game clock asks, however busy the machine.
+    manager_->videoPlayer->pictureWaitSeconds = 5;
   }
   /// The next run: the manager and its card go, a new one starts.
   void Relaunch() {

@@ -119,33 +119,32 @@ void CrossInstall::MoveEarlierVideos() {
   namespace fs = std::filesystem;
   // Earlier versions kept the videos in the data folder. Each one moves to the cache, or is
   // dropped when it cannot be moved (another disk): the next document fetches it again.
+  std::vector<fs::path> earlier;
   std::error_code error;
-  fs::directory_iterator it(eng::Folders::Persistent(), error);
-  if (error) return;
-  int moved = 0;
-  int dropped = 0;
-  for (; it != fs::directory_iterator(); it.increment(error)) {
-    if (error) break;
-    const std::string name = it->path().filename().string();
-    const std::optional<int> id = CachedId(name);
-    if (!id) continue;
+  for (fs::directory_iterator it(eng::Folders::Persistent(), error);
+       !error && it != fs::directory_iterator(); it.increment(error)) {
     std::error_code ignored;
-    if (!it->is_regular_file(ignored)) continue;
+    if (CachedId(it->path().filename().string()) && it->is_regular_file(ignored)) {
+      earlier.push_back(it->path());
+    }
+  }
+  int moved = 0;
+  for (const fs::path& file : earlier) {
+    const int id = *CachedId(file.filename().string());
     std::error_code renameError;
-    if (name.size() > 4 && name.compare(name.size() - 4, 4, ".mp4") == 0 &&
-        !FileExists(CacheFile(*id))) {
-      fs::rename(it->path(), CacheFile(*id), renameError);
+    if (file.extension() == ".mp4" && !FileExists(CacheFile(id))) {
+      fs::rename(file, CacheFile(id), renameError);
       if (!renameError) {
         ++moved;
         continue;
       }
     }
-    fs::remove(it->path(), ignored);
-    ++dropped;
+    RemoveFile(file.string());
   }
-  if (moved + dropped > 0) {
+  if (!earlier.empty()) {
     eng::Log::Info(eng::LogLine("promotion videos of an earlier version: ", moved,
-                                " moved to the cache folder, ", dropped, " dropped"));
+                                " moved to the cache folder, ", earlier.size() - moved,
+                                " dropped"));
   }
 }
 

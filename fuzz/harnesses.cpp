@@ -14,10 +14,12 @@
 #include "engine/io/settings_store.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/prefab/instantiate.h"
+#include "engine/prefab/json_text.h"
 #include "engine/prefab/scene_loader.h"
 #include "engine/prefab/template.h"
 #include "engine/prefab/template_cache.h"
 #include "engine/scene/scene.h"
+#include "services/cross/ads_infor.h"
 
 namespace fuzz {
 namespace {
@@ -133,12 +135,55 @@ int SettingsStore(const uint8_t* data, size_t size) {
   return 0;
 }
 
+namespace {
+
+bool IsUtf8(const std::string& text) {
+  try {
+    (void)eng::Json(text).dump();
+    return true;
+  } catch (const eng::Json::exception&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+int PromotionDocument(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  const std::string text = Text(data, size);
+  std::string error;
+  const auto entries = ParseCrossDocument(text, error);
+  if (!entries) {
+    if (error.empty()) __builtin_trap();
+    return 0;
+  }
+  // What the parser promises: a document within its limits, fields free of the separators, and
+  // each entry stored and read back as it was (names that are no UTF-8 are stored repaired).
+  if (text.size() > kMaxCrossDocumentBytes || entries->empty() ||
+      entries->size() > kMaxCrossEntries) {
+    __builtin_trap();
+  }
+  for (const AdsInfor& entry : *entries) {
+    for (const std::string* field : {&entry.videoUrl, &entry.GameUrl, &entry.NameGame}) {
+      if (field->find_first_of(";-") != std::string::npos) __builtin_trap();
+    }
+    const std::optional<AdsInfor> back = AdsInforFromJson(AdsInforToJson(entry));
+    if (!back || back->ID != entry.ID) __builtin_trap();
+    if (IsUtf8(entry.videoUrl) && IsUtf8(entry.GameUrl) && IsUtf8(entry.NameGame) &&
+        *back != entry) {
+      __builtin_trap();
+    }
+  }
+  return 0;
+}
+
 Harness HarnessNamed(const std::string& name) {
   if (name == "template") return &Template;
   if (name == "scene") return &SceneFile;
   if (name == "special") return &SpecialTable;
   if (name == "script") return &ScenarioScript;
   if (name == "settings") return &SettingsStore;
+  if (name == "promotion") return &PromotionDocument;
   return nullptr;
 }
 

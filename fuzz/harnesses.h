@@ -21,7 +21,11 @@ int ScenarioScript(const uint8_t* data, size_t size);
 /// A settings store file, opened, read and written.
 int SettingsStore(const uint8_t* data, size_t size);
 
-/// The harness of a name ("template", "scene", "special", "script", "settings"), or null.
+/// A promotion document ("ad_inhouse"): parsed, each entry stored and read back.
+int PromotionDocument(const uint8_t* data, size_t size);
+
+/// The harness of a name ("template", "scene", "special", "script", "settings", "promotion"),
+/// or null.
 using Harness = int (*)(const uint8_t* data, size_t size);
 Harness HarnessNamed(const std::string& name);
 

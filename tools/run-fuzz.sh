@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build/fuzz
 work=${FUZZ_WORK:-$build/fuzz-work}
-harnesses=(template scene special script settings)
+harnesses=(template scene special script settings promotion)
 
 # Copies files into a corpus folder under names made from their paths (scenarios share names).
 seed_from() {
@@ -40,6 +40,13 @@ db.executemany("INSERT INTO prefs VALUES (?, ?)",
                 ("adsInfor0", '{"id": 3}'), ("Volume", 0.5)])
 db.commit()
 PY
+      ;;
+    promotion)
+      # Documents as the backend sends them: the scenarios' own, and the forms the format allows.
+      grep -ho '"ad_inhouse": *"[^"]*"' tests/scenarios/services/*.json | sed 's/^"ad_inhouse": *"//; s/"$//' |
+        while IFS= read -r line; do printf '%s' "$line" >"$corpus/scenario_$(printf '%s' "$line" | md5sum | cut -c1-12)"; done
+      printf '%s' '7-V7-G7-Seven;8-V8-G8-Eight' >"$corpus/two"
+      printf '%s' ' +12 -http://a/v.mp4-https://b/s?id=1-Twelve-extra' >"$corpus/spaces_and_extra"
       ;;
   esac
   # What once crashed a harness is where its search starts again.

@@ -21,6 +21,7 @@ namespace {
 
 constexpr Color kBackdrop{0.05f, 0.05f, 0.08f, 1};
 constexpr Color kInk{0.15f, 0.15f, 0.25f, 1};
+constexpr double kVideoWaitSeconds = 0.25;
 constexpr Color kCloseColor{0.2f, 0.2f, 0.2f, 0.85f};
 
 /// A root canvas over everything the scene declares: the last sorting layer, order from the
@@ -96,11 +97,17 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
   VideoPlayer* video = frame->gameObject()->AddComponent<VideoPlayer>();
   video->url = ad.videoFile;
   video->isLooping = false;
-  if (video->Play()) {
-    picture->SetSprite(video->sprite());
-  } else {
-    picture->color = kInk;
-  }
+  // The ad's video is shipped with the game, and its length sets the countdown from the first
+  // frame: its pictures are worth waiting a little for.
+  video->pictureWaitSeconds = kVideoWaitSeconds;
+  Ref<UiImage> shown(picture);
+  video->started = [shown, video] {
+    if (shown) shown->SetSprite(video->sprite());
+  };
+  video->errorReceived = [shown](const std::string&) {
+    if (shown) shown->color = kInk;
+  };
+  if (!video->Play()) picture->color = kInk;
 
   CreateUiLabel(scene, "Sponsor", top, {0, 1}, {130, -70}, {200, 80}, "Ad", 40, Color::White());
   Text* countdown = CreateUiLabel(scene, "Countdown", top, {1, 1}, {-200, -70}, {360, 80}, "", 40,

@@ -15,7 +15,7 @@ class Folders {
   static void Configure(const std::string& dataDir);
   /// Where progress, settings and the log live; survives between runs.
   static const std::string& Persistent();
-  /// Where files the game can rebuild go (the share picture).
+  /// Where files the game can rebuild or fetch again go (the share picture, downloaded videos).
   static const std::string& Temporary();
 };
 

@@ -3,7 +3,12 @@
 // decoder behind it is a backend: the desktop build installs one on libavformat/libavcodec
 // (engine/video/av), the browser build has none, and then every video player says so in one
 // line and shows nothing. Sound tracks are never read, so every video plays silent.
+//
+// Videos may come from outside the game (downloads), so a decoder refuses pictures larger
+// than VideoLimits allows before it allocates anything for them, and hands out pictures
+// scaled down to the size they are shown at.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -18,18 +23,29 @@ struct VideoFrame {
   double seconds = 0;  ///< when it shows, from the start of the video
 };
 
+struct VideoLimits {
+  /// Pictures come out scaled down (never up) to fit this box, keeping their shape.
+  int fitWidth = 1024;
+  int fitHeight = 1024;
+  /// A video whose pictures are wider or taller than this is refused.
+  int maxSourceSide = 4096;
+  /// A video whose pictures hold more pixels than this is refused (a 4K picture).
+  std::int64_t maxSourcePixels = std::int64_t{3840} * 2160;
+};
+
 class VideoDecoder {
  public:
   virtual ~VideoDecoder() = default;
-  /// Opens file; false with why set when it holds no video stream the decoder can read.
-  virtual bool Open(const std::string& file, std::string& why) = 0;
+  /// Opens file; false with why set when it holds no video stream the decoder can read, or
+  /// pictures beyond limits.
+  virtual bool Open(const std::string& file, const VideoLimits& limits, std::string& why) = 0;
   /// The next picture in order; false at the end of the video (or on a broken stream, with
   /// why set).
   virtual bool Next(VideoFrame& frame, std::string& why) = 0;
   /// Back to the first picture; false with why set when the file cannot be read again.
   virtual bool Rewind(std::string& why) = 0;
-  virtual int width() const = 0;   ///< pixels
-  virtual int height() const = 0;  ///< pixels
+  virtual int width() const = 0;   ///< pixels of the pictures handed out
+  virtual int height() const = 0;  ///< pixels of the pictures handed out
   /// The length of the video in seconds, 0 when the file does not say.
   virtual double length() const = 0;
 };

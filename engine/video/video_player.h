@@ -1,10 +1,13 @@
 #pragma once
 // VideoPlayer: plays one video file into a texture that images draw (UiImage through
 // sprite()). Time runs on the game clock, so a paused game pauses its videos. Pictures come
-// from the installed VideoDecoder backend; sound is never played.
+// from the installed VideoDecoder backend, decoded ahead on a thread of their own (see
+// VideoStream): a frame of the game only uploads a picture that is ready, and waits for one at
+// most pictureWaitSeconds. Sound is never played.
 //
-// A file that cannot be opened is one error line naming it, and the player stays stopped with
-// no texture; so does a build without a decoder.
+// A file that cannot be played (it does not open, its stream breaks, its pictures are larger
+// or come faster than the limits allow) is one error line naming it; the player stops, keeps
+// no picture of it, and tells errorReceived. A build without a decoder gives the line too.
 
 #include <functional>
 #include <memory>
@@ -17,29 +20,46 @@
 
 namespace eng {
 
+class VideoStream;
+
 class VideoPlayer : public Component {
  public:
+  VideoPlayer();
+  ~VideoPlayer() override;
+
   /// The file to play: a path on disk (a download) or one made with Resources::FileFor.
   std::string url;
   /// At the end the video starts again from its first picture.
   bool isLooping = true;
   /// Plays from Start without being asked.
   bool playOnAwake = false;
+  /// The box the pictures are scaled down to fit, in pixels; set it to the size they show at.
+  int maxPictureWidth = 1024;
+  int maxPictureHeight = 1024;
+  /// The longest one frame (or Play) waits for a picture that is due but not decoded yet.
+  double pictureWaitSeconds = 0.002;
   /// Runs each time a video that does not loop has shown its last picture and stopped.
   std::function<void()> loopPointReached;
+  /// Runs once per Play when its first picture is in the texture.
+  std::function<void()> started;
+  /// Runs once when the file cannot be played, after its error line, with that line's text
+  /// after the file's name.
+  std::function<void(const std::string& why)> errorReceived;
 
-  /// Opens url (again, when it changed) and plays from the first picture; the first picture
-  /// is in the texture when this returns. False, with one error line, when it cannot open.
+  /// Plays url from its first picture. The first picture is in the texture when this returns
+  /// if the decoder had it within pictureWaitSeconds; otherwise a later frame brings it (and
+  /// a failure found later stops the player then). False, with one error line, when the video
+  /// was found unplayable in that time or the build has no decoder.
   bool Play();
   /// Stops and goes back to the start; the texture keeps the last picture.
   void Stop();
-  /// Holds the current picture; Play goes on from here.
+  /// Holds the current picture.
   void Pause();
   bool isPlaying() const { return playing_; }
   /// Seconds into the video.
   double time() const { return time_; }
   /// Length of the open video in seconds (0 before one opened).
-  double length() const;
+  double length() const { return length_; }
   /// Pictures shown since the last Play, the first included; grows across loops.
   int framesShown() const { return framesShown_; }
   /// The pictures land here; null until a video opened. Same texture for the whole video.
@@ -54,24 +74,24 @@ class VideoPlayer : public Component {
   void Update() override;
 
  private:
-  bool OpenIfNeeded();
-  bool DecodeNext();
-  void ShowPending();
-  void ReachEnd();
+  /// Takes what the stream has ready, up to the pictures due by time_; false when it failed.
+  bool Advance(double waitSeconds);
+  void Opened(int width, int height, double length);
+  /// The error line; errorReceived hears of it when the file is to blame (not the build).
+  void Failed(const std::string& why, bool fileAtFault);
   double EndSeconds() const;
 
   /// How long the last picture stays when the file gives no length (15 pictures a second).
   static constexpr double kFallbackFrameSeconds = 1.0 / 15;
 
-  std::unique_ptr<VideoDecoder> decoder_;
-  std::string openedUrl_;
+  std::unique_ptr<VideoStream> stream_;
   std::shared_ptr<Texture> texture_;
   std::shared_ptr<Sprite> sprite_;
-  VideoFrame pending_;
-  bool hasPending_ = false;
   bool playing_ = false;
+  bool opened_ = false;
   double time_ = 0;
-  double lastSeconds_ = 0;  // when the picture now in the texture was due
+  double length_ = 0;
+  double lastSeconds_ = 0;  // when the latest picture taken was due
   int framesShown_ = 0;
 };
 

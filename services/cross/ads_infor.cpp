@@ -1,5 +1,6 @@
 #include "services/cross/ads_infor.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdlib>
@@ -50,10 +51,24 @@ std::string Text(const std::string& value) {
 
 std::optional<std::vector<AdsInfor>> ParseCrossDocument(const std::string& text,
                                                         std::string& error) {
+  // Both limits are checked before anything is cut or copied, so an oversized document costs
+  // one pass over its bytes and nothing more.
+  if (text.size() > kMaxCrossDocumentBytes) {
+    error = "larger than the " + std::to_string(kMaxCrossDocumentBytes) +
+            " bytes a promotion document may have";
+    return std::nullopt;
+  }
+  const size_t records = static_cast<size_t>(std::count(text.begin(), text.end(), ';')) + 1;
+  if (records > kMaxCrossEntries) {
+    error = std::to_string(records) + " records, more than the " +
+            std::to_string(kMaxCrossEntries) + " a promotion document may have";
+    return std::nullopt;
+  }
   std::vector<AdsInfor> entries;
-  const std::vector<std::string> records = Split(text, ';');
-  for (size_t i = 0; i < records.size(); ++i) {
-    const std::vector<std::string> fields = Split(records[i], '-');
+  entries.reserve(records);
+  const std::vector<std::string> recordTexts = Split(text, ';');
+  for (size_t i = 0; i < recordTexts.size(); ++i) {
+    const std::vector<std::string> fields = Split(recordTexts[i], '-');
     const std::string where = "record " + std::to_string(i + 1);
     if (fields.size() < 4) {
       error = where + ": expected ID-video-store-name";

@@ -8,7 +8,10 @@
 // video address, store address, name; fields after the fourth are ignored. So
 // "7-V7-G7-Seven;8-V8-G8-Eight" holds two entries. A record with fewer than four fields or an
 // ID that is not an integer makes the whole document malformed; so does a trailing ";".
+// A document longer than kMaxCrossDocumentBytes or with more than kMaxCrossEntries records is
+// refused whole as well: the card shows one entry at a time, and every entry costs a download.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +28,11 @@ struct AdsInfor {
       : ID(id), GameUrl(std::move(game)), videoUrl(std::move(video)), NameGame(std::move(name)) {}
   bool operator==(const AdsInfor&) const = default;
 };
+
+/// The longest promotion document read: 2 MiB.
+inline constexpr std::size_t kMaxCrossDocumentBytes = std::size_t{2} << 20;
+/// The most entries a promotion document may list.
+inline constexpr std::size_t kMaxCrossEntries = 32;
 
 /// The entries of a promotion document in order, or nothing (with error naming the record)
 /// when it is malformed.

@@ -5,6 +5,7 @@ void CrossAdsPrefab::Reflect(eng::Fields<CrossAdsPrefab>& f) {
   f.Add("txtShowName", &CrossAdsPrefab::txtShowName);
   f.Add("tv", &CrossAdsPrefab::tv);
   f.Add("obcrossinstall", &CrossAdsPrefab::obcrossinstall);
+  f.Add("poster", &CrossAdsPrefab::poster);
   f.Method("ClickCross", &CrossAdsPrefab::ClickCross);
 }
 

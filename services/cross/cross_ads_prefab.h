@@ -1,6 +1,7 @@
 #pragma once
 // CrossAdsPrefab: the cross-promotion card (the template "CrossAds"): the video frame, the
-// second part shown with it, the promoted game's name and the button that opens its page.
+// second part shown with it, the promoted game's name, the button that opens its page, and the
+// poster shown while there is no video.
 
 #include <functional>
 
@@ -21,6 +22,8 @@ class CrossAdsPrefab : public eng::Component {
   eng::Ref<eng::UiImage> tv;
   /// Shown together with the video (the install badge).
   eng::Ref<eng::GameObject> obcrossinstall;
+  /// Our own picture, under the video frame: what the card shows while it has no video.
+  eng::Ref<eng::GameObject> poster;
   /// The frame's pop-in over the 0.35 s of the reveal: a little past full size, then back.
   /// The same for every card (templates carry no curves).
   eng::AnimationCurve curveIn = eng::AnimationCurve::Linear({{0, 0}, {0.7f, 1.08f}, {1, 1}});

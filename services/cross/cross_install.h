@@ -3,13 +3,21 @@
 // of promoted games from the promotion document and the downloads of their videos. Each entry
 // whose video is on disk is remembered in the settings store ("adsInfor" + index, with
 // "CROSS_TOTAL" entries in all); every show of the card picks one of them at random and plays
-// its video, looping and silent.
+// its video, looping and silent. Until a video shows, and when there is none, the card shows
+// our own poster and a click on it does nothing.
 //
-// Downloads go through the HTTP client into a temporary file that is renamed into place only
-// when the whole body has arrived with a success status: a failed download (an error status, a
-// cut connection, a full disk) leaves no file and writes one line, and is tried again at the
-// next document. Answers come back on ExecuteOnMainThread, drained every frame.
+// The videos are files the game can fetch again, so they live in the cache folder
+// (CacheFolder), one per listed ID; files of IDs a new document no longer lists are removed.
+// Downloads run one after the other through the HTTP client into a temporary file that is
+// renamed into place only when the whole body has arrived with a success status: a failed
+// download (an error status, a cut connection, a full disk) leaves no file and writes one line,
+// and is tried again at the next document. A video larger than 32 MiB, or one the player
+// cannot play (broken, pictures too large or too many a second), is refused: its file goes and
+// "cache{ID}.refused" keeps its address, so it is not fetched again until the document gives
+// that entry another video. No download starts that would leave less than 64 MiB free.
+// Answers come back on ExecuteOnMainThread, drained every frame.
 
+#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -45,6 +53,8 @@ class CrossInstall : public eng::Component, public CrossPromotion {
   /// The card's video frame and its second part, taken from the card at start.
   eng::Ref<eng::UiImage> tv;
   eng::Ref<eng::GameObject> obcrossinstall;
+  /// The card's poster, taken from the card at start.
+  eng::Ref<eng::GameObject> poster;
   /// The frame's canvas group (its alpha).
   eng::Ref<eng::CanvasGroup> tvcg;
   /// The one card, created at start.
@@ -67,8 +77,12 @@ class CrossInstall : public eng::Component, public CrossPromotion {
   /// The stored number of entries ("CROSS_TOTAL", 0 when unset).
   static int CrossAdsTotal();
   static void SetCrossAdsTotal(int total);
-  /// The cached video of an entry: persistent folder + "/cache{ID}.mp4".
+  /// Where the videos are kept: the temporary (cache) folder + "/cross"; made when asked for.
+  static std::string CacheFolder();
+  /// The cached video of an entry: CacheFolder() + "/cache{ID}.mp4".
   static std::string CacheFile(int id);
+  /// Holds the video address of an entry whose video was refused.
+  static std::string RefusedFile(int id);
   /// The stored entry of an index; nothing when none is stored, and also (with the error line
   /// "cant load Ads infor") when what is stored cannot be read.
   static std::optional<AdsInfor> LoadStoredEntry(int index);
@@ -83,8 +97,10 @@ class CrossInstall : public eng::Component, public CrossPromotion {
   /// The card's click: opens the shown entry's store page, or says there is no network.
   void LoadLinkGame();
 
-  /// Downloads in flight (for tests that wait for them).
-  int downloadsInFlight() const { return downloadsInFlight_; }
+  /// Downloads waiting or in flight (for tests that wait for them).
+  int downloadsInFlight() const {
+    return static_cast<int>(downloads_.size()) + (downloading_ ? 1 : 0);
+  }
 
   static void Reflect(eng::Fields<CrossInstall>& f);
 
@@ -95,12 +111,25 @@ class CrossInstall : public eng::Component, public CrossPromotion {
   void OnDestroy() override;
 
  private:
+  struct PendingDownload {
+    int index;
+    AdsInfor entry;
+  };
+
   void ProcessDocument(const std::string& text);
+  void StartNextDownload();
   void Download(int index, const AdsInfor& entry);
   void Reveal();
+  void DropShownVideo();
+  static bool IsRefused(const AdsInfor& entry);
+  static void Refuse(const AdsInfor& entry);
+  static void MoveEarlierVideos();
+  static void RemoveUnlisted(const std::vector<AdsInfor>& entries);
 
   bool registered_ = false;
-  int downloadsInFlight_ = 0;
+  bool promotionShown_ = false;
+  bool downloading_ = false;
+  std::deque<PendingDownload> downloads_;
   // After the queue: the client's worker is joined before the queue its answers go to.
   std::unique_ptr<eng::HttpClient> http_;
 };

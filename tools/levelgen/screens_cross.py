@@ -28,8 +28,13 @@ def _card():
         {"type": "Button", "onClick": [
             {"target": ".", "component": "CrossAdsPrefab", "method": "ClickCross"}]},
         {"type": "CrossAdsPrefab", "farther": ".", "txtShowName": "Name", "tv": "Tv",
-         "obcrossinstall": "Install"},
+         "obcrossinstall": "Install", "poster": "Poster"},
     ], children=[
+        # Our own picture in the frame's place, under it: what the card shows while it has no
+        # video (no list, offline, a download or a video that failed).
+        obj("Poster", active=False, components=[
+            rect((0.5, 0.5), (0.5, 0.5), (FRAME, FRAME), (0, 12)),
+            {"type": "Image", "sprite": "art/cross_poster", "raycastTarget": False}]),
         # Hidden until the reveal: the manager shows it with the video playing in it.
         obj("Tv", active=False, components=[
             rect((0.5, 0.5), (0.5, 0.5), (FRAME, FRAME), (0, 12)),

@@ -1,5 +1,7 @@
 #include "engine/video/av/av_video_decoder.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -24,13 +26,21 @@ class AvVideoDecoder final : public VideoDecoder {
  public:
   ~AvVideoDecoder() override { Close(); }
 
-  bool Open(const std::string& file, std::string& why) override {
+  bool Open(const std::string& file, const VideoLimits& limits, std::string& why) override {
     Close();
+    limits_ = limits;
     int code = avformat_open_input(&format_, file.c_str(), nullptr, nullptr);
     if (code < 0) {
       why = AvErrorText(code);
       format_ = nullptr;
       return false;
+    }
+    // The container's header gives the picture size: a refused size is refused here, before
+    // finding the stream's details decodes a first picture of it.
+    for (unsigned i = 0; i < format_->nb_streams; ++i) {
+      const AVCodecParameters* parameters = format_->streams[i]->codecpar;
+      if (parameters->codec_type != AVMEDIA_TYPE_VIDEO) continue;
+      if (!SizeAllowed(parameters->width, parameters->height, why)) return Fail(why, why);
     }
     code = avformat_find_stream_info(format_, nullptr);
     if (code < 0) return Fail(why, AvErrorText(code));
@@ -43,11 +53,15 @@ class AvVideoDecoder final : public VideoDecoder {
     if (code < 0) return Fail(why, AvErrorText(code));
     // One thread: the videos are small, and the game's frame keeps to one core.
     codecContext_->thread_count = 1;
+    // Pictures that grow larger in the middle of the stream are refused by libavcodec itself.
+    codecContext_->max_pixels = limits_.maxSourcePixels;
     code = avcodec_open2(codecContext_, codec, nullptr);
     if (code < 0) return Fail(why, AvErrorText(code));
     if (codecContext_->width <= 0 || codecContext_->height <= 0) {
       return Fail(why, "the video has no picture size");
     }
+    if (!SizeAllowed(codecContext_->width, codecContext_->height, why)) return Fail(why, why);
+    FitOutput(codecContext_->width, codecContext_->height);
     packet_ = av_packet_alloc();
     frame_ = av_frame_alloc();
     if (!packet_ || !frame_) return Fail(why, "out of memory");
@@ -100,8 +114,8 @@ class AvVideoDecoder final : public VideoDecoder {
     return true;
   }
 
-  int width() const override { return codecContext_ ? codecContext_->width : 0; }
-  int height() const override { return codecContext_ ? codecContext_->height : 0; }
+  int width() const override { return codecContext_ ? outWidth_ : 0; }
+  int height() const override { return codecContext_ ? outHeight_ : 0; }
 
   double length() const override {
     if (!format_) return 0;
@@ -118,9 +132,28 @@ class AvVideoDecoder final : public VideoDecoder {
     return false;
   }
 
+  bool SizeAllowed(int w, int h, std::string& why) const {
+    if (w <= limits_.maxSourceSide && h <= limits_.maxSourceSide &&
+        static_cast<std::int64_t>(w) * h <= limits_.maxSourcePixels) {
+      return true;
+    }
+    why = "pictures of " + std::to_string(w) + "x" + std::to_string(h) + " pixels, more than the " +
+          std::to_string(limits_.maxSourceSide) + " a side and " +
+          std::to_string(limits_.maxSourcePixels) + " in all a video may have";
+    return false;
+  }
+
+  // The pictures shrink to fit the box they are shown in; a smaller video keeps its size.
+  void FitOutput(int w, int h) {
+    const double scale = std::min({1.0, static_cast<double>(limits_.fitWidth) / w,
+                                   static_cast<double>(limits_.fitHeight) / h});
+    outWidth_ = std::max(1, static_cast<int>(w * scale + 0.5));
+    outHeight_ = std::max(1, static_cast<int>(h * scale + 0.5));
+  }
+
   bool Convert(VideoFrame& out, std::string& why) {
-    const int w = codecContext_->width;
-    const int h = codecContext_->height;
+    const int w = outWidth_;
+    const int h = outHeight_;
     scaler_ = sws_getCachedContext(scaler_, frame_->width, frame_->height,
                                    static_cast<AVPixelFormat>(frame_->format), w, h,
                                    AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
@@ -166,6 +199,9 @@ class AvVideoDecoder final : public VideoDecoder {
   AVFrame* frame_ = nullptr;
   SwsContext* scaler_ = nullptr;
   std::vector<uint8_t> scratch_;
+  VideoLimits limits_;
+  int outWidth_ = 0;
+  int outHeight_ = 0;
   int stream_ = -1;
   bool draining_ = false;
 };

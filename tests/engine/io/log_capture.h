@@ -18,6 +18,8 @@ class LogCapture {
     eng::Log::RemoveSink(id_);
     eng::Log::SetStderr(true);
   }
+  /// Forgets the lines so far.
+  void Clear() { lines_.clear(); }
   /// Every line, info and error, in order.
   std::vector<std::string> Lines() const {
     std::vector<std::string> out;

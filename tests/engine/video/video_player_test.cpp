@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -26,13 +27,20 @@ class VideoPlayerTest : public ::testing::Test {
     sink_ = Log::AddSink([this](LogLevel level, const std::string& line) {
       if (level == LogLevel::Error) errors_.push_back(line);
     });
-    player_ = scene_.CreateObject("Tv")->AddComponent<VideoPlayer>();
-    player_->url = kTiny;
+    player_ = NewPlayer(kTiny);
   }
   void TearDown() override {
     Log::RemoveSink(sink_);
     Log::SetStderr(true);
     VideoDecoders::Install(nullptr);
+  }
+  /// A player that waits for its pictures as long as it takes, so counts of pictures follow
+  /// the game clock alone.
+  VideoPlayer* NewPlayer(const std::string& url) {
+    VideoPlayer* player = scene_.CreateObject("Tv")->AddComponent<VideoPlayer>();
+    player->url = url;
+    player->pictureWaitSeconds = 5;
+    return player;
   }
   void Run(float seconds) {
     for (float t = 0; t < seconds - 1e-4f; t += 0.02f) scene_.Frame(0.02f);
@@ -107,8 +115,7 @@ TEST_F(VideoPlayerTest, AFileThatCannotPlayIsOneLineAndNoPicture) {
     SCOPED_TRACE(c.url);
     errors_.clear();
     if (!c.withDecoder) VideoDecoders::Install(nullptr);
-    VideoPlayer* player = scene_.CreateObject("Other")->AddComponent<VideoPlayer>();
-    player->url = c.url;
+    VideoPlayer* player = NewPlayer(c.url);
     EXPECT_FALSE(player->Play());
     EXPECT_FALSE(player->isPlaying());
     EXPECT_FALSE(player->texture());
@@ -118,6 +125,80 @@ TEST_F(VideoPlayerTest, AFileThatCannotPlayIsOneLineAndNoPicture) {
     EXPECT_EQ(errors_.size(), 1u);
   }
   std::remove(notVideo.c_str());
+}
+
+std::string ReadFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+TEST_F(VideoPlayerTest, PicturesAreScaledDownToTheBoxTheyShowIn) {
+  // 64 by 32 pictures into a box of 16 by 16: 16 by 8, the shape kept. A box larger than the
+  // video leaves it at its size.
+  VideoPlayer* wide = NewPlayer("tests/engine/video/data/wide.mp4");
+  wide->maxPictureWidth = 16;
+  wide->maxPictureHeight = 16;
+  ASSERT_TRUE(wide->Play());
+  EXPECT_EQ(wide->texture()->width(), 16);
+  EXPECT_EQ(wide->texture()->height(), 8);
+  EXPECT_EQ(wide->texture()->image().width, 16);
+  player_->maxPictureWidth = 200;
+  ASSERT_TRUE(player_->Play());
+  EXPECT_EQ(player_->texture()->width(), 16);
+}
+
+// Videos from outside: each one that breaks a limit or cannot be read stops its player with one
+// line, and errorReceived hears of it once; nothing keeps a core busy afterwards.
+TEST_F(VideoPlayerTest, AVideoBeyondTheLimitsIsOneLineAndStops) {
+  // tiny.mp4 with its header claiming pictures of 16000 by 16000.
+  std::string huge = ReadFile(kTiny);
+  const size_t entry = huge.find("avc1", huge.find("stsd"));
+  ASSERT_NE(entry, std::string::npos);
+  for (size_t at : {entry + 28, entry + 30}) {
+    huge[at] = static_cast<char>(16000 >> 8);
+    huge[at + 1] = static_cast<char>(16000 & 0xff);
+  }
+  const std::string hugeFile =
+      (std::filesystem::temp_directory_path() / "tl_video_test_huge.mp4").string();
+  std::ofstream(hugeFile, std::ios::binary) << huge;
+  const std::string cutFile =
+      (std::filesystem::temp_directory_path() / "tl_video_test_cut.mp4").string();
+  std::ofstream(cutFile, std::ios::binary) << ReadFile(kTiny).substr(0, 600);
+
+  struct Case {
+    std::string url;
+    std::string line;
+  };
+  const Case cases[] = {
+      {hugeFile,
+       ": cannot play the video: pictures of 16000x16000 pixels, more than the 4096 a "
+       "side and 8294400 in all a video may have"},
+      {"tests/engine/video/data/too_wide.mp4",
+       ": cannot play the video: pictures of 4112x16 pixels, more than the 4096 a side and "
+       "8294400 in all a video may have"},
+      // 600 pictures 10 microseconds apart.
+      {"tests/engine/video/data/fast.mp4",
+       ": cannot play the video: more than 120 pictures a second"},
+      {cutFile, ": cannot play the video: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.url);
+    errors_.clear();
+    std::vector<std::string> heard;
+    VideoPlayer* player = NewPlayer(c.url);
+    player->errorReceived = [&heard](const std::string& why) { heard.push_back(why); };
+    player->Play();
+    for (int frame = 0; frame < 300 && player->isPlaying(); ++frame) scene_.Frame(0.02f);
+    EXPECT_FALSE(player->isPlaying());
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_EQ(errors_[0].rfind(c.url + c.line, 0), 0u) << errors_[0];
+    ASSERT_EQ(heard.size(), 1u);
+    EXPECT_EQ(c.url + ": " + heard[0], errors_[0]);
+    Run(0.2f);
+    EXPECT_EQ(errors_.size(), 1u);
+  }
+  std::remove(hugeFile.c_str());
+  std::remove(cutFile.c_str());
 }
 
 }  // namespace

@@ -53,6 +53,35 @@ TEST(CrossDocument, AMalformedDocumentGivesNothingAndNamesTheRecord) {
   }
 }
 
+TEST(CrossDocument, ALongDocumentIsRefusedWholeBeforeItIsRead) {
+  auto records = [](size_t n) {
+    std::string text;
+    for (size_t i = 0; i < n; ++i) text += (i ? ";" : "") + std::to_string(i) + "-V-G-N";
+    return text;
+  };
+  std::string error;
+  auto full = ParseCrossDocument(records(kMaxCrossEntries), error);
+  ASSERT_TRUE(full) << error;
+  EXPECT_EQ(full->size(), kMaxCrossEntries);
+
+  struct Case {
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {records(kMaxCrossEntries + 1), "33 records, more than the 32 a promotion document may have"},
+      {records(100000), "100000 records, more than the 32 a promotion document may have"},
+      // One record whose name alone is too long.
+      {"1-V-G-" + std::string(kMaxCrossDocumentBytes, 'n'),
+       "larger than the 2097152 bytes a promotion document may have"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.error);
+    EXPECT_FALSE(ParseCrossDocument(c.text, error));
+    EXPECT_EQ(error, c.error);
+  }
+}
+
 TEST(CrossStoredEntry, IsWrittenInMemberOrderWithoutSpacesAndReadBackByName) {
   const AdsInfor entry(7, "V7", "G7", "Seven \"7\"");
   const std::string json = AdsInforToJson(entry);

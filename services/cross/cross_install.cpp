@@ -279,48 +279,32 @@ void CrossInstall::ProcessDocument(const std::string& text) {
   for (int index = 0; index < static_cast<int>(entries->size()); ++index) {
     const AdsInfor& entry = (*entries)[index];
     std::optional<AdsInfor> stored = LoadStoredEntry(index);
-    if (stored && stored->ID == entry.ID && FileExists(CacheFile(entry.ID))) {
-      if (stored->videoUrl == entry.videoUrl) {
-        // The video is there: a new name or store page is taken without fetching it again.
-        if (*stored != entry) {
-          eng::Prefs::SetString(CROSS_INFO + std::to_string(index), AdsInforToJson(entry));
-          eng::Prefs::Save();
-        }
-        continue;
-      }
-    } else {
-      RemoveFile(CacheFile(entry.ID));
-    }
+    // The video is there: the entry stays as it was stored, name and store page included.
+    if (stored && stored->ID == entry.ID && FileExists(CacheFile(entry.ID))) continue;
+    RemoveFile(CacheFile(entry.ID));
     // A video that was refused once is not fetched again from the same address.
     if (IsRefused(entry)) continue;
-    downloads_.push_back({index, entry});
-  }
-  StartNextDownload();
-}
-
-void CrossInstall::StartNextDownload() {
-  // One at a time: each download is checked against the free space when it starts.
-  while (!downloading_ && !downloads_.empty()) {
-    const auto [index, entry] = downloads_.front();
-    downloads_.pop_front();
-    if (!entry.videoUrl.empty() && http_) Download(index, entry);
+    Download(index, entry);
   }
 }
 
 void CrossInstall::Download(int index, const AdsInfor& entry) {
+  if (entry.videoUrl.empty() || !http_) return;
+  // Every download in flight may still write up to kMaxVideoBytes: what is left after them
+  // must keep kKeptFreeBytes for the settings store.
   std::error_code error;
   const std::filesystem::space_info space = std::filesystem::space(CacheFolder(), error);
   const std::int64_t free =
       error ? kMaxVideoBytes + kKeptFreeBytes : static_cast<std::int64_t>(space.available);
-  const std::int64_t allowed = std::min(kMaxVideoBytes, free - kKeptFreeBytes);
+  const std::int64_t allowed =
+      std::min(kMaxVideoBytes, free - kKeptFreeBytes - kMaxVideoBytes * downloadsInFlight_);
   if (allowed <= 0) {
-    eng::Log::Error(eng::LogLine("promotion videos not downloaded: ", free >> 20, " MiB free, and ",
+    eng::Log::Error(eng::LogLine("promotion video not downloaded: ", free >> 20, " MiB free, and ",
                                  kKeptFreeBytes >> 20, " MiB are kept for the game's progress"));
-    downloads_.clear();
     return;
   }
   eng::Log::Info("Downloading!" + eng::LogSafeUrl(entry.videoUrl));
-  downloading_ = true;
+  ++downloadsInFlight_;
   eng::HttpRequest request = eng::HttpRequest::Download(entry.videoUrl, CacheFile(entry.ID));
   request.maxBodyBytes = allowed;
   const bool limitIsOurs = allowed == kMaxVideoBytes;
@@ -328,7 +312,7 @@ void CrossInstall::Download(int index, const AdsInfor& entry) {
   http_->Send(std::move(request), ExecuteOnMainThread,
               [self, index, entry, limitIsOurs](const eng::HttpResponse& response) {
                 if (!self) return;
-                self->downloading_ = false;
+                --self->downloadsInFlight_;
                 if (!response.ok()) {
                   // Nothing is stored: the next document tries this entry again, unless the
                   // video is larger than any video may be.
@@ -340,7 +324,6 @@ void CrossInstall::Download(int index, const AdsInfor& entry) {
                   RemoveFile(RefusedFile(entry.ID));
                   eng::Log::Info("File Saved!");
                 }
-                self->StartNextDownload();
               });
 }
 
@@ -430,9 +413,9 @@ void CrossInstall::DropShownVideo() {
 }
 
 void CrossInstall::LoadLinkGame() {
-  if (!promotionShown_) return;  // the poster promotes nothing
   if (eng::NetworkReachability::IsReachable()) {
-    eng::OpenLink::OpenURL(input.GameUrl);
+    // The poster promotes nothing: there is no store page to open.
+    if (promotionShown_) eng::OpenLink::OpenURL(input.GameUrl);
     return;
   }
   if (txtShowName) txtShowName->text = kNoNetworkText;

@@ -17,7 +17,6 @@
 // that entry another video. No download starts that would leave less than 64 MiB free.
 // Answers come back on ExecuteOnMainThread, drained every frame.
 
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,10 +96,8 @@ class CrossInstall : public eng::Component, public CrossPromotion {
   /// The card's click: opens the shown entry's store page, or says there is no network.
   void LoadLinkGame();
 
-  /// Downloads waiting or in flight (for tests that wait for them).
-  int downloadsInFlight() const {
-    return static_cast<int>(downloads_.size()) + (downloading_ ? 1 : 0);
-  }
+  /// Downloads in flight (for tests that wait for them).
+  int downloadsInFlight() const { return downloadsInFlight_; }
 
   static void Reflect(eng::Fields<CrossInstall>& f);
 
@@ -111,13 +108,7 @@ class CrossInstall : public eng::Component, public CrossPromotion {
   void OnDestroy() override;
 
  private:
-  struct PendingDownload {
-    int index;
-    AdsInfor entry;
-  };
-
   void ProcessDocument(const std::string& text);
-  void StartNextDownload();
   void Download(int index, const AdsInfor& entry);
   void Reveal();
   void DropShownVideo();
@@ -128,8 +119,7 @@ class CrossInstall : public eng::Component, public CrossPromotion {
 
   bool registered_ = false;
   bool promotionShown_ = false;
-  bool downloading_ = false;
-  std::deque<PendingDownload> downloads_;
+  int downloadsInFlight_ = 0;
   // After the queue: the client's worker is joined before the queue its answers go to.
   std::unique_ptr<eng::HttpClient> http_;
 };

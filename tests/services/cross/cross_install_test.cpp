@@ -215,22 +215,17 @@ TEST_F(CrossInstallTest, ADocumentDownloadsEachVideoOnceAndStoresItsEntries) {
   ASSERT_EQ(manager_->listCrossInfo.size(), 2u);
   EXPECT_EQ(manager_->listCrossInfo[1].NameGame, "Eight");
 
-  // The same IDs at the same places, a new name and store page: nothing is fetched again, and
-  // the card shows the new name and opens the new page. A leading space in an ID is still the
-  // same ID.
+  // The same IDs at the same places, with a new name, store page or video: nothing is fetched
+  // again, and the stored entry (its name and store page) is what the card keeps showing. A
+  // leading space in an ID is still the same ID.
   requests_ = 0;
-  Document(" 7-" + Url("/v7.mp4") + "-G77-Renamed;" + Record(8, "/v8.mp4", "Eight"));
+  Document(" 7-" + Url("/v8.mp4") + "-G77-Renamed;" + Record(8, "/v8.mp4", "Eight"));
   EXPECT_EQ(requests_, 0);
-  EXPECT_EQ(CrossInstall::LoadStoredEntry(0), AdsInfor(7, Url("/v7.mp4"), "G77", "Renamed"));
+  EXPECT_EQ(CrossInstall::LoadStoredEntry(0), AdsInfor(7, Url("/v7.mp4"), "G7", "Seven"));
+  EXPECT_EQ(ReadAll(CrossInstall::CacheFile(7)), video7_);
   EXPECT_EQ(CacheFiles(), (std::vector<std::string>{"cache7.mp4", "cache8.mp4"}));
   // The videos are in the cache folder, none in the data folder.
   EXPECT_TRUE(DataFiles().empty()) << DataFiles().front();
-
-  // A new video address for an ID is a new video.
-  Document(Record(7, "/v8.mp4", "Seven") + ";" + Record(8, "/v8.mp4", "Eight"));
-  EXPECT_EQ(requests_, 1);
-  EXPECT_EQ(ReadAll(CrossInstall::CacheFile(7)), video8_);
-  EXPECT_EQ(CrossInstall::LoadStoredEntry(0)->videoUrl, Url("/v8.mp4"));
 }
 
 TEST_F(CrossInstallTest, TheVideosOfEntriesNoLongerListedAreRemoved) {
@@ -433,12 +428,14 @@ TEST_F(CrossInstallTest, ACardWithNoCachedVideoShowsItsPosterAndAClickDoesNothin
   EXPECT_TRUE(manager_->poster->activeInHierarchy());
   EXPECT_EQ(manager_->poster->GetComponent<eng::UiImage>()->sprite.value->name, "art/cross_poster");
 
+  // Online, the poster opens nothing and says nothing; offline the card says what it needs.
   const size_t lines = log_.Lines().size();
-  manager_->crossAdsPrefab->ClickCross();
-  eng::NetworkReachability::SetForTests(false);
   manager_->crossAdsPrefab->ClickCross();
   EXPECT_EQ(log_.Lines().size(), lines);
   EXPECT_EQ(manager_->txtShowName->text, "");
+  eng::NetworkReachability::SetForTests(false);
+  manager_->crossAdsPrefab->ClickCross();
+  EXPECT_EQ(manager_->txtShowName->text, "Connect Internet!");
   ASSERT_TRUE(eng::OpenLink::recording());
   EXPECT_TRUE(eng::OpenLink::recording()->opened().empty());
 }

@@ -90,7 +90,9 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
     scene_ = std::make_unique<eng::Scene>();
     return;
   }
-  if (!folderLock_->held()) {
+  std::error_code ignored;
+  // A folder that could not be made has said so already, and nothing else can use it either.
+  if (!folderLock_->held() && std::filesystem::is_directory(data, ignored)) {
     eng::Log::Error(eng::LogLine("cannot lock the data folder (", folderLock_->why(),
                                  "); another copy of the game could use it at the same time"));
   }

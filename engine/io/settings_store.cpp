@@ -192,6 +192,7 @@ SettingsStore::~SettingsStore() {
     sqlite3_busy_timeout(db_, retryBusyTimeoutMs_);
     StoreKept(db_, writes_);
   }
+  SayRetryLines();
   if (!kept_.empty()) {
     size_t values = 0;
     for (const WriteGroup& group : kept_) values += group.size();
@@ -392,6 +393,7 @@ const SettingsStore::Write* SettingsStore::KeptWriteOf(const std::string& key) c
 }
 
 size_t SettingsStore::keptWrites() const {
+  SayRetryLines();
   std::lock_guard<std::mutex> lock(mutex_);
   size_t values = 0;
   for (const WriteGroup& group : kept_) values += group.size();
@@ -399,6 +401,7 @@ size_t SettingsStore::keptWrites() const {
 }
 
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+  SayRetryLines();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (const Write* kept = KeptWriteOf(key)) {
@@ -413,6 +416,7 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
+  SayRetryLines();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (const Write* kept = KeptWriteOf(key)) {
@@ -427,6 +431,7 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) const 
 
 std::string SettingsStore::GetString(const std::string& key,
                                      const std::string& defaultValue) const {
+  SayRetryLines();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (const Write* kept = KeptWriteOf(key)) {
@@ -441,6 +446,7 @@ std::string SettingsStore::GetString(const std::string& key,
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
+  SayRetryLines();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (const Write* kept = KeptWriteOf(key)) return kept->kind == Write::Kind::Set;
@@ -484,6 +490,7 @@ bool SettingsStore::Store(WriteGroup group, const std::string& what) {
   // Opening said once that nothing will be kept.
   if (!db_ || readOnly_) return false;
   if (!kRetriesOnThread) StoreKept(db_, writes_);
+  SayRetryLines();
   std::unique_lock<std::mutex> lock(mutex_);
   if (kept_.empty()) {
     int rc = StoreGroup(db_, writes_, group);
@@ -508,7 +515,6 @@ bool SettingsStore::Store(WriteGroup group, const std::string& what) {
 bool SettingsStore::StoreKept(sqlite3* db, WriteStatements& statements) {
   // The caller of a write appends while this runs; the groups it stores stay visible to
   // reads until they are in the file, so a read never sees a value go back.
-  size_t stored = 0;
   while (true) {
     WriteGroup group;
     {
@@ -518,19 +524,39 @@ bool SettingsStore::StoreKept(sqlite3* db, WriteStatements& statements) {
     }
     int rc = StoreGroup(db, statements, group);
     if (rc != SQLITE_OK && IsPassing(rc)) return false;
-    if (rc != SQLITE_OK) {
-      Log::Error(StoreLine("settings store ", file_, ": cannot store ", group.size(),
-                           " kept values (", sqlite3_errmsg(db), "); they are dropped"));
-    } else {
-      stored += group.size();
-    }
     std::lock_guard<std::mutex> lock(mutex_);
+    if (rc != SQLITE_OK) {
+      retryLines_.push_back(
+          {LogLevel::Error,
+           StoreLine("settings store ", file_, ": cannot store ", group.size(), " kept values (",
+                     sqlite3_errmsg(db), "); they are dropped")});
+    } else {
+      storedSinceKept_ += group.size();
+    }
     kept_.pop_front();
-  }
-  if (stored > 0) {
-    Log::Info(StoreLine("settings store ", file_, ": ", stored, " kept values stored"));
+    if (kept_.empty() && storedSinceKept_ > 0) {
+      retryLines_.push_back({LogLevel::Info, StoreLine("settings store ", file_, ": ",
+                                                       storedSinceKept_, " kept values stored")});
+      storedSinceKept_ = 0;
+    }
   }
   return true;
+}
+
+void SettingsStore::SayRetryLines() const {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (retryLines_.empty()) return;
+    lines.swap(retryLines_);
+  }
+  for (const auto& [level, line] : lines) {
+    if (level == LogLevel::Error) {
+      Log::Error(line);
+    } else {
+      Log::Info(line);
+    }
+  }
 }
 
 void SettingsStore::StartRetries() {

@@ -31,6 +31,8 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/log.h"
+
 struct sqlite3;
 struct sqlite3_stmt;
 
@@ -123,6 +125,9 @@ class SettingsStore {
   bool StoreKept(sqlite3* db, WriteStatements& statements);
   void RetryKept();
   void StartRetries();
+  /// Logs, on the caller's thread, what the retries had to say: log sinks are not made for
+  /// lines from another thread.
+  void SayRetryLines() const;
 
   std::string file_;
   int busyTimeoutMs_;
@@ -135,7 +140,9 @@ class SettingsStore {
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::deque<WriteGroup> kept_;
-  std::string keptWhy_;  // why the first kept write was kept, for the line when it is stored
+  std::string keptWhy_;  // why the first kept write was kept, for the line at quitting
+  size_t storedSinceKept_ = 0;
+  mutable std::vector<std::pair<LogLevel, std::string>> retryLines_;
   bool stopping_ = false;
   std::thread retries_;
 };

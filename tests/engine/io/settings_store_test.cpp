@@ -1,6 +1,7 @@
 #include "engine/io/settings_store.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -8,6 +9,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -261,6 +263,40 @@ TEST_F(SettingsStoreTest, WritesStillKeptAtQuitAreNamedInOneLine) {
   EXPECT_THAT(log.Errors()[1], HasSubstr("1 values written during the run could not be stored"));
   holder.Release();
   EXPECT_EQ(OpenStore()->GetInt("LastLevelKey"), 3);
+}
+
+// Runs in a child process (the file-size limit is the process's): a disk that fills up under
+// the store, then has room again. Exits 0 when the write was kept and then stored.
+void FillTheDiskThenMakeRoom(const std::string& file) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+  std::string failed;
+  {
+    SettingsStore store(SettingsStoreDef{file, 0, 20});
+    store.SetInt("LastLevelKey", 3);
+    // The next commit appends to the write-ahead log, past what may be written now.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit full = limit;
+    full.rlim_cur = static_cast<rlim_t>(fs::file_size(file + "-wal"));
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    if (!store.SetInt("LastLevelKey", 4)) failed += "the write was refused; ";
+    if (store.GetInt("LastLevelKey") != 4) failed += "the write does not read back; ";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (store.keptWrites() != 1) failed += "the write is not kept while the disk is full; ";
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    for (int wait = 0; wait < 1000 && store.keptWrites() > 0; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  if (SettingsStore(SettingsStoreDef{file, 0}).GetInt("LastLevelKey") != 4) {
+    failed += "the write was not stored once there was room";
+  }
+  if (!failed.empty()) std::fprintf(stderr, "%s\n", failed.c_str());
+  std::_Exit(failed.empty() ? 0 : 1);
+}
+
+TEST_F(SettingsStoreTest, AWriteOnAFullDiskIsKeptUntilThereIsRoom) {
+  EXPECT_EXIT(FillTheDiskThenMakeRoom(file), ::testing::ExitedWithCode(0), "");
 }
 
 struct NotAStoreFile {

@@ -21,6 +21,7 @@
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
+#include "engine/io/folder_lock.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
@@ -81,6 +82,20 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
   }
   eng::Folders::Configure(options_.dataDir);
   const std::string& data = eng::Folders::Persistent();
+  // Before anything of the folder is opened: the copy already on it owns its log and store.
+  folderLock_ = std::make_unique<eng::FolderLock>(data);
+  if (folderLock_->heldByAnother()) {
+    eng::Log::Error(eng::LogLine("data folder ", data, " is in use by another copy of the game (",
+                                 folderLock_->why(), "); quitting"));
+    scene_ = std::make_unique<eng::Scene>();
+    return;
+  }
+  std::error_code ignored;
+  // A folder that could not be made has said so already, and nothing else can use it either.
+  if (!folderLock_->held() && std::filesystem::is_directory(data, ignored)) {
+    eng::Log::Error(eng::LogLine("cannot lock the data folder (", folderLock_->why(),
+                                 "); another copy of the game could use it at the same time"));
+  }
   logFile_ = std::make_unique<eng::LogFile>(data + "/tinderloft.log");
   eng::Log::Info(
       eng::LogLine("data folder ", data, ", temporary folder ", eng::Folders::Temporary()));
@@ -109,13 +124,17 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
 }
 
 GameApp::~GameApp() {
-  scene_.reset();
-  scriptRenderer_.reset();
-  eng::Prefs::Close();
-  logFile_.reset();
-  if (!removeDataAtEnd_.empty()) {
-    std::error_code ignored;
-    std::filesystem::remove_all(removeDataAtEnd_, ignored);
+  // A copy that found the folder taken opened nothing of it, and must close nothing.
+  if (!folderLock_->heldByAnother()) {
+    scene_.reset();
+    scriptRenderer_.reset();
+    eng::Prefs::Close();
+    logFile_.reset();
+    folderLock_.reset();
+    if (!removeDataAtEnd_.empty()) {
+      std::error_code ignored;
+      std::filesystem::remove_all(removeDataAtEnd_, ignored);
+    }
   }
   if (!options_.script.empty()) {
     eng::Log::RemoveSink(printSink_);
@@ -135,6 +154,7 @@ bool GameApp::ShouldContinue(int64_t frames) const {
 }
 
 int GameApp::Run() {
+  if (folderLock_->heldByAnother()) return 1;
   int code = !options_.script.empty() ? RunScript()
              : options_.windowed()    ? RunWindow()
                                       : RunHeadless();

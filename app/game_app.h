@@ -1,6 +1,7 @@
 #pragma once
-// One run of the game: opens the folders, the log file and the settings store, seeds the
-// random source, builds the scene and runs its frames, in one of four ways:
+// One run of the game: takes the data folder for itself (a second copy on it quits), opens the
+// log file and the settings store, seeds the random source, builds the scene and runs its
+// frames, in one of four ways:
 //   - the desktop window (the default), optionally recording the player's input as a script;
 //   - headless, frames back to back;
 //   - headless with --screenshot, writing the last frame to a PNG;
@@ -17,6 +18,7 @@
 
 #include "app/app_options.h"
 #include "app/scenario_script.h"
+#include "engine/io/folder_lock.h"
 #include "engine/io/log_file.h"
 #include "engine/io/temp_folder.h"
 #include "engine/platform/headless_renderer.h"
@@ -41,9 +43,9 @@ class GameApp {
 
   /// Loads the scene asked for, then runs frames until the frame count is reached, the script
   /// ends, the window closes or a stop is requested. Returns the exit code: 0 when all went
-  /// well; 1 when the scene could not be loaded, the window could not open, the screenshot
-  /// could not be written or a scenario expectation failed (one line each says why); 2 when
-  /// the script itself cannot be read.
+  /// well; 1 when another copy of the game runs on the data folder, the scene could not be
+  /// loaded, the window could not open, the screenshot could not be written or a scenario
+  /// expectation failed (one line each says why); 2 when the script itself cannot be read.
   int Run();
   /// Ends the loop after the current frame; safe from a signal handler.
   static void RequestStop();
@@ -76,6 +78,8 @@ class GameApp {
   std::optional<ScenarioScript> script_;
   std::string scriptError_;
   uint64_t seed_ = 0;
+  // Held for the whole run, restarts included; a second copy on the folder quits at once.
+  std::unique_ptr<eng::FolderLock> folderLock_;
   std::unique_ptr<eng::LogFile> logFile_;
   std::unique_ptr<eng::Scene> scene_;
   // Draws script runs that want a screenshot; it draws each scene a restart makes.

@@ -5,6 +5,7 @@
 #include "app/snapshot.h"
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
+#include "engine/io/prefs.h"
 #include "engine/platform/open_link.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/services/analytics_recorder.h"
@@ -77,6 +78,14 @@ eng::Json ServicesSection(eng::Scene&) {
   return section;
 }
 
+// The settings store: whether it keeps what the player earns, and the writes it holds until the
+// file takes them (another process's lock, a full disk).
+eng::Json StoreSection(eng::Scene&) {
+  const eng::SettingsStore* store = eng::Prefs::Store();
+  if (!store) return nullptr;
+  return {{"keepsProgress", store->keepsWrites()}, {"keptWrites", store->keptWrites()}};
+}
+
 }  // namespace
 
 void AddGameSnapshotSections() {
@@ -85,6 +94,7 @@ void AddGameSnapshotSections() {
   SnapshotSections::Add("hand", HandSection);
   SnapshotSections::Add("platform", PlatformSection);
   SnapshotSections::Add("services", ServicesSection);
+  SnapshotSections::Add("store", StoreSection);
 }
 
 }  // namespace app

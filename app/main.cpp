@@ -46,9 +46,10 @@ int main(int argc, char** argv) {
     return parsed.exitCode;
   }
   if (!UseContentNextToProgram()) return 1;
-  // Ctrl-C and a polite kill end the loop after the frame, so the log says how far it got.
-  std::signal(SIGINT, StopOnSignal);
-  std::signal(SIGTERM, StopOnSignal);
+  // Ctrl-C, a polite kill, a closed terminal and Ctrl-\ end the loop after the frame, so the
+  // game shuts down as a closed window does (the push socket and the write-ahead log go with
+  // it) and the log says how far it got.
+  for (int stop : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(stop, StopOnSignal);
   app::GameApp game(*parsed.options);
   return game.Run();
 }

@@ -6,6 +6,7 @@
 #include "ui/home/home.h"
 #include "ui/list_level/item_level.h"
 #include "ui/list_level/list_level.h"
+#include "ui/notice/progress_notice.h"
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
@@ -31,6 +32,7 @@ void RegisterUi(eng::ComponentRegistry& registry) {
   registry.Register<RateController>("RateController");
   registry.Register<RatePopup>("RatePopup");
   registry.Register<LoadingAdsPopup>("LoadingAdsPopup");
+  registry.Register<ProgressNotice>("ProgressNotice");
   registry.Register<ImageCapturing>("ImageCapturing");
   registry.Register<BaseButton>("BaseButton");
   registry.Register<ScaleScreen>("ScaleScreen");

@@ -6,6 +6,10 @@ std::string SectionSettings::AdsInforKey(int index) {
   return AdsInforKeyPrefix + std::to_string(index);
 }
 
+bool SectionSettings::CanKeepProgress() {
+  return eng::Prefs::Store() && eng::Prefs::Store()->keepsWrites();
+}
+
 bool SectionSettings::ReadBool(const std::string& key, bool defaultValue) {
   return eng::Prefs::GetInt(key, defaultValue ? 1 : 0) == 1;
 }

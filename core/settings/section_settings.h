@@ -41,6 +41,10 @@ class SectionSettings {
   static bool WinAllLevel();
   static bool SetWinAllLevel(bool value);
 
+  /// Whether what the player earns from now on is kept: the store is open and can be written
+  /// (a write it cannot take at once is kept and stored later, so that still counts).
+  static bool CanKeepProgress();
+
   /// The stored bool encoding, for keys read or written directly: the integer 1 or 0; reading
   /// asks for the integer with the default 1 or 0 and is true only for exactly 1.
   static bool ReadBool(const std::string& key, bool defaultValue);

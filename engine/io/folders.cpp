@@ -35,7 +35,10 @@ std::string XdgFolder(const char* variable, const char* homeRelative) {
   const char* home = std::getenv("HOME");
   if (home && home[0] == '/') return (fs::path(home) / homeRelative / kAppFolder).string();
   Log::Error(LogLine("neither ", variable, " nor HOME is set; using ./", kAppFolder));
-  return (fs::current_path() / kAppFolder).string();
+  // A working folder that was removed has no path; the relative name still reaches it.
+  std::error_code ec;
+  fs::path here = fs::current_path(ec);
+  return ((ec ? fs::path(".") : here) / kAppFolder).string();
 }
 
 void Resolve(const std::string& dataDir) {

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <climits>
 #include <filesystem>
 
@@ -26,6 +28,58 @@ constexpr const char* kCreateSchema =
 bool IsUnusableFile(int rc) {
   int primary = rc & 0xff;
   return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// Failures that pass by themselves: another process's lock, a full disk, an I/O error, a
+// folder or file made read-only for a while. Anything else will fail the same way again.
+bool IsPassing(int rc) {
+  int primary = rc & 0xff;
+  return primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_FULL ||
+         primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN || primary == SQLITE_PROTOCOL ||
+         primary == SQLITE_READONLY;
+}
+
+// The page has no threads: there the kept writes are retried at the next write instead.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kRetriesOnThread = false;
+#else
+constexpr bool kRetriesOnThread = true;
+#endif
+
+const char* FileKindName(fs::file_type type) {
+  switch (type) {
+    case fs::file_type::directory:
+      return "a directory";
+    case fs::file_type::fifo:
+      return "a FIFO";
+    case fs::file_type::socket:
+      return "a socket";
+    case fs::file_type::block:
+    case fs::file_type::character:
+      return "a device";
+    default:
+      return "not a regular file";
+  }
+}
+
+// SQLite opens whatever stands at the name: a FIFO would block the start for ever, a device
+// would be read as a database. Only a regular file, or none, is a store file. Empty when it is.
+std::string WhyNotAStoreFile(const std::string& file) {
+  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    std::string name = file + suffix;
+    std::error_code ec;
+    fs::file_status status = fs::status(name, ec);
+    if (ec && ec != std::errc::no_such_file_or_directory) return name + ": " + ec.message();
+    if (status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
+      continue;
+    return name + " is " + FileKindName(status.type()) + ", not a regular file";
+  }
+  return "";
+}
+
+bool Exists(const std::string& name) {
+  std::error_code ec;
+  return fs::exists(name, ec);
 }
 
 // Resets a statement when a read is done with it, so it holds no read lock between calls.
@@ -54,10 +108,20 @@ void SyncDirectoryOf(const std::string& file) {
 std::string AsideName(const std::string& file) {
   std::string base = file + ".corrupt-" + LocalTimestamp("%Y%m%d-%H%M%S");
   std::string name = base;
-  for (int n = 2; fs::exists(name) || fs::exists(name + "-wal"); ++n) {
+  for (int n = 2; Exists(name) || Exists(name + "-wal"); ++n) {
     name = base + "-" + std::to_string(n);
   }
   return name;
+}
+
+bool PrepareWrites(sqlite3* db, sqlite3_stmt*& set, sqlite3_stmt*& remove,
+                   sqlite3_stmt*& removeAll) {
+  auto prepare = [&](const char* sql, sqlite3_stmt** out) {
+    return sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
+  };
+  return prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &set) &&
+         prepare("DELETE FROM prefs WHERE key = ?1", &remove) &&
+         prepare("DELETE FROM prefs", &removeAll);
 }
 
 // SQLite's messages may quote the file's path; a path can hold a line break, a log line cannot.
@@ -89,7 +153,14 @@ std::string FileUri(const std::string& file, const char* parameters) {
 }  // namespace
 
 SettingsStore::SettingsStore(const SettingsStoreDef& def)
-    : file_(def.file), busyTimeoutMs_(def.busyTimeoutMs) {
+    : file_(def.file),
+      busyTimeoutMs_(def.busyTimeoutMs),
+      retryBusyTimeoutMs_(def.retryBusyTimeoutMs) {
+  if (std::string why = WhyNotAStoreFile(file_); !why.empty()) {
+    Log::Error(StoreLine("settings store ", file_, " cannot be opened (", why,
+                         "); reading defaults, writes will fail"));
+    return;
+  }
   std::string why;
   switch (TryOpen(Access::ReadWrite, why)) {
     case OpenResult::Ok:
@@ -99,7 +170,7 @@ SettingsStore::SettingsStore(const SettingsStoreDef& def)
       break;
     case OpenResult::Failed:
       // A store the player can still read is better than level 1: their progress shows.
-      if (fs::exists(file_) && TryOpenReadOnly()) {
+      if (Exists(file_) && TryOpenReadOnly()) {
         Log::Error(StoreLine("settings store ", file_, " cannot be written (", why,
                              "); opened read-only, progress from now on will not be kept"));
         break;
@@ -111,6 +182,24 @@ SettingsStore::SettingsStore(const SettingsStoreDef& def)
 }
 
 SettingsStore::~SettingsStore() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (retries_.joinable()) retries_.join();
+  if (!kRetriesOnThread && db_ && !kept_.empty()) {
+    sqlite3_busy_timeout(db_, retryBusyTimeoutMs_);
+    StoreKept(db_, writes_);
+  }
+  SayRetryLines();
+  if (!kept_.empty()) {
+    size_t values = 0;
+    for (const WriteGroup& group : kept_) values += group.size();
+    Log::Error(StoreLine("settings store ", file_, ": ", values,
+                         " values written during the run could not be stored before quitting (",
+                         keptWhy_, ")"));
+  }
   CloseDb();
 }
 
@@ -126,7 +215,7 @@ bool SettingsStore::TryOpenReadOnly() {
 }
 
 SettingsStore::OpenResult SettingsStore::TryOpen(Access access, std::string& why) {
-  bool existed = fs::exists(file_);
+  bool existed = Exists(file_);
   bool writing = access == Access::ReadWrite;
   int rc = writing
                ? sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
@@ -236,16 +325,20 @@ bool SettingsStore::Prepare() {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) == SQLITE_OK;
   };
   return prepare("SELECT value FROM prefs WHERE key = ?1", &get_) &&
-         prepare("INSERT OR REPLACE INTO prefs (key, value) VALUES (?1, ?2)", &set_) &&
-         prepare("DELETE FROM prefs WHERE key = ?1", &delete_) &&
-         prepare("DELETE FROM prefs", &deleteAll_);
+         PrepareWrites(db_, writes_.set, writes_.remove, writes_.removeAll);
 }
 
-void SettingsStore::CloseDb() {
-  for (sqlite3_stmt** statement : {&get_, &set_, &delete_, &deleteAll_}) {
+void SettingsStore::WriteStatements::Finalize() {
+  for (sqlite3_stmt** statement : {&set, &remove, &removeAll}) {
     sqlite3_finalize(*statement);
     *statement = nullptr;
   }
+}
+
+void SettingsStore::CloseDb() {
+  sqlite3_finalize(get_);
+  get_ = nullptr;
+  writes_.Finalize();
   sqlite3_close_v2(db_);
   db_ = nullptr;
 }
@@ -263,7 +356,7 @@ void SettingsStore::MoveAside(const std::string& why) {
   // The old write-ahead log goes with its database: left here, it would be replayed into the
   // new, empty store. The shared-memory index is only a cache of it.
   std::error_code walError;
-  if (fs::exists(file_ + "-wal")) fs::rename(file_ + "-wal", aside + "-wal", walError);
+  if (Exists(file_ + "-wal")) fs::rename(file_ + "-wal", aside + "-wal", walError);
   if (walError) fs::remove(file_ + "-wal", walError);
   fs::remove(file_ + "-shm", walError);
 
@@ -290,7 +383,32 @@ bool SettingsStore::FindRow(const std::string& key) const {
   return false;
 }
 
+const SettingsStore::Write* SettingsStore::KeptWriteOf(const std::string& key) const {
+  for (auto group = kept_.rbegin(); group != kept_.rend(); ++group) {
+    for (auto write = group->rbegin(); write != group->rend(); ++write) {
+      if (write->kind == Write::Kind::DeleteAll || write->key == key) return &*write;
+    }
+  }
+  return nullptr;
+}
+
+size_t SettingsStore::keptWrites() const {
+  SayRetryLines();
+  std::lock_guard<std::mutex> lock(mutex_);
+  size_t values = 0;
+  for (const WriteGroup& group : kept_) values += group.size();
+  return values;
+}
+
 int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
+  SayRetryLines();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const Write* kept = KeptWriteOf(key)) {
+      const int64_t* value = std::get_if<int64_t>(&kept->value);
+      return kept->kind == Write::Kind::Set && value ? static_cast<int>(*value) : defaultValue;
+    }
+  }
   ResetOnExit reset{get_};
   if (!FindRow(key) || sqlite3_column_type(get_, 0) != SQLITE_INTEGER) return defaultValue;
   sqlite3_int64 value = sqlite3_column_int64(get_, 0);
@@ -298,6 +416,14 @@ int SettingsStore::GetInt(const std::string& key, int defaultValue) const {
 }
 
 float SettingsStore::GetFloat(const std::string& key, float defaultValue) const {
+  SayRetryLines();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const Write* kept = KeptWriteOf(key)) {
+      const double* value = std::get_if<double>(&kept->value);
+      return kept->kind == Write::Kind::Set && value ? static_cast<float>(*value) : defaultValue;
+    }
+  }
   ResetOnExit reset{get_};
   if (!FindRow(key) || sqlite3_column_type(get_, 0) != SQLITE_FLOAT) return defaultValue;
   return static_cast<float>(sqlite3_column_double(get_, 0));
@@ -305,6 +431,14 @@ float SettingsStore::GetFloat(const std::string& key, float defaultValue) const 
 
 std::string SettingsStore::GetString(const std::string& key,
                                      const std::string& defaultValue) const {
+  SayRetryLines();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const Write* kept = KeptWriteOf(key)) {
+      const std::string* value = std::get_if<std::string>(&kept->value);
+      return kept->kind == Write::Kind::Set && value ? *value : defaultValue;
+    }
+  }
   ResetOnExit reset{get_};
   if (!FindRow(key) || sqlite3_column_type(get_, 0) != SQLITE_TEXT) return defaultValue;
   const char* text = reinterpret_cast<const char*>(sqlite3_column_text(get_, 0));
@@ -312,75 +446,191 @@ std::string SettingsStore::GetString(const std::string& key,
 }
 
 bool SettingsStore::HasKey(const std::string& key) const {
+  SayRetryLines();
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (const Write* kept = KeptWriteOf(key)) return kept->kind == Write::Kind::Set;
+  }
   ResetOnExit reset{get_};
   return FindRow(key);
 }
 
-bool SettingsStore::RunWrite(sqlite3_stmt* statement, const std::string& what) {
-  ResetOnExit reset{statement};
-  // Opening said once that nothing will be kept.
-  if (readOnly_) return false;
-  int rc = sqlite3_step(statement);
-  if (rc == SQLITE_DONE) return true;
-  Log::Error(
-      StoreLine("settings store ", file_, ": cannot ", what, " (", sqlite3_errmsg(db_), ")"));
-  return false;
-}
-
-bool SettingsStore::SetInt(const std::string& key, int value) {
-  if (!db_) return false;
-  BindKey(set_, key);
-  sqlite3_bind_int64(set_, 2, value);
-  return RunWrite(set_, "write \"" + key + "\"");
-}
-
-bool SettingsStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
-  if (!db_ || readOnly_) return false;
-  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error(
-        StoreLine("settings store ", file_, ": cannot start a write (", sqlite3_errmsg(db_), ")"));
-    return false;
+// Writes group in one transaction on db; SQLITE_OK when it is stored.
+int SettingsStore::StoreGroup(sqlite3* db, WriteStatements& statements, const WriteGroup& group) {
+  int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) return rc;
+  using Kind = Write::Kind;
+  for (const Write& write : group) {
+    sqlite3_stmt* statement = write.kind == Kind::Set      ? statements.set
+                              : write.kind == Kind::Delete ? statements.remove
+                                                           : statements.removeAll;
+    ResetOnExit reset{statement};
+    if (write.kind != Kind::DeleteAll) BindKey(statement, write.key);
+    if (write.kind == Kind::Set) {
+      if (const auto* number = std::get_if<int64_t>(&write.value)) {
+        sqlite3_bind_int64(statement, 2, *number);
+      } else if (const auto* real = std::get_if<double>(&write.value)) {
+        sqlite3_bind_double(statement, 2, *real);
+      } else {
+        const std::string& text = std::get<std::string>(write.value);
+        sqlite3_bind_text(statement, 2, text.data(), static_cast<int>(text.size()),
+                          SQLITE_TRANSIENT);
+      }
+    }
+    rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) break;
+    rc = SQLITE_OK;
   }
-  for (const auto& [key, value] : values) {
-    BindKey(set_, key);
-    sqlite3_bind_int64(set_, 2, value);
-    if (!RunWrite(set_, "write \"" + key + "\"")) {
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  if (rc == SQLITE_OK) rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+  if (rc != SQLITE_OK) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+  return rc;
+}
+
+bool SettingsStore::Store(WriteGroup group, const std::string& what) {
+  // Opening said once that nothing will be kept.
+  if (!db_ || readOnly_) return false;
+  if (!kRetriesOnThread) StoreKept(db_, writes_);
+  SayRetryLines();
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (kept_.empty()) {
+    int rc = StoreGroup(db_, writes_, group);
+    if (rc == SQLITE_OK) return true;
+    std::string why = sqlite3_errmsg(db_);
+    if (!IsPassing(rc)) {
+      Log::Error(StoreLine("settings store ", file_, ": cannot ", what, " (", why, ")"));
       return false;
     }
+    // One line for the whole spell: the retries say nothing until the file takes the writes.
+    keptWhy_ = why;
+    Log::Error(StoreLine("settings store ", file_, ": cannot ", what, " now (", why,
+                         "); kept, and written again until it is stored"));
   }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    Log::Error(StoreLine("settings store ", file_, ": cannot keep ", values.size(),
-                         " values written together (", sqlite3_errmsg(db_), ")"));
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    return false;
+  kept_.push_back(std::move(group));
+  lock.unlock();
+  if (kRetriesOnThread) StartRetries();
+  wake_.notify_all();
+  return true;
+}
+
+bool SettingsStore::StoreKept(sqlite3* db, WriteStatements& statements) {
+  // The caller of a write appends while this runs; the groups it stores stay visible to
+  // reads until they are in the file, so a read never sees a value go back.
+  while (true) {
+    WriteGroup group;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (kept_.empty()) break;
+      group = kept_.front();
+    }
+    int rc = StoreGroup(db, statements, group);
+    if (rc != SQLITE_OK && IsPassing(rc)) return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (rc != SQLITE_OK) {
+      retryLines_.push_back(
+          {LogLevel::Error,
+           StoreLine("settings store ", file_, ": cannot store ", group.size(), " kept values (",
+                     sqlite3_errmsg(db), "); they are dropped")});
+    } else {
+      storedSinceKept_ += group.size();
+    }
+    kept_.pop_front();
+    if (kept_.empty() && storedSinceKept_ > 0) {
+      retryLines_.push_back({LogLevel::Info, StoreLine("settings store ", file_, ": ",
+                                                       storedSinceKept_, " kept values stored")});
+      storedSinceKept_ = 0;
+    }
   }
   return true;
 }
 
+void SettingsStore::SayRetryLines() const {
+  std::vector<std::pair<LogLevel, std::string>> lines;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (retryLines_.empty()) return;
+    lines.swap(retryLines_);
+  }
+  for (const auto& [level, line] : lines) {
+    if (level == LogLevel::Error) {
+      Log::Error(line);
+    } else {
+      Log::Info(line);
+    }
+  }
+}
+
+void SettingsStore::StartRetries() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (retries_.joinable() || stopping_) return;
+  retries_ = std::thread([this] { RetryKept(); });
+}
+
+void SettingsStore::RetryKept() {
+  // A connection of its own: its busy waits hold no lock the caller's reads need.
+  sqlite3* db = nullptr;
+  WriteStatements statements;
+  auto connect = [&] {
+    if (db) return true;
+    if (sqlite3_open_v2(file_.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        PrepareWrites(db, statements.set, statements.remove, statements.removeAll)) {
+      sqlite3_extended_result_codes(db, 1);
+      sqlite3_busy_timeout(db, retryBusyTimeoutMs_);
+      return true;
+    }
+    statements.Finalize();
+    sqlite3_close_v2(db);
+    db = nullptr;
+    return false;
+  };
+  auto pause = std::chrono::milliseconds(50);
+  std::unique_lock<std::mutex> lock(mutex_);
+  while (true) {
+    wake_.wait(lock, [&] { return stopping_ || !kept_.empty(); });
+    bool last = stopping_;
+    if (kept_.empty()) break;
+    lock.unlock();
+    bool done = connect() && StoreKept(db, statements);
+    lock.lock();
+    if (last) break;
+    if (done) {
+      pause = std::chrono::milliseconds(50);
+      continue;
+    }
+    wake_.wait_for(lock, pause, [&] { return stopping_; });
+    pause = std::min(pause * 2, std::chrono::milliseconds(1000));
+  }
+  lock.unlock();
+  statements.Finalize();
+  sqlite3_close_v2(db);
+}
+
+bool SettingsStore::SetInt(const std::string& key, int value) {
+  return Store({Write{Write::Kind::Set, key, int64_t{value}}}, "write \"" + key + "\"");
+}
+
+bool SettingsStore::SetInts(const std::vector<std::pair<std::string, int>>& values) {
+  WriteGroup group;
+  for (const auto& [key, value] : values) {
+    group.push_back(Write{Write::Kind::Set, key, int64_t{value}});
+  }
+  return Store(std::move(group), LogLine("write ", values.size(), " values together"));
+}
+
 bool SettingsStore::SetFloat(const std::string& key, float value) {
-  if (!db_) return false;
-  BindKey(set_, key);
-  sqlite3_bind_double(set_, 2, value);
-  return RunWrite(set_, "write \"" + key + "\"");
+  return Store({Write{Write::Kind::Set, key, double{value}}}, "write \"" + key + "\"");
 }
 
 bool SettingsStore::SetString(const std::string& key, const std::string& value) {
-  if (!db_) return false;
-  BindKey(set_, key);
-  sqlite3_bind_text(set_, 2, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
-  return RunWrite(set_, "write \"" + key + "\"");
+  return Store({Write{Write::Kind::Set, key, value}}, "write \"" + key + "\"");
 }
 
 bool SettingsStore::DeleteKey(const std::string& key) {
-  if (!db_) return false;
-  BindKey(delete_, key);
-  return RunWrite(delete_, "delete \"" + key + "\"");
+  return Store({Write{Write::Kind::Delete, key, {}}}, "delete \"" + key + "\"");
 }
 
 bool SettingsStore::DeleteAll() {
-  if (!db_) return false;
-  return RunWrite(deleteAll_, "delete all keys");
+  return Store({Write{Write::Kind::DeleteAll, "", {}}}, "delete all keys");
 }
 
 bool SettingsStore::Save() {

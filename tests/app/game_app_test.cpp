@@ -79,6 +79,23 @@ TEST_F(GameAppTest, HeadlessRunOpensItsFoldersAndStopsAfterTheFrames) {
   EXPECT_EQ(store.GetInt("LastLevelKey", 1), 7);
 }
 
+TEST_F(GameAppTest, ASecondGameOnTheDataFolderSaysSoInOneLineAndLeavesTheFirstAlone) {
+  options.scene = "";
+  GameApp first(options);
+  ASSERT_TRUE(eng::Prefs::SetInt("LastLevelKey", 7));
+  {
+    GameApp second(options);
+    EXPECT_EQ(second.Run(), 1);
+    EXPECT_EQ(second.frames(), 0);
+  }
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_THAT(errors[0], HasSubstr(options.dataDir + " is in use by another copy of the game"));
+  // The second copy closed nothing of the first's.
+  ASSERT_NE(eng::Prefs::Store(), nullptr);
+  EXPECT_EQ(eng::Prefs::GetInt("LastLevelKey"), 7);
+  EXPECT_EQ(first.Run(), 0);
+}
+
 constexpr const char* kScene =
     R"({"roots": [{"name": "Canvas", "children": [{"name": "Home"}, {"name": "Popup"}]}]})";
 
@@ -112,11 +129,13 @@ INSTANTIATE_TEST_SUITE_P(Paths, GameAppSceneTest,
 TEST_F(GameAppTest, BrokenSceneIsOneErrorLineAndNoFrames) {
   WriteFile("broken.json", R"({"roots": [{"name": "Canvas", "children": 3}]})");
   options.scene = folder.File("broken.json");
-  GameApp game(options);
-  EXPECT_EQ(game.Run(), 1);
-  EXPECT_EQ(errors.size(), 1u);
-  EXPECT_EQ(game.frames(), 0);
-  EXPECT_TRUE(game.scene().roots().empty());
+  {
+    GameApp game(options);
+    EXPECT_EQ(game.Run(), 1);
+    EXPECT_EQ(errors.size(), 1u);
+    EXPECT_EQ(game.frames(), 0);
+    EXPECT_TRUE(game.scene().roots().empty());
+  }
 
   options.scene = folder.File("missing.json");
   GameApp again(options);

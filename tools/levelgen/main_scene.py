@@ -163,6 +163,7 @@ def _canvas():
         # On top of everything; presses go through it, so a second screen change may start
         # while one fades.
         _with(_full_image("FadeScreen", "#00000000", active=False), screens_popups.fade_canvas()),
+        screens_popups.progress_notice(),
     ])
 
 

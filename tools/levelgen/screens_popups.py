@@ -8,7 +8,8 @@ screen and the progress strip (which draw in the layers before it). Back to fron
                                          draws over the win popup)
     PanelPopup               Popup / 3  the dimming panel behind the two small popups
     RatePopup, LoadingAds    Popup / 4
-    FadeScreen               Popup / 10 the screen-change fade, over everything
+    FadeScreen               Popup / 10 the screen-change fade, over every popup
+    ProgressNotice           Popup / 20 the banner saying progress cannot be saved, over all
 
 The win and lose popups are one board with a window: the finished level shrinks to half its
 size into that window (GameController's level parent is levelPlay, the world point
@@ -24,6 +25,7 @@ ORDER_RESULT_POPUP = 1
 ORDER_DIMMING_PANEL = 3
 ORDER_SMALL_POPUP = 4
 ORDER_FADE = 10
+ORDER_NOTICE = 20
 
 # The board is 1000 x 1840 canvas units, centred; its window (content/art/popup_frame.svg)
 # is 560 x 980 around the canvas centre, where the level shrunk to half its size shows.
@@ -241,6 +243,24 @@ def loading_ads_popup():
                            {"type": "LoadingAdsPopup", "Loadding": f"{box}/Loadding",
                             "Novideo": f"{box}/Novideo"}],
                children=[box_object])
+
+
+def progress_notice():
+    """The banner a start shows for a few seconds when the settings store cannot keep progress
+    (ui/notice ProgressNotice). Below the play screen's top buttons, and it catches no touch:
+    play goes on under it."""
+    path = "Canvas/ProgressNotice"
+    banner = obj("Banner", active=False, components=[
+        ui._rect((0.5, 1), (0.5, 1), (940, 230), (0, -300)),
+        {"type": "CanvasGroup", "blocksRaycasts": False},
+        {"type": "Image", "sprite": "art/panel", "raycastTarget": False}], children=[
+        ui._text("Title", "Progress can't be saved", 58, (0.5, 0.5), (0, 38), (860, 80),
+                 color=_ink(), font="display"),
+        ui._text("Text", "Wins on this device will not be kept", 42, (0.5, 0.5), (0, -42),
+                 (860, 60), color=_ink())])
+    return obj("ProgressNotice", components=[
+        ui._full(), _canvas(ORDER_NOTICE),
+        {"type": "ProgressNotice", "Banner": f"{path}/Banner"}], children=[banner])
 
 
 def dimming_canvas():

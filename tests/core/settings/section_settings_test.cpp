@@ -1,7 +1,5 @@
 #include "core/settings/section_settings.h"
 
-#include <sqlite3.h>
-
 #include <utility>
 #include <vector>
 
@@ -21,7 +19,6 @@ class SectionSettingsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Log::SetStderr(false);
-    // No busy timeout: a write blocked by another connection fails at once.
     eng::Prefs::Use(std::make_unique<eng::SettingsStore>(eng::SettingsStoreDef{file, 0}));
     ASSERT_TRUE(eng::Prefs::Store()->isOpen());
   }
@@ -113,14 +110,11 @@ TEST_F(SectionSettingsTest, BoolsAreStoredAsOneOrZeroAndReadBackEveryCall) {
 }
 
 TEST_F(SectionSettingsTest, RejectedWriteReportsFalseAndKeepsTheOldValue) {
-  ASSERT_TRUE(SectionSettings::SetSoundEnable(true));
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  // A store that cannot keep anything (its folder does not exist) refuses every write.
+  eng::Prefs::Use(std::make_unique<eng::SettingsStore>(
+      eng::SettingsStoreDef{folder.File("missing/settings.db"), 0}));
   EXPECT_FALSE(SectionSettings::SetSoundEnable(false));
   EXPECT_FALSE(SectionSettings::SetLastLevel(3));
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
   EXPECT_TRUE(SectionSettings::SoundEnable());
   EXPECT_EQ(SectionSettings::LastLevel(), 1);
 }

@@ -1,10 +1,19 @@
 #include "engine/io/settings_store.h"
 
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <thread>
 
 #include <filesystem>
 #include <fstream>
@@ -142,24 +151,213 @@ INSTANTIATE_TEST_SUITE_P(Files, UnusableStoreFileTest,
                                            UnusableFile{"DamagedPages", DamageStorePages}),
                          [](const auto& param) { return std::string(param.param.name); });
 
-TEST_F(SettingsStoreTest, FailedWriteReportsFalseAndKeepsTheOldValue) {
-  auto store = OpenStore();
+// Another process holding the file's write lock until Release (or until it goes away).
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& file) {
+    int ready[2], release[2];
+    if (::pipe(ready) != 0 || ::pipe(release) != 0) return;
+    child_ = ::fork();
+    if (child_ == 0) {
+      ::close(ready[0]);
+      ::close(release[1]);
+      sqlite3* db = nullptr;
+      char byte = 0;
+      bool locked = sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+                    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+      if (::write(ready[1], locked ? "1" : "0", 1) != 1) std::_Exit(2);
+      if (::read(release[0], &byte, 1) < 0) std::_Exit(2);
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      std::_Exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    release_ = release[1];
+    char byte = 0;
+    locked_ = ::read(ready[0], &byte, 1) == 1 && byte == '1';
+    ::close(ready[0]);
+  }
+  ~LockHolder() { Release(); }
+  bool locked() const { return locked_; }
+  void Release() {
+    if (release_ < 0) return;
+    ::close(release_);
+    release_ = -1;
+    ::waitpid(child_, nullptr, 0);
+  }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+// What another connection reads from the file, past anything the store keeps in memory.
+int StoredInFile(const std::string& file, const char* key) {
+  sqlite3* db = nullptr;
+  int value = -1;
+  if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    std::string sql = std::string("SELECT value FROM prefs WHERE key = '") + key + "'";
+    sqlite3_exec(
+        db, sql.c_str(),
+        [](void* out, int, char** values, char**) {
+          *static_cast<int*>(out) = values[0] ? std::atoi(values[0]) : -1;
+          return 0;
+        },
+        &value, nullptr);
+  }
+  sqlite3_close(db);
+  return value;
+}
+
+TEST_F(SettingsStoreTest, AWriteThatMeetsAnotherProcesssLockIsKeptUntilTheFileTakesIt) {
+  // Retries that each give up after 20 ms: the lock below outlasts many of them.
+  auto store = std::make_unique<SettingsStore>(SettingsStoreDef{file, 0, 20});
+  ASSERT_TRUE(store->SetInts({{"LastLevelKey", 3}, {"CurrentLevelKey", 3}}));
   ASSERT_TRUE(store->SetInt("SoundKey", 1));
 
-  // Another connection holds the write lock; with no busy timeout our write fails at once.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-  EXPECT_FALSE(store->SetInt("SoundKey", 0));
-  EXPECT_FALSE(store->DeleteKey("SoundKey"));
-  EXPECT_THAT(log.Errors(), SizeIs(2));
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
-
-  EXPECT_EQ(store->GetInt("SoundKey", -1), 1);
+  LockHolder holder(file);
+  ASSERT_TRUE(holder.locked());
+  // Each returns while the lock is still held: the caller never waits for it.
+  EXPECT_TRUE(store->SetInts({{"LastLevelKey", 4}, {"CurrentLevelKey", 4}}));
   EXPECT_TRUE(store->SetInt("SoundKey", 0));
+  EXPECT_TRUE(store->DeleteKey("CurrentLevelKey"));
+  EXPECT_TRUE(store->SetInt("CurrentLevelKey", 4));
+  EXPECT_EQ(store->keptWrites(), 5u);
+  // Reads see what was written, in the order it was written; the file does not have it yet.
+  EXPECT_EQ(store->GetInt("LastLevelKey"), 4);
+  EXPECT_EQ(store->GetInt("CurrentLevelKey"), 4);
+  EXPECT_EQ(store->GetInt("SoundKey", -1), 0);
+  EXPECT_EQ(store->GetString("SoundKey", "other type"), "other type");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(StoredInFile(file, "LastLevelKey"), 3);
+  EXPECT_EQ(store->keptWrites(), 5u);
+
+  holder.Release();
+  for (int wait = 0; wait < 1000 && store->keptWrites() > 0; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_EQ(store->keptWrites(), 0u);
+  EXPECT_EQ(StoredInFile(file, "LastLevelKey"), 4);
+  store.reset();
+  // One line when the writes were kept, none for the retries that failed.
+  ASSERT_THAT(log.Errors(), SizeIs(1));
+  EXPECT_THAT(log.Errors()[0], HasSubstr("kept"));
+  EXPECT_THAT(log.Lines().back(), HasSubstr("5 kept values stored"));
+
+  store = OpenStore();
+  EXPECT_EQ(store->GetInt("LastLevelKey"), 4);
+  EXPECT_EQ(store->GetInt("CurrentLevelKey"), 4);
   EXPECT_EQ(store->GetInt("SoundKey", -1), 0);
 }
+
+TEST_F(SettingsStoreTest, WritesStillKeptAtQuitAreNamedInOneLine) {
+  auto store = std::make_unique<SettingsStore>(SettingsStoreDef{file, 0, 20});
+  ASSERT_TRUE(store->SetInt("LastLevelKey", 3));
+  LockHolder holder(file);
+  ASSERT_TRUE(holder.locked());
+  EXPECT_TRUE(store->SetInt("LastLevelKey", 4));
+  store.reset();
+  ASSERT_THAT(log.Errors(), SizeIs(2));
+  EXPECT_THAT(log.Errors()[1], HasSubstr("1 values written during the run could not be stored"));
+  holder.Release();
+  EXPECT_EQ(OpenStore()->GetInt("LastLevelKey"), 3);
+}
+
+// Runs in a child process (the file-size limit is the process's): a disk that fills up under
+// the store, then has room again. Exits 0 when the write was kept and then stored.
+void FillTheDiskThenMakeRoom(const std::string& file) {
+  std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead of ending the process
+  std::string failed;
+  {
+    SettingsStore store(SettingsStoreDef{file, 0, 20});
+    store.SetInt("LastLevelKey", 3);
+    // The next commit appends to the write-ahead log, past what may be written now.
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    rlimit full = limit;
+    full.rlim_cur = static_cast<rlim_t>(fs::file_size(file + "-wal"));
+    ::setrlimit(RLIMIT_FSIZE, &full);
+    if (!store.SetInt("LastLevelKey", 4)) failed += "the write was refused; ";
+    if (store.GetInt("LastLevelKey") != 4) failed += "the write does not read back; ";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    if (store.keptWrites() != 1) failed += "the write is not kept while the disk is full; ";
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    for (int wait = 0; wait < 1000 && store.keptWrites() > 0; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  if (SettingsStore(SettingsStoreDef{file, 0}).GetInt("LastLevelKey") != 4) {
+    failed += "the write was not stored once there was room";
+  }
+  if (!failed.empty()) std::fprintf(stderr, "%s\n", failed.c_str());
+  std::_Exit(failed.empty() ? 0 : 1);
+}
+
+TEST_F(SettingsStoreTest, AWriteOnAFullDiskIsKeptUntilThereIsRoom) {
+  EXPECT_EXIT(FillTheDiskThenMakeRoom(file), ::testing::ExitedWithCode(0), "");
+}
+
+struct NotAStoreFile {
+  const char* name;
+  const char* path;  // which of the store's files it stands in for
+  void (*make)(const std::string& path);
+};
+
+class NotAStoreFileTest : public SettingsStoreTest,
+                          public ::testing::WithParamInterface<NotAStoreFile> {};
+
+// Neither opened (a FIFO would block the start for ever) nor moved aside: it is not ours.
+TEST_P(NotAStoreFileTest, IsLeftAloneAndTheStoreReadsDefaults) {
+  std::string path = file + GetParam().path;
+  GetParam().make(path);
+  ::alarm(20);  // a start that blocks fails the test instead of hanging it
+  SettingsStore store(SettingsStoreDef{file, 0});
+  ::alarm(0);
+  EXPECT_FALSE(store.isOpen());
+  EXPECT_FALSE(store.keepsWrites());
+  ASSERT_THAT(log.Errors(), SizeIs(1));
+  EXPECT_THAT(log.Errors()[0], HasSubstr("cannot be opened"));
+  EXPECT_THAT(log.Errors()[0], HasSubstr(path));
+  EXPECT_EQ(store.GetInt("LastLevelKey", 1), 1);
+  EXPECT_FALSE(store.SetInt("LastLevelKey", 2));
+  std::error_code ec;
+  EXPECT_TRUE(fs::symlink_status(path, ec).type() != fs::file_type::not_found);
+  EXPECT_THAT(log.Errors(), SizeIs(1));
+}
+
+void MakeLinkLoop(const std::string& path) {
+  fs::create_symlink(fs::path(path).filename(), path);
+}
+void MakeFifo(const std::string& path) {
+  ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+}
+void MakeSocket(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_EQ(::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  ::close(fd);
+}
+void MakeDirectory(const std::string& path) {
+  fs::create_directory(path);
+}
+void MakeDeviceLink(const std::string& path) {
+  fs::create_symlink("/dev/zero", path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, NotAStoreFileTest,
+    ::testing::Values(NotAStoreFile{"LinkLoop", "", MakeLinkLoop},
+                      NotAStoreFile{"Fifo", "", MakeFifo}, NotAStoreFile{"Socket", "", MakeSocket},
+                      NotAStoreFile{"Directory", "", MakeDirectory},
+                      NotAStoreFile{"Device", "", MakeDeviceLink},
+                      NotAStoreFile{"FifoAsWriteAheadLog", "-wal", MakeFifo},
+                      NotAStoreFile{"LinkLoopAsSharedMemory", "-shm", MakeLinkLoop}),
+    [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SettingsStoreTest, UnreachableFileIsLeftAloneAndRefusesWrites) {
   SettingsStore store(SettingsStoreDef{folder.File("missing/dir/settings.db"), 0});

@@ -21,7 +21,16 @@ int ScenarioScript(const uint8_t* data, size_t size);
 /// A settings store file, opened, read and written.
 int SettingsStore(const uint8_t* data, size_t size);
 
-/// The harness of a name ("template", "scene", "special", "script", "settings"), or null.
+/// A remote configuration answer: read as the body (its values applied as the game applies
+/// them) and as a Retry-After value.
+int ConfigAnswer(const uint8_t* data, size_t size);
+/// What a push client writes: cut into lines as the socket's bytes are, each line read.
+int PushLines(const uint8_t* data, size_t size);
+/// An analytics record file: loaded, appended to and written anew.
+int AnalyticsRecord(const uint8_t* data, size_t size);
+
+/// The harness of a name ("template", "scene", "special", "script", "settings", "config",
+/// "push", "analytics"), or null.
 using Harness = int (*)(const uint8_t* data, size_t size);
 Harness HarnessNamed(const std::string& name);
 

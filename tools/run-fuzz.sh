@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build/fuzz
 work=${FUZZ_WORK:-$build/fuzz-work}
-harnesses=(template scene special script settings)
+harnesses=(template scene special script settings config push analytics)
 
 # Copies files into a corpus folder under names made from their paths (scenarios share names).
 seed_from() {
@@ -40,6 +40,21 @@ db.executemany("INSERT INTO prefs VALUES (?, ?)",
                 ("adsInfor0", '{"id": 3}'), ("Volume", 0.5)])
 db.commit()
 PY
+      ;;
+    # Answers, lines and records as the services' tests write them, made on the spot.
+    config)
+      printf '%s' '{"adduration": "30", "ad_inhouse": "", "colour": "red"}' >"$corpus/values.json"
+      printf '%s' '{"adduration": 30}' >"$corpus/number.json"
+      printf '%s' '120' >"$corpus/retry_after.txt"
+      ;;
+    push)
+      printf '%s\n' '{"message": {"from": "/topics/news", "notification": {"title": "Hi", "body": "New levels"}, "link": "https://maker.example/news", "data": {"level": "12"}}}' \
+        '{"token": "refreshed-token-0042"}' >"$corpus/lines.jsonl"
+      ;;
+    analytics)
+      printf '%s\n' '{"client":"analytics","install":"feed","kind":"event","name":"LevelLoaded_07","seq":1}' \
+        '{"client":"attribution","install":"feed","kind":"pushToken","seq":2,"token":"t0"}' \
+        >"$corpus/record.jsonl"
       ;;
   esac
   # What once crashed a harness is where its search starts again.

@@ -191,6 +191,22 @@ TEST_F(AnalyticsRecorderTest, ATornLastLineFromAKilledRunIsSkippedWithOneLine) {
   EXPECT_EQ(reread.unsentCount(), 2u) << "the line after the torn one stands on its own";
 }
 
+// An endpoint that takes the batch but answers with more than an answer may have: the send
+// counts as failed and the lines stay, with one line that says why.
+TEST_F(AnalyticsRecorderTest, AnAnswerPastItsSizeKeepsTheBatch) {
+  LoopbackServer server;
+  server.server().Post("/collect", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(1 << 20, 'x'), "text/plain");
+  });
+  server.Start();
+  AnalyticsRecorder recorder(Def(server.Url("/collect")));
+  recorder.LogEvent("kept");
+  Settle(recorder, 0);
+  EXPECT_EQ(recorder.unsentCount(), 1u);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"analytics: sending failed (answer larger than "
+                                                  "65536 bytes); 1 lines kept for the next try"});
+}
+
 // A line as the recorder writes it, in a record of the install "feed".
 std::string RecordLine(const std::string& seq, const std::string& name = "e") {
   return R"({"client":"analytics","install":"feed","kind":"event","name":")" + name +

@@ -60,7 +60,7 @@ bool IsShortText(const Json& value) {
   return value.is_string() && value.get_ref<const std::string&>().size() <= kMaxPushTextBytes;
 }
 
-// A text field: another type, or a text past the limit, leaves out empty and is noted.
+// A text field; one of another type, or longer than the limit, stays empty and is noted.
 void ReadText(const Json& object, const char* key, const char* shownAs, std::string& out,
               FieldNotes& notes) {
   const auto it = object.find(key);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +21,12 @@
 #include "engine/prefab/template_cache.h"
 #include "engine/scene/scene.h"
 #include "services/cross/ads_infor.h"
+#include "engine/services/analytics_recorder.h"
+#include "engine/services/line_splitter.h"
+#include "engine/services/push_messaging.h"
+#include "engine/services/remote_config.h"
+#include "services/ads/global_variable.h"
+#include "services/remote/service_control.h"
 
 namespace fuzz {
 namespace {
@@ -177,6 +184,70 @@ int PromotionDocument(const uint8_t* data, size_t size) {
   return 0;
 }
 
+int ConfigAnswer(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  const std::string text = Text(data, size);
+  eng::ConfigAnswer answer;
+  std::string error;
+  if (eng::ReadConfigAnswer(text, {{"adduration", ""}, {"ad_inhouse", ""}}, answer, error)) {
+    if (answer.values.size() > eng::kMaxUnknownConfigKeys + 2) __builtin_trap();
+    ServiceControl::ApplyAdDuration(answer.values["adduration"]);
+    GlobalVariable::timerad = 15;
+  }
+  // What the wait comes to must stay on the clock.
+  const double wait = eng::RetryAfterSeconds(text, 60);
+  if (!(wait >= 0 && wait <= eng::kMaxThrottleSeconds)) __builtin_trap();
+  (void)(std::chrono::system_clock::now() + std::chrono::seconds(static_cast<long long>(wait)));
+  return 0;
+}
+
+int PushLines(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  eng::LineSplitter lines(eng::kMaxPushLineBytes);
+  const auto read = [](const std::string& line) {
+    if (line.size() > eng::kMaxPushLineBytes) __builtin_trap();
+    const eng::PushLine pushed = eng::ReadPushLine(line);
+    if (pushed.kind == eng::PushLine::Kind::Token && !eng::IsPushToken(pushed.token)) {
+      __builtin_trap();
+    }
+    if (pushed.message.data.size() > eng::kMaxPushDataEntries) __builtin_trap();
+  };
+  // In two pieces, as a socket may hand them over.
+  const std::string text = Text(data, size);
+  lines.Feed(std::string_view(text).substr(0, text.size() / 2), read, nullptr);
+  lines.Feed(std::string_view(text).substr(text.size() / 2), read, nullptr);
+  read(lines.TakeRest());
+  return 0;
+}
+
+int AnalyticsRecord(const uint8_t* data, size_t size) {
+  SetUpOnce();
+  static const std::string folder = [] {
+    std::string f = std::filesystem::temp_directory_path() /
+                    ("tl-fuzz-analytics-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(f);
+    return f;
+  }();
+  eng::AnalyticsRecorderDef def;
+  def.file = folder + "/analytics.jsonl";
+  std::ofstream(def.file, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  {
+    eng::AnalyticsRecorder recorder(def);
+    recorder.LogEvent("LevelLoaded_07");
+    recorder.SetPushDeviceToken("fuzz-token");
+  }
+  {
+    // What the first wrote, the second reads back.
+    eng::AnalyticsRecorder again(def);
+    again.LogEvent("LevelLoaded_08");
+    if (again.unsentCount() == 0) __builtin_trap();
+  }
+  std::error_code ec;
+  std::filesystem::remove(def.file, ec);
+  return 0;
+}
+
 Harness HarnessNamed(const std::string& name) {
   if (name == "template") return &Template;
   if (name == "scene") return &SceneFile;
@@ -184,6 +255,9 @@ Harness HarnessNamed(const std::string& name) {
   if (name == "script") return &ScenarioScript;
   if (name == "settings") return &SettingsStore;
   if (name == "promotion") return &PromotionDocument;
+  if (name == "config") return &ConfigAnswer;
+  if (name == "push") return &PushLines;
+  if (name == "analytics") return &AnalyticsRecord;
   return nullptr;
 }
 

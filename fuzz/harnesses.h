@@ -24,8 +24,16 @@ int SettingsStore(const uint8_t* data, size_t size);
 /// A promotion document ("ad_inhouse"): parsed, each entry stored and read back.
 int PromotionDocument(const uint8_t* data, size_t size);
 
-/// The harness of a name ("template", "scene", "special", "script", "settings", "promotion"),
-/// or null.
+/// A remote configuration answer: read as the body (its values applied as the game applies
+/// them) and as a Retry-After value.
+int ConfigAnswer(const uint8_t* data, size_t size);
+/// What a push client writes: cut into lines as the socket's bytes are, each line read.
+int PushLines(const uint8_t* data, size_t size);
+/// An analytics record file: loaded, appended to and written anew.
+int AnalyticsRecord(const uint8_t* data, size_t size);
+
+/// The harness of a name ("template", "scene", "special", "script", "settings", "promotion",
+/// "config", "push", "analytics"), or null.
 using Harness = int (*)(const uint8_t* data, size_t size);
 Harness HarnessNamed(const std::string& name);
 

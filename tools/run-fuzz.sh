@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build/fuzz
 work=${FUZZ_WORK:-$build/fuzz-work}
-harnesses=(template scene special script settings promotion)
+harnesses=(template scene special script settings promotion config push analytics)
 
 # Copies files into a corpus folder under names made from their paths (scenarios share names).
 seed_from() {
@@ -47,6 +47,21 @@ PY
         while IFS= read -r line; do printf '%s' "$line" >"$corpus/scenario_$(printf '%s' "$line" | md5sum | cut -c1-12)"; done
       printf '%s' '7-V7-G7-Seven;8-V8-G8-Eight' >"$corpus/two"
       printf '%s' ' +12 -http://a/v.mp4-https://b/s?id=1-Twelve-extra' >"$corpus/spaces_and_extra"
+      ;;
+    # Answers, lines and records as the services' tests write them, made on the spot.
+    config)
+      printf '%s' '{"adduration": "30", "ad_inhouse": "", "colour": "red"}' >"$corpus/values.json"
+      printf '%s' '{"adduration": 30}' >"$corpus/number.json"
+      printf '%s' '120' >"$corpus/retry_after.txt"
+      ;;
+    push)
+      printf '%s\n' '{"message": {"from": "/topics/news", "notification": {"title": "Hi", "body": "New levels"}, "link": "https://maker.example/news", "data": {"level": "12"}}}' \
+        '{"token": "refreshed-token-0042"}' >"$corpus/lines.jsonl"
+      ;;
+    analytics)
+      printf '%s\n' '{"client":"analytics","install":"feed","kind":"event","name":"LevelLoaded_07","seq":1}' \
+        '{"client":"attribution","install":"feed","kind":"pushToken","seq":2,"token":"t0"}' \
+        >"$corpus/record.jsonl"
       ;;
   esac
   # What once crashed a harness is where its search starts again.

@@ -7,11 +7,14 @@
 #include <unistd.h>
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <random>
+#include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/services/line_splitter.h"
 
 namespace eng {
 namespace {
@@ -35,25 +38,115 @@ bool IsTopicName(const std::string& topic) {
                                "0123456789-_.~%") == std::string::npos;
 }
 
-PushMessage ReadMessage(const Json& j) {
-  PushMessage message;
-  message.from = j.value("from", std::string());
-  message.link = j.value("link", std::string());
-  if (j.contains("notification") && j["notification"].is_object()) {
-    message.hasNotification = true;
-    message.title = j["notification"].value("title", std::string());
-    message.body = j["notification"].value("body", std::string());
+// Notes what was taken as absent, for the message's one line.
+class FieldNotes {
+ public:
+  void Add(std::string note) { notes_.push_back(std::move(note)); }
+  void Count(std::size_t count, const std::string& what) {
+    if (count > 0) Add(std::to_string(count) + " " + what);
   }
-  if (j.contains("data") && j["data"].is_object()) {
-    for (auto it = j["data"].begin(); it != j["data"].end(); ++it) {
-      message.data.emplace_back(
-          it.key(), it.value().is_string() ? it.value().get<std::string>() : it.value().dump());
+  std::string Line() const {
+    if (notes_.empty()) return {};
+    std::string line = "push messaging: message fields taken as absent: ";
+    for (std::size_t i = 0; i < notes_.size(); ++i) line += (i ? ", " : "") + notes_[i];
+    return line;
+  }
+
+ private:
+  std::vector<std::string> notes_;
+};
+
+bool IsShortText(const Json& value) {
+  return value.is_string() && value.get_ref<const std::string&>().size() <= kMaxPushTextBytes;
+}
+
+// A text field; one of another type, or longer than the limit, stays empty and is noted.
+void ReadText(const Json& object, const char* key, const char* shownAs, std::string& out,
+              FieldNotes& notes) {
+  const auto it = object.find(key);
+  if (it == object.end()) return;
+  if (!it->is_string()) {
+    notes.Add(std::string(shownAs) + " (not a text)");
+  } else if (!IsShortText(*it)) {
+    notes.Add(LogLine(shownAs, " (longer than ", kMaxPushTextBytes, " bytes)"));
+  } else {
+    out = it->get<std::string>();
+  }
+}
+
+PushMessage ReadMessage(const Json& j, FieldNotes& notes) {
+  PushMessage message;
+  ReadText(j, "from", "from", message.from, notes);
+  ReadText(j, "link", "link", message.link, notes);
+  if (const auto it = j.find("notification"); it != j.end()) {
+    if (it->is_object()) {
+      message.hasNotification = true;
+      ReadText(*it, "title", "notification.title", message.title, notes);
+      ReadText(*it, "body", "notification.body", message.body, notes);
+    } else {
+      notes.Add("notification (not an object)");
     }
+  }
+  if (const auto it = j.find("data"); it != j.end()) {
+    if (!it->is_object()) {
+      notes.Add("data (not an object)");
+      return message;
+    }
+    std::size_t notTexts = 0;
+    std::size_t past = 0;
+    for (auto entry = it->begin(); entry != it->end(); ++entry) {
+      const Json& value = entry.value();
+      // Numbers and true or false read as their JSON text; nothing nested is dumped.
+      const bool scalar = value.is_number() || value.is_boolean();
+      if (entry.key().size() > kMaxPushTextBytes || !(scalar || IsShortText(value))) {
+        ++notTexts;
+      } else if (message.data.size() == kMaxPushDataEntries) {
+        ++past;
+      } else {
+        message.data.emplace_back(entry.key(), scalar ? value.dump() : value.get<std::string>());
+      }
+    }
+    notes.Count(notTexts, "data entries (not short texts)");
+    notes.Count(past, "data entries past the first " + std::to_string(kMaxPushDataEntries));
   }
   return message;
 }
 
 }  // namespace
+
+bool IsPushToken(const std::string& text) {
+  if (text.empty() || text.size() > kMaxPushTokenBytes) return false;
+  for (const char c : text) {
+    if (c <= ' ' || c > '~') return false;
+  }
+  return true;
+}
+
+PushLine ReadPushLine(const std::string& line) {
+  PushLine read;
+  const Json j = Json::parse(line, nullptr, false);
+  if (j.is_object() && j.contains("token")) {
+    const Json& token = j["token"];
+    if (!token.is_string()) {
+      read.problem = "push messaging: a token that is not a text was ignored";
+    } else if (!IsPushToken(token.get_ref<const std::string&>())) {
+      read.problem = LogLine(
+          "push messaging: a token of ", token.get_ref<const std::string&>().size(),
+          " bytes was ignored (a token is 1 to ", kMaxPushTokenBytes, " visible ASCII characters)");
+    } else {
+      read.kind = PushLine::Kind::Token;
+      read.token = token.get<std::string>();
+    }
+  } else if (j.is_object() && j.contains("message") && j["message"].is_object()) {
+    FieldNotes notes;
+    read.kind = PushLine::Kind::Message;
+    read.message = ReadMessage(j["message"], notes);
+    read.problem = notes.Line();
+  } else {
+    read.problem = "push messaging: a line that is neither a message nor a token was ignored";
+  }
+  return read;
+}
 
 const char* DependencyStatusName(DependencyStatus status) {
   switch (status) {
@@ -78,7 +171,8 @@ const char* DependencyStatusName(DependencyStatus status) {
 }
 
 LocalPushClient::LocalPushClient(LocalPushClientDef def) : def_(std::move(def)) {
-  token_ = def_.storedToken.empty() ? NewToken() : def_.storedToken;
+  // A token kept by an older run may be anything the settings store held.
+  token_ = IsPushToken(def_.storedToken) ? def_.storedToken : NewToken();
 }
 
 LocalPushClient::~LocalPushClient() {
@@ -171,6 +265,25 @@ void LocalPushClient::Run(std::function<void(DependencyStatus)> done) {
   const DependencyStatus status = OpenSocket();
   if (done) done(status);
   if (status != DependencyStatus::Available) return;
+  Serve();
+}
+
+void LocalPushClient::Serve() {
+  struct Connection {
+    int fd;
+    LineSplitter lines{kMaxPushLineBytes};
+  };
+  // One poll over the listener and every client: a client that sends nothing, or a line that
+  // never ends, keeps no other waiting.
+  std::vector<Connection> connections;
+  std::vector<pollfd> waiting;
+  bool refusing = false;
+  const auto overlong = [] {
+    Log::Info(
+        LogLine("push messaging: a line longer than ", kMaxPushLineBytes, " bytes was dropped"));
+  };
+  const auto handle = [this](const std::string& line) { HandleLine(line); };
+  char buffer[16384];
   while (!stopping_) {
     std::vector<std::function<void()>> tasks;
     {
@@ -178,56 +291,60 @@ void LocalPushClient::Run(std::function<void(DependencyStatus)> done) {
       tasks.swap(tasks_);
     }
     for (auto& task : tasks) task();
-    pollfd waiting{listener_, POLLIN, 0};
-    if (::poll(&waiting, 1, 20) > 0 && (waiting.revents & POLLIN)) {
-      const int connection = ::accept(listener_, nullptr, nullptr);
-      if (connection >= 0) {
-        ServeConnection(connection);
-        ::close(connection);
+    waiting.assign(1, pollfd{listener_, POLLIN, 0});
+    for (const Connection& c : connections) waiting.push_back(pollfd{c.fd, POLLIN, 0});
+    if (::poll(waiting.data(), waiting.size(), 20) <= 0) continue;
+    // Connections taken in this round are first polled in the next.
+    for (std::size_t i = connections.size(); i-- > 0;) {
+      if (!(waiting[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      Connection& c = connections[i];
+      const ssize_t got = ::read(c.fd, buffer, sizeof buffer);
+      if (got > 0) {
+        c.lines.Feed(std::string_view(buffer, static_cast<std::size_t>(got)), handle, overlong);
+        continue;
       }
+      HandleLine(c.lines.TakeRest());
+      ::close(c.fd);
+      connections.erase(connections.begin() + static_cast<std::ptrdiff_t>(i));
+      refusing = false;
+    }
+    if (waiting[0].revents & POLLIN) {
+      const int fd = ::accept(listener_, nullptr, nullptr);
+      if (fd < 0) continue;
+      if (connections.size() < kMaxPushConnections) {
+        connections.push_back(Connection{fd});
+        continue;
+      }
+      if (!refusing) {
+        Log::Info(LogLine("push messaging: ", kMaxPushConnections,
+                          " clients are connected; further ones are closed until one leaves"));
+      }
+      refusing = true;
+      ::close(fd);
     }
   }
-}
-
-void LocalPushClient::ServeConnection(int connection) {
-  std::string pending;
-  char buffer[4096];
-  while (!stopping_) {
-    pollfd waiting{connection, POLLIN, 0};
-    const int ready = ::poll(&waiting, 1, 50);
-    if (ready < 0) return;
-    if (ready == 0) continue;
-    const ssize_t got = ::read(connection, buffer, sizeof buffer);
-    if (got <= 0) break;
-    pending.append(buffer, static_cast<size_t>(got));
-    for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
-      HandleLine(pending.substr(0, end));
-      pending.erase(0, end + 1);
-    }
-  }
-  if (!pending.empty()) HandleLine(pending);
+  for (const Connection& c : connections) ::close(c.fd);
 }
 
 void LocalPushClient::HandleLine(const std::string& line) {
   if (line.empty()) return;
-  Json j = Json::parse(line, nullptr, false);
-  if (j.is_object() && j.contains("token") && j["token"].is_string()) {
+  const PushLine read = ReadPushLine(line);
+  if (!read.problem.empty()) Log::Info(read.problem);
+  if (read.kind == PushLine::Kind::Token) {
     TokenHandler handler;
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      token_ = j["token"].get<std::string>();
+      token_ = read.token;
       handler = onToken_;
     }
-    if (handler) handler(j["token"].get<std::string>());
-  } else if (j.is_object() && j.contains("message") && j["message"].is_object()) {
+    if (handler) handler(read.token);
+  } else if (read.kind == PushLine::Kind::Message) {
     MessageHandler handler;
     {
       std::lock_guard<std::mutex> lock(mutex_);
       handler = onMessage_;
     }
-    if (handler) handler(ReadMessage(j["message"]));
-  } else {
-    Log::Info("push messaging: a line that is neither a message nor a token was ignored");
+    if (handler) handler(read.message);
   }
 }
 

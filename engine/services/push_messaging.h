@@ -7,11 +7,16 @@
 //                "link": "...", "data": {"key": "value"}}}
 //   {"token": "..."}
 //
+// Whatever a client writes is outside text: a line has at most kMaxPushLineBytes, a field of
+// the wrong type or of more than kMaxPushTextBytes is taken as absent, and a token must look
+// like one. Each problem is one information line; nothing a client writes stops the thread or
+// keeps another client waiting.
 // The dependency check, the notifications and the ends of the asynchronous operations all come
 // on the client's own thread, as a cloud client's do; receivers hand what they keep to their
 // main-thread queue.
 
 #include <atomic>
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -49,6 +54,33 @@ struct PushMessage {
   std::vector<std::pair<std::string, std::string>> data;
 };
 
+/// The longest line a client may write; a longer one is dropped with one line.
+inline constexpr std::size_t kMaxPushLineBytes = 64 * 1024;
+/// The longest text field of a message (sender, title, body, link, a data key or value).
+inline constexpr std::size_t kMaxPushTextBytes = 4096;
+/// The most data entries a message keeps; those after them are left out.
+inline constexpr std::size_t kMaxPushDataEntries = 64;
+/// The longest registration token; a token is visible ASCII only (no spaces, no controls).
+inline constexpr std::size_t kMaxPushTokenBytes = 1024;
+/// The most clients connected at once; a client past them is closed at once.
+inline constexpr std::size_t kMaxPushConnections = 16;
+
+/// Whether text can be a registration token: 1 to kMaxPushTokenBytes visible ASCII characters.
+bool IsPushToken(const std::string& text);
+
+/// What one line of a client says.
+struct PushLine {
+  enum class Kind { Message, Token, Ignored };
+  Kind kind = Kind::Ignored;
+  PushMessage message;
+  std::string token;
+  /// The one line to log about it (why it was ignored, which fields were taken as absent);
+  /// empty when nothing was wrong.
+  std::string problem;
+};
+/// Reads a line; never throws.
+PushLine ReadPushLine(const std::string& line);
+
 /// How an asynchronous operation of the push client ended.
 struct PushTaskResult {
   TaskEnd end = TaskEnd::Completed;
@@ -79,7 +111,8 @@ class PushClient {
 struct LocalPushClientDef {
   /// The socket's file; empty: the client is missing (the dependency check says so).
   std::string socketPath;
-  /// The registration token kept from an earlier run; empty: a new one is made.
+  /// The registration token kept from an earlier run; empty or no token (IsPushToken): a new
+  /// one is made.
   std::string storedToken;
 };
 
@@ -104,7 +137,7 @@ class LocalPushClient final : public PushClient {
   void Post(std::function<void()> task);
   void Run(std::function<void(DependencyStatus)> done);
   DependencyStatus OpenSocket();
-  void ServeConnection(int connection);
+  void Serve();
   void HandleLine(const std::string& line);
 
   LocalPushClientDef def_;

@@ -2,30 +2,85 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <set>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 
 namespace eng {
 namespace {
 
 using Json = nlohmann::json;
 
-// Seconds from a Retry-After header of whole seconds; fallback for a date or nothing.
-double RetryAfterSeconds(const HttpResponse& response, double fallback) {
-  auto it = response.headers.find("retry-after");
-  if (it == response.headers.end() || it->second.empty()) return fallback;
-  char* end = nullptr;
-  const long seconds = std::strtol(it->second.c_str(), &end, 10);
-  if (*end != '\0' || seconds < 0) return fallback;
-  return static_cast<double>(seconds);
+constexpr double kDefaultTimeoutSeconds = 10;
+
+const char* JsonTypeName(const Json& value) {
+  switch (value.type()) {
+    case Json::value_t::null:
+      return "null";
+    case Json::value_t::object:
+      return "an object";
+    case Json::value_t::array:
+      return "an array";
+    case Json::value_t::boolean:
+      return "true or false";
+    default:
+      return value.is_number() ? "a number" : "not a text";
+  }
+}
+
+double HeldTimeout(double seconds) {
+  if (!(seconds > 0)) return kDefaultTimeoutSeconds;
+  return std::clamp(seconds, kMinConfigTimeoutSeconds, kMaxConfigTimeoutSeconds);
 }
 
 }  // namespace
 
-HttpRemoteConfig::HttpRemoteConfig(HttpRemoteConfigDef def) : def_(std::move(def)) {}
+bool ReadConfigAnswer(const std::string& body, const std::map<std::string, std::string>& defaults,
+                      ConfigAnswer& out, std::string& error) {
+  out = ConfigAnswer{};
+  const Json document = Json::parse(body, nullptr, false);
+  if (!document.is_object()) {
+    error = "the answer is not a JSON object of texts";
+    return false;
+  }
+  std::size_t unknown = 0;
+  for (auto it = document.begin(); it != document.end(); ++it) {
+    if (!it.value().is_string()) {
+      error = "the answer is not a JSON object of texts (\"" + LogSafe(it.key()) + "\" is " +
+              JsonTypeName(it.value()) + ")";
+      out = ConfigAnswer{};
+      return false;
+    }
+    if (defaults.count(it.key()) == 0 && ++unknown > kMaxUnknownConfigKeys) {
+      ++out.keysLeftOut;
+      continue;
+    }
+    out.values[it.key()] = it.value().get<std::string>();
+  }
+  return true;
+}
+
+double RetryAfterSeconds(const std::string& value, double fallback) {
+  if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) {
+    return fallback;
+  }
+  // Digits only: strtod cannot fail, and a value past any range comes out huge, then held.
+  return std::min(std::strtod(value.c_str(), nullptr), kMaxThrottleSeconds);
+}
+
+HttpRemoteConfig::HttpRemoteConfig(HttpRemoteConfigDef def) : def_(std::move(def)) {
+  const double held = HeldTimeout(def_.timeoutSeconds);
+  if (held != def_.timeoutSeconds) {
+    Log::Info(LogLine("remote configuration: a timeout of ", def_.timeoutSeconds,
+                      " seconds is outside ", kMinConfigTimeoutSeconds, " to ",
+                      kMaxConfigTimeoutSeconds, "; waiting ", held, " seconds"));
+    def_.timeoutSeconds = held;
+  }
+}
 
 void HttpRemoteConfig::SetDefaultsAsync(std::map<std::string, std::string> defaults, Done done) {
   defaults_ = std::move(defaults);
@@ -64,6 +119,7 @@ void HttpRemoteConfig::FetchAsync(double cacheExpirationSeconds, Done done) {
   HttpRequest request = HttpRequest::Get(def_.address);
   // libcurl waits a little longer than the fetch does, so that giving up is ours to report.
   request.timeoutMs = static_cast<long>((def_.timeoutSeconds + 5) * 1000);
+  request.maxBodyBytes = kMaxConfigAnswerBytes;
   http_.Send(std::move(request), finished_, [this, generation](const HttpResponse& response) {
     if (generation == generation_ && waiting_) OnAnswer(response);
   });
@@ -71,37 +127,37 @@ void HttpRemoteConfig::FetchAsync(double cacheExpirationSeconds, Done done) {
 
 void HttpRemoteConfig::OnAnswer(const HttpResponse& response) {
   if (response.status == 429) {
-    throttleEnd_ = std::chrono::system_clock::now() +
-                   std::chrono::seconds(static_cast<long long>(
-                       RetryAfterSeconds(response, def_.defaultThrottleSeconds)));
+    const auto header = response.headers.find("retry-after");
+    const double seconds =
+        RetryAfterSeconds(header == response.headers.end() ? std::string() : header->second,
+                          def_.defaultThrottleSeconds);
+    throttleEnd_ =
+        std::chrono::system_clock::now() + std::chrono::seconds(static_cast<long long>(seconds));
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled);
     return;
   }
   if (!response.ok()) {
+    // The client's own reasons (a status, a size) name nothing of the address or the body.
     Log::Info(LogLine("remote configuration: the fetch failed (",
-                      response.status ? "HTTP " + std::to_string(response.status) : "no answer",
+                      response.tooLarge ? response.error
+                      : response.status ? "HTTP " + std::to_string(response.status)
+                                        : "no answer",
                       ")"));
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error);
     return;
   }
-  Json document = Json::parse(response.body, nullptr, false);
-  std::map<std::string, std::string> values;
-  bool readable = document.is_object();
-  if (readable) {
-    for (auto it = document.begin(); it != document.end(); ++it) {
-      if (!it.value().is_string()) {
-        readable = false;
-        break;
-      }
-      values[it.key()] = it.value().get<std::string>();
-    }
-  }
-  if (!readable) {
-    Log::Info("remote configuration: the answer is not a JSON object of texts");
+  ConfigAnswer answer;
+  std::string error;
+  if (!ReadConfigAnswer(response.body, defaults_, answer, error)) {
+    Log::Info("remote configuration: " + error);
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error);
     return;
   }
-  fetched_ = std::move(values);
+  if (answer.keysLeftOut > 0) {
+    Log::Info(LogLine("remote configuration: ", answer.keysLeftOut, " keys past the first ",
+                      kMaxUnknownConfigKeys, " without a default were left out"));
+  }
+  fetched_ = std::move(answer.values);
   lastSuccessAt_ = now_;
   Finish(TaskEnd::Completed, LastFetchStatus::Success, FetchFailureReason::None);
 }

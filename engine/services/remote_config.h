@@ -4,8 +4,12 @@
 // registered before the fetch and an explicit activation of what was fetched.
 //
 // Every asynchronous operation ends with its callback on the main thread, inside Update.
+//
+// The answer is outside text: at most kMaxConfigAnswerBytes, every value a text, and of the keys
+// without a default only the first kMaxUnknownConfigKeys are kept. Each refusal is one line.
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -67,10 +71,36 @@ class RemoteConfigClient {
   virtual void Update(double nowSeconds) = 0;
 };
 
+/// The most bytes a configuration answer may have; a larger one fails the fetch.
+inline constexpr std::int64_t kMaxConfigAnswerBytes = 256 * 1024;
+/// The most keys without a registered default an answer keeps (in the keys' order).
+inline constexpr std::size_t kMaxUnknownConfigKeys = 64;
+/// The range a fetch's timeout is held to, in seconds.
+inline constexpr double kMinConfigTimeoutSeconds = 0.1;
+inline constexpr double kMaxConfigTimeoutSeconds = 120;
+/// The longest wait a throttling answer (Retry-After) can impose, in seconds.
+inline constexpr double kMaxThrottleSeconds = 24 * 60 * 60;
+
+/// The values of a configuration answer's body.
+struct ConfigAnswer {
+  std::map<std::string, std::string> values;
+  /// Keys without a default left out past kMaxUnknownConfigKeys.
+  std::size_t keysLeftOut = 0;
+};
+/// Reads body, a JSON object of texts, keeping every key of defaults and the first
+/// kMaxUnknownConfigKeys others. False, with error naming the first key of another type, when
+/// body is not such an object. Never throws.
+bool ReadConfigAnswer(const std::string& body, const std::map<std::string, std::string>& defaults,
+                      ConfigAnswer& out, std::string& error);
+/// Seconds to wait from a Retry-After value of whole seconds, held to 0..kMaxThrottleSeconds;
+/// fallback for anything else (a date, a negative or missing value).
+double RetryAfterSeconds(const std::string& value, double fallback);
+
 struct HttpRemoteConfigDef {
   /// Where the document is fetched (GET); empty: every fetch fails as a failed fetch does.
   std::string address;
-  /// How long a fetch waits for its answer before it gives up (the status stays Pending).
+  /// How long a fetch waits for its answer before it gives up (the status stays Pending); held
+  /// to kMinConfigTimeoutSeconds..kMaxConfigTimeoutSeconds, not a number or not above 0: 10.
   double timeoutSeconds = 10;
   /// How long to wait after a throttling answer that does not say (429 without Retry-After).
   double defaultThrottleSeconds = 60;

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/log_text.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/scene/scene.h"
@@ -152,16 +153,19 @@ void ServiceControl::HandOnToken(const std::string& token) {
 }
 
 void ServiceControl::OnMessageReceived(const eng::PushMessage& message) {
+  // Every text of a message is the sender's: escaped and cut short, so it cannot forge a line.
   eng::Log::Info("Received a new message");
   if (message.hasNotification) {
-    eng::Log::Info("title: " + message.title);
-    eng::Log::Info("body: " + message.body);
+    eng::Log::Info("title: " + eng::LogSafe(message.title));
+    eng::Log::Info("body: " + eng::LogSafe(message.body));
   }
-  if (!message.from.empty()) eng::Log::Info("from: " + message.from);
-  if (!message.link.empty()) eng::Log::Info("link: " + message.link);
+  if (!message.from.empty()) eng::Log::Info("from: " + eng::LogSafe(message.from));
+  if (!message.link.empty()) eng::Log::Info("link: " + eng::LogSafeUrl(message.link));
   if (!message.data.empty()) {
     eng::Log::Info("data:");
-    for (const auto& [key, value] : message.data) eng::Log::Info("  " + key + ": " + value);
+    for (const auto& [key, value] : message.data) {
+      eng::Log::Info("  " + eng::LogSafe(key) + ": " + eng::LogSafe(value));
+    }
   }
 }
 
@@ -208,7 +212,7 @@ void ServiceControl::OnFetchEnded(eng::TaskEnd end) {
 void ServiceControl::ApplyFetchedValues() {
   remoteConfig_->ActivateAsync([this](eng::TaskEnd) {
     for (const std::string& key : remoteConfig_->Keys()) {
-      eng::Log::Info("key: " + key);
+      eng::Log::Info("key: " + eng::LogSafe(key));
       const std::string value = remoteConfig_->GetValue(key).StringValue;
       if (key == "adduration") {
         ApplyAdDuration(value);
@@ -227,7 +231,7 @@ void ServiceControl::ApplyAdDuration(const std::string& text) {
   const bool whole = end != text.c_str() && *end == '\0' &&
                      text.find_first_not_of("0123456789") == std::string::npos;
   if (!whole || seconds > 24 * 60 * 60) {
-    eng::Log::Info(eng::LogLine("adduration: \"", text,
+    eng::Log::Info(eng::LogLine("adduration: \"", eng::LogSafe(text),
                                 "\" is not a whole number of seconds; interstitials stay ",
                                 GlobalVariable::timerad, " seconds apart"));
     return;

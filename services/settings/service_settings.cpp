@@ -133,7 +133,7 @@ bool ParseServiceSettings(const std::string& text, ServiceSettings& settings, st
         error = key + ": expected a number of seconds above 0";
         return false;
       }
-      read.remoteConfigTimeoutSeconds = it.value().get<float>();
+      read.remoteConfigTimeoutSeconds = it.value().get<double>();
       continue;
     }
     std::string* field = TextFor(read, key);

@@ -38,8 +38,9 @@ struct ServiceSettings {
   std::string remoteConfigAddress;
   /// Where analytics batches are sent (POST, JSON lines); empty: kept in the file only.
   std::string analyticsAddress;
-  /// How long a remote configuration fetch may take before it gives up, in seconds.
-  float remoteConfigTimeoutSeconds = 10;
+  /// How long a remote configuration fetch may take before it gives up, in seconds (the client
+  /// holds it to its range).
+  double remoteConfigTimeoutSeconds = 10;
 
   /// Every value that identifies an account or may carry one (the addresses included): what
   /// must never appear in the log.

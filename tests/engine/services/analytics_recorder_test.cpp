@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -188,6 +189,182 @@ TEST_F(AnalyticsRecorderTest, ATornLastLineFromAKilledRunIsSkippedWithOneLine) {
   }
   AnalyticsRecorder reread(Def(""));
   EXPECT_EQ(reread.unsentCount(), 2u) << "the line after the torn one stands on its own";
+}
+
+// An endpoint that takes the batch but answers with more than an answer may have: the send
+// counts as failed and the lines stay, with one line that says why.
+TEST_F(AnalyticsRecorderTest, AnAnswerPastItsSizeKeepsTheBatch) {
+  LoopbackServer server;
+  server.server().Post("/collect", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(std::string(1 << 20, 'x'), "text/plain");
+  });
+  server.Start();
+  AnalyticsRecorder recorder(Def(server.Url("/collect")));
+  recorder.LogEvent("kept");
+  Settle(recorder, 0);
+  EXPECT_EQ(recorder.unsentCount(), 1u);
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"analytics: sending failed (answer larger than "
+                                                  "65536 bytes); 1 lines kept for the next try"});
+}
+
+// A line as the recorder writes it, in a record of the install "feed".
+std::string RecordLine(const std::string& seq, const std::string& name = "e") {
+  return R"({"client":"analytics","install":"feed","kind":"event","name":")" + name +
+         R"(","seq":)" + seq + "}";
+}
+
+void WriteFile(const std::string& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << text;
+}
+
+std::string Lines(int first, int last, const std::string& name = "e") {
+  std::string text;
+  for (int seq = first; seq <= last; ++seq) text += RecordLine(std::to_string(seq), name) + "\n";
+  return text;
+}
+
+// Numbers read back are checked for their range: a line numbered past it is unreadable, a mark
+// past it is unreadable, and the numbering goes on from what was in range without overflowing.
+TEST_F(AnalyticsRecorderTest, ANumberOutOfRangeIsUnreadable) {
+  struct Case {
+    const char* what;
+    std::string line;
+    std::string mark;
+    std::string logged;
+  };
+  const std::string skipped =
+      folder.File("analytics.jsonl") + ": 1 unreadable analytics lines skipped";
+  const std::string badMark =
+      folder.File("analytics.jsonl.sent") + ": unreadable; every line of the file is sent again";
+  const Case cases[] = {
+      {"seq INT64_MAX", RecordLine("9223372036854775807"), "", skipped},
+      {"seq past INT64_MAX", RecordLine("9223372036854775808"), "", skipped},
+      {"seq UINT64_MAX", RecordLine("18446744073709551615"), "", skipped},
+      {"seq past 2^53", RecordLine("9007199254740993"), "", skipped},
+      {"seq 0", RecordLine("0"), "", skipped},
+      {"seq -1", RecordLine("-1"), "", skipped},
+      {"seq a fraction", RecordLine("1.5"), "", skipped},
+      {"seq a text", RecordLine("\"7\""), "", skipped},
+      {"sent INT64_MAX", "", R"({"install":"feed","sent":9223372036854775807})", badMark},
+      {"sent UINT64_MAX", "", R"({"install":"feed","sent":18446744073709551615})", badMark},
+      {"sent -1", "", R"({"install":"feed","sent":-1})", badMark},
+      {"a mark of 10 KB", "", std::string(10000, ' ') + R"({"install":"feed","sent":0})", badMark},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LogCapture captured;
+    WriteFile(folder.File("analytics.jsonl"), RecordLine("1") + "\n" + c.line + "\n");
+    std::filesystem::remove(folder.File("analytics.jsonl.sent"));
+    if (!c.mark.empty()) WriteFile(folder.File("analytics.jsonl.sent"), c.mark);
+    AnalyticsRecorder recorder(Def(""));
+    EXPECT_EQ(captured.Lines(), std::vector<std::string>{c.logged});
+    EXPECT_EQ(recorder.unsentCount(), 1u);
+    recorder.LogEvent("next");
+    std::ifstream in(folder.File("analytics.jsonl"));
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(ReadLines(text.str()).back()["seq"], 2);
+  }
+}
+
+// A record far past its size (an install that never reached an endpoint, or a file that is
+// no record at all) is read a piece at a time: the newest unsent lines stay, the oldest go in
+// one line, and the file is written anew within the size.
+TEST_F(AnalyticsRecorderTest, AHugeRecordKeepsItsNewestLinesWithinItsSize) {
+  const std::string file = folder.File("analytics.jsonl");
+  WriteFile(file, Lines(1, 40000) + std::string(20 << 20, 'x'));
+  size_t kept = 0;
+  {
+    AnalyticsRecorder recorder(Def(""));
+    kept = recorder.unsentCount();
+    EXPECT_GT(kept, 10000u);
+    EXPECT_LT(kept, 40000u);
+    const std::vector<std::string> expected = {
+        file + ": 1 unreadable analytics lines skipped",
+        file + ": " + std::to_string(40000 - kept) +
+            " oldest unsent analytics lines dropped to keep the record under 2097152 bytes"};
+    EXPECT_EQ(log.Lines(), expected);
+    EXPECT_LE(std::filesystem::file_size(file), kMaxAnalyticsRecordBytes);
+    // Appending past the size drops the oldest again, each time with its own line.
+    for (int i = 0; i < 8000; ++i) recorder.LogEvent("later");
+    const std::vector<std::string> lines = log.Lines();
+    ASSERT_GT(lines.size(), 2u);
+    for (size_t i = 2; i < lines.size(); ++i) {
+      EXPECT_NE(lines[i].find(" oldest unsent analytics lines dropped"), std::string::npos);
+    }
+    EXPECT_LE(std::filesystem::file_size(file), kMaxAnalyticsRecordBytes);
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::vector<Json> lines = ReadLines(text.str());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back()["seq"], 48000) << "the numbering went on";
+  EXPECT_EQ(lines.back()["name"], "later");
+}
+
+// Lines the endpoint has taken leave the file: at start (a record as earlier runs left it,
+// mark and all) and while the game runs.
+TEST_F(AnalyticsRecorderTest, SentLinesAreCompactedAway) {
+  const std::string file = folder.File("analytics.jsonl");
+  WriteFile(file, Lines(1, 3990, "old-sent") + Lines(3991, 4000, "old-unsent"));
+  WriteFile(file + ".sent", std::string(R"({"install":"feed","sent":3990})") + "\n");
+  Collector collector(0);
+  AnalyticsRecorderDef def = Def(collector.url());
+  def.batchSize = 500;
+  {
+    AnalyticsRecorder recorder(def);
+    EXPECT_EQ(recorder.unsentCount(), 10u);
+    EXPECT_LT(std::filesystem::file_size(file), 2000u) << "compacted at start";
+    for (int i = 0; i < 4000; ++i) recorder.LogEvent("new");
+    for (int frame = 0; frame < 20 && recorder.unsentCount() > 0; ++frame) Settle(recorder, frame);
+    EXPECT_EQ(recorder.unsentCount(), 0u);
+    EXPECT_LT(std::filesystem::file_size(file), kAnalyticsCompactBytes)
+        << "compacted while running";
+  }
+  EXPECT_EQ(collector.received().size(), 4010u);
+  EXPECT_EQ(collector.received().front()["name"], "old-unsent");
+  AnalyticsRecorder again(def);
+  EXPECT_EQ(again.unsentCount(), 0u);
+  again.LogEvent("next");
+  Settle(again, 0);
+  EXPECT_EQ(collector.received().back()["seq"], 8001);
+  EXPECT_EQ(collector.received().back()["install"], "feed");
+  EXPECT_TRUE(log.Lines().empty());
+}
+
+// The push token is handed over at every start: the record gets a line only for a new one,
+// also when the earlier line was sent and compacted away.
+TEST_F(AnalyticsRecorderTest, TheSamePushTokenIsRecordedOnce) {
+  auto tokens = [&] {
+    std::ifstream in(folder.File("analytics.jsonl"));
+    std::stringstream text;
+    text << in.rdbuf();
+    std::vector<std::string> out;
+    for (const Json& j : ReadLines(text.str())) {
+      if (j["kind"] == "pushToken") out.push_back(j["token"]);
+    }
+    return out;
+  };
+  Collector collector(0);
+  AnalyticsRecorderDef def = Def(collector.url());
+  def.batchSize = 500;
+  {
+    AnalyticsRecorder recorder(def);
+    recorder.SetPushDeviceToken("token-a");
+    recorder.SetPushDeviceToken("token-a");
+    // Enough sent lines after it that the file is written anew.
+    for (int i = 0; i < 3000; ++i) recorder.LogEvent("filler");
+    for (int frame = 0; frame < 20 && recorder.unsentCount() > 0; ++frame) Settle(recorder, frame);
+    ASSERT_EQ(recorder.unsentCount(), 0u);
+  }
+  EXPECT_EQ(tokens(), std::vector<std::string>{"token-a"}) << "kept through the compaction";
+  {
+    AnalyticsRecorder recorder(def);
+    recorder.SetPushDeviceToken("token-a");
+    recorder.SetPushDeviceToken("token-b");
+  }
+  EXPECT_EQ(tokens(), (std::vector<std::string>{"token-a", "token-b"}));
 }
 
 }  // namespace

@@ -76,9 +76,10 @@ class ServiceControlPushTest : public ::testing::Test {
     }
     return done();
   }
-  bool Logged(const std::string& line) const {
+  bool Logged(const std::string& line) const { return LoggedCount(line) > 0; }
+  long LoggedCount(const std::string& line) const {
     auto lines = log_.Lines();
-    return std::find(lines.begin(), lines.end(), line) != lines.end();
+    return std::count(lines.begin(), lines.end(), line);
   }
   std::vector<std::string> PushTokensRecorded() {
     std::vector<std::string> out;
@@ -120,11 +121,14 @@ TEST_F(ServiceControlPushTest, TheTokenReachesAttributionAndIsKeptButNeverLogged
     EXPECT_EQ(line.find("refreshed-token-0042"), std::string::npos) << line;
   }
 
-  // The next run keeps the token it was given.
+  // The next run keeps the token it was given, and hands it over again without a new line in
+  // the record.
   scene_.reset();
   Start("push.sock");
-  ASSERT_TRUE(RunUntil([&] { return PushTokensRecorded().size() == 3; }));
-  EXPECT_EQ(PushTokensRecorded()[2], "refreshed-token-0042");
+  ASSERT_TRUE(RunUntil([&] { return LoggedCount("GET TOKEN ASYNC ") == 2; }));
+  scene_->Frame(1.0f / 60);
+  EXPECT_EQ(PushTokensRecorded(), (std::vector<std::string>{first, "refreshed-token-0042"}));
+  EXPECT_EQ(eng::Prefs::GetString(ServiceControl::kPushTokenKey), "refreshed-token-0042");
 }
 
 TEST_F(ServiceControlPushTest, AMessageOnlyWritesItsLines) {
@@ -142,6 +146,32 @@ TEST_F(ServiceControlPushTest, AMessageOnlyWritesItsLines) {
             (std::vector<std::string>{"Received a new message", "title: Hi", "body: New levels",
                                       "from: /topics/news", "link: https://maker.example/news",
                                       "data:", "  colour: red", "  level: 12"}));
+}
+
+// Every text of a message is the sender's: it reaches the log escaped and cut short, and an
+// address without its credentials, so no message forges a line or fills the log.
+TEST_F(ServiceControlPushTest, AMessagesTextsCannotForgeALine) {
+  Start("push.sock");
+  ASSERT_TRUE(RunUntil([&] { return Logged("push messaging initialised"); }));
+  Json message;
+  message["message"]["notification"]["title"] = "Hi\n[error] forged";
+  message["message"]["notification"]["body"] = std::string("cut\0here", 8);
+  message["message"]["from"] = std::string(3000, 'f');
+  message["message"]["link"] = "https://user:secret@maker.example/news\r\n";
+  message["message"]["data"]["key\tname"] = "value\x1b[31m";
+  ASSERT_TRUE(SendToSocket(data_.File("push.sock"), message.dump()));
+  ASSERT_TRUE(RunUntil([&] { return Logged("data:"); }));
+  scene_->Frame(1.0f / 60);
+  auto lines = log_.Lines();
+  auto first = std::find(lines.begin(), lines.end(), "Received a new message");
+  ASSERT_NE(first, lines.end());
+  ASSERT_GE(lines.end() - first, 7);
+  EXPECT_EQ(
+      std::vector<std::string>(first, first + 7),
+      (std::vector<std::string>{
+          "Received a new message", "title: Hi\\n[error] forged", "body: cut\\x00here",
+          "from: " + std::string(200, 'f') + "... (2800 more bytes)",
+          "link: https://***@maker.example/news\\r\\n", "data:", "  key\\tname: value\\x1b[31m"}));
 }
 
 // A failed subscription is only logged, with its inner error; the token request goes on.

@@ -127,6 +127,25 @@ TEST_F(ServiceControlTest, AnEmptyDocumentAndAnUnreadableIntervalChangeNothing) 
   EXPECT_TRUE(cross_.documents.empty());
 }
 
+// The service's texts reach the log escaped and cut short: a key or an interval cannot forge a
+// line, cut one at a NUL, or put a 200 KB value into it.
+TEST_F(ServiceControlTest, FetchedTextsCannotForgeALine) {
+  const std::string longValue(200000, '7');
+  Run({200,
+       R"({"adduration": ")" + longValue + R"(", "x\n[error] forged": "1", "nul\u0000cut": "2"})",
+       ""},
+      true, "key: x\\n[error] forged");
+  EXPECT_TRUE(Logged("key: nul\\x00cut"));
+  EXPECT_TRUE(Logged("adduration: \"" + std::string(200, '7') +
+                     "... (199800 more bytes)\" is not a whole number of seconds; interstitials "
+                     "stay 15 seconds apart"));
+  EXPECT_FLOAT_EQ(GlobalVariable::timerad, 15);
+  for (const std::string& line : log_.Lines()) {
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+    EXPECT_LT(line.size(), 400u);
+  }
+}
+
 TEST_F(ServiceControlTest, EveryFailedFetchLeavesTheDefaultsWithItsLines) {
   struct Case {
     const char* what;

@@ -50,8 +50,9 @@ class AnalyticsRecorder final : public AnalyticsClient, public AttributionClient
   void TrackEvent(const std::string& eventToken) override;
   void SetPushDeviceToken(const std::string& token) override;
 
-  /// Called every frame with a steady clock in seconds: takes the endpoint's answers and starts
-  /// the next send when one is due.
+  /// Called every frame with the services' clock in seconds (ServiceSeconds of
+  /// engine/net/replay_timing.h): takes the endpoint's answers and starts the next send when
+  /// one is due.
   void Update(double nowSeconds);
 
   /// Lines the endpoint has not acknowledged yet.

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/net/replay_timing.h"
 
 namespace eng {
 namespace {
@@ -48,7 +49,7 @@ void HttpRemoteConfig::FetchAsync(double cacheExpirationSeconds, Done done) {
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error);
     return;
   }
-  if (std::chrono::system_clock::now() < throttleEnd_) {
+  if (ServiceCalendar(now_) < throttleEnd_) {
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled);
     return;
   }
@@ -71,9 +72,9 @@ void HttpRemoteConfig::FetchAsync(double cacheExpirationSeconds, Done done) {
 
 void HttpRemoteConfig::OnAnswer(const HttpResponse& response) {
   if (response.status == 429) {
-    throttleEnd_ = std::chrono::system_clock::now() +
-                   std::chrono::seconds(static_cast<long long>(
-                       RetryAfterSeconds(response, def_.defaultThrottleSeconds)));
+    throttleEnd_ =
+        ServiceCalendar(now_) + std::chrono::seconds(static_cast<long long>(
+                                    RetryAfterSeconds(response, def_.defaultThrottleSeconds)));
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled);
     return;
   }

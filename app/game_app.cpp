@@ -85,9 +85,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
   logFile_ = std::make_unique<eng::LogFile>(data + "/tinderloft.log");
   if (scratchData_ || !removeDataAtEnd_.empty()) {
     // A scratch folder's name is new in every run: a replay's log must not carry it.
-    eng::Log::Info(
-        "data folder: a scratch folder of this run, removed at its end (--data-dir "
-        "keeps one)");
+    eng::Log::Info("data folder: a scratch folder, removed at the end (--data-dir keeps one)");
   } else {
     eng::Log::Info(
         eng::LogLine("data folder ", data, ", temporary folder ", eng::Folders::Temporary()));

@@ -86,8 +86,9 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   /// Queues request; when it ends, done is handed to deliverTo with the response, as the answer
-  /// expected (MainThreadQueue::Expect) here. deliverTo must outlive this client (owners keep
-  /// the queue as a member declared before the client).
+  /// expected (MainThreadQueue::Expect) here: a replayed run sends from the queue's owner
+  /// thread. deliverTo must outlive this client (owners keep the queue as a member declared
+  /// before the client).
   void Send(HttpRequest request, MainThreadQueue& deliverTo, Callback done);
 
   /// Performs request on the calling thread and returns its response. abort, when given, is

@@ -7,6 +7,8 @@ promotion document, its videos, the analytics collector, push messaging), and of
 
     python3 tests/app/replays_side_by_side.py GAME BACKEND SOURCE_DIR [SCRIPT] [RUNS]
 
+SCRIPT defaults to tests/scenarios/levels/lv3_win.json, RUNS to 24 or twice the cores.
+
 Prints how many runs of each kind were identical; for each run that differs, the first line
 where its output leaves the first run's. The exit code is 1 when any run differs or fails.
 """
@@ -102,7 +104,7 @@ def compare(kind, results):
 def main():
     game, backend, source = (os.path.abspath(a) for a in sys.argv[1:4])
     script = sys.argv[4] if len(sys.argv) > 4 else "tests/scenarios/levels/lv3_win.json"
-    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 24
+    runs = int(sys.argv[5]) if len(sys.argv) > 5 else max(24, 2 * (os.cpu_count() or 1))
     env = {k: v for k, v in os.environ.items()
            if k not in ("TINDERLOFT_SERVICES", "TL_SERVICES_OFFLINE")}
     failed = 0

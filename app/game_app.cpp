@@ -25,6 +25,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
+#include "engine/net/replay_timing.h"
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/headless_renderer.h"
@@ -97,14 +98,22 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
                                  "); another copy of the game could use it at the same time"));
   }
   logFile_ = std::make_unique<eng::LogFile>(data + "/tinderloft.log");
-  eng::Log::Info(
-      eng::LogLine("data folder ", data, ", temporary folder ", eng::Folders::Temporary()));
+  if (scratchData_ || !removeDataAtEnd_.empty()) {
+    // A scratch folder's name is new in every run: a replay's log must not carry it.
+    eng::Log::Info("data folder: a scratch folder, removed at the end (--data-dir keeps one)");
+  } else {
+    eng::Log::Info(
+        eng::LogLine("data folder ", data, ", temporary folder ", eng::Folders::Temporary()));
+  }
   eng::Log::Info("content folder " + eng::Resources::Root());
   eng::Prefs::Open(data + "/settings.db");
   // TL_SERVICES_OFFLINE=1 runs without ads, downloads and push, as the browser page does (its
   // test compares a frame of both).
   const char* offline = std::getenv("TL_SERVICES_OFFLINE");
   SetServicesOnline(!(offline && std::string(offline) == "1"));
+  // Runs without the window replay to the byte: the services answer on fixed frames and count
+  // their timers in game time. The window keeps a phone's real pace.
+  eng::SetReplayTiming(!options_.windowed());
 
   if (script_ && script_->seed) {
     seed_ = *script_->seed;
@@ -140,6 +149,7 @@ GameApp::~GameApp() {
     eng::Log::RemoveSink(printSink_);
     eng::Log::SetStderr(true);
   }
+  eng::SetReplayTiming(false);
 }
 
 bool GameApp::LoadStartScene() {

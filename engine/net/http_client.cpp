@@ -219,10 +219,11 @@ HttpClient::~HttpClient() {
 }
 
 void HttpClient::Send(HttpRequest request, MainThreadQueue& deliverTo, Callback done) {
+  MainThreadQueue::Answer answer = deliverTo.Expect();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
-    jobs_.push_back(Job{std::move(request), &deliverTo, std::move(done)});
+    jobs_.push_back(Job{std::move(request), std::move(answer), std::move(done)});
   }
   wake_.notify_one();
 }
@@ -243,7 +244,7 @@ void HttpClient::Run() {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_) return;
     if (job.done) {
-      job.deliverTo->Enqueue(
+      job.answer.Deliver(
           [done = std::move(job.done), response = std::move(response)] { done(response); });
     }
   }

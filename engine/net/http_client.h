@@ -1,7 +1,9 @@
 #pragma once
 // Web requests over libcurl on a worker thread of their own. A request is sent from any thread;
 // its response comes back as an action on the caller's MainThreadQueue, so the callback runs
-// wherever that queue is drained (the main thread for the game's services).
+// wherever that queue is drained (the main thread for the game's services). It is the answer
+// the queue expected when the request was sent: under replay timing it runs at the first drain
+// after the send, whatever the network's pace.
 //
 // Only http and https are spoken, redirects included. Certificates of https servers are always
 // verified against the system's store, with their host names: there is no way to turn that off.
@@ -83,8 +85,10 @@ class HttpClient {
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
 
-  /// Queues request; when it ends, done is added to deliverTo with the response. deliverTo must
-  /// outlive this client (owners keep the queue as a member declared before the client).
+  /// Queues request; when it ends, done is handed to deliverTo with the response, as the answer
+  /// expected (MainThreadQueue::Expect) here: a replayed run sends from the queue's owner
+  /// thread. deliverTo must outlive this client (owners keep the queue as a member declared
+  /// before the client).
   void Send(HttpRequest request, MainThreadQueue& deliverTo, Callback done);
 
   /// Performs request on the calling thread and returns its response. abort, when given, is
@@ -94,7 +98,7 @@ class HttpClient {
  private:
   struct Job {
     HttpRequest request;
-    MainThreadQueue* deliverTo;
+    MainThreadQueue::Answer answer;
     Callback done;
   };
   void Run();

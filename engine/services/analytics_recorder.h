@@ -70,8 +70,9 @@ class AnalyticsRecorder final : public AnalyticsClient, public AttributionClient
   void SetUserProperty(const std::string& name, const std::string& value) override;
   void TrackEvent(const std::string& eventToken) override;
 
-  /// Called every frame with a steady clock in seconds: takes the endpoint's answers and starts
-  /// the next send when one is due.
+  /// Called every frame with the services' clock in seconds (ServiceSeconds of
+  /// engine/net/replay_timing.h): takes the endpoint's answers and starts the next send when
+  /// one is due.
   void Update(double nowSeconds);
 
   /// Records the token unless it is the one recorded last (also in an earlier run).

@@ -9,6 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
+#include "engine/net/replay_timing.h"
 
 namespace eng {
 namespace {
@@ -103,7 +104,7 @@ void HttpRemoteConfig::FetchAsync(double cacheExpirationSeconds, Done done) {
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error);
     return;
   }
-  if (std::chrono::system_clock::now() < throttleEnd_) {
+  if (ServiceCalendar(now_) < throttleEnd_) {
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled);
     return;
   }
@@ -131,8 +132,7 @@ void HttpRemoteConfig::OnAnswer(const HttpResponse& response) {
     const double seconds =
         RetryAfterSeconds(header == response.headers.end() ? std::string() : header->second,
                           def_.defaultThrottleSeconds);
-    throttleEnd_ =
-        std::chrono::system_clock::now() + std::chrono::seconds(static_cast<long long>(seconds));
+    throttleEnd_ = ServiceCalendar(now_) + std::chrono::seconds(static_cast<long long>(seconds));
     Finish(TaskEnd::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled);
     return;
   }

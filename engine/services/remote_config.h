@@ -60,14 +60,14 @@ class RemoteConfigClient {
   virtual void ActivateAsync(Done done) = 0;
   virtual LastFetchStatus lastFetchStatus() const = 0;
   virtual FetchFailureReason lastFetchFailureReason() const = 0;
-  /// Until when the service asked us not to fetch again.
+  /// Until when the service asked us not to fetch again (on ServiceCalendar's clock).
   virtual std::chrono::system_clock::time_point throttledEndTime() const = 0;
   /// The defaults' keys and the active values' keys, sorted.
   virtual std::vector<std::string> Keys() const = 0;
   /// The active value under key, else its default, else empty.
   virtual ConfigValue GetValue(const std::string& key) const = 0;
-  /// Called every frame on the main thread with a steady clock in seconds; the callbacks of
-  /// finished operations run here.
+  /// Called every frame on the main thread with the services' clock in seconds (ServiceSeconds
+  /// of engine/net/replay_timing.h); the callbacks of finished operations run here.
   virtual void Update(double nowSeconds) = 0;
 };
 

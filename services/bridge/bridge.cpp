@@ -5,6 +5,7 @@
 #include "audio/sound_manager/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
+#include "engine/net/replay_timing.h"
 #include "engine/platform/open_link.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
@@ -45,7 +46,7 @@ void Bridge::Awake() {
 
 void Bridge::Update() {
   ExecuteOnMainThread.Drain();
-  if (recorder_) recorder_->Update(SteadySeconds());
+  if (recorder_) recorder_->Update(eng::ServiceSeconds(scene().clock().unscaledTime));
 }
 
 void Bridge::Reflect(eng::Fields<Bridge>& f) {

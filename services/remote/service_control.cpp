@@ -9,6 +9,7 @@
 #include "engine/core/log_text.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
+#include "engine/net/replay_timing.h"
 #include "engine/scene/scene.h"
 #include "services/ads/global_variable.h"
 #include "services/bridge/bridge.h"
@@ -81,14 +82,15 @@ void ServiceControl::Start() {
     // installs) runs on the main thread at the next drain. push_ outlives the queued action:
     // both go with this component, and OnDestroy joins the client's thread first.
     eng::PushClient* client = push_.get();
-    client->CheckDependenciesAsync([this, client](eng::DependencyStatus status) {
-      ExecuteOnMainThread.Enqueue([this, client, status] { SetUpMessaging(*client, status); });
-    });
+    client->CheckDependenciesAsync(
+        [this, client, answer = ExecuteOnMainThread.Expect()](eng::DependencyStatus status) {
+          answer.Deliver([this, client, status] { SetUpMessaging(*client, status); });
+        });
   }
 }
 
 void ServiceControl::Update() {
-  if (remoteConfig_) remoteConfig_->Update(SteadySeconds());
+  if (remoteConfig_) remoteConfig_->Update(eng::ServiceSeconds(scene().clock().unscaledTime));
   ExecuteOnMainThread.Drain();
 }
 
@@ -118,17 +120,21 @@ void ServiceControl::SetUpMessaging(eng::PushClient& client, eng::DependencyStat
   client.SetTokenReceived([this](const std::string& token) {
     ExecuteOnMainThread.Enqueue([this, token] { OnTokenReceived(token); });
   });
-  client.SubscribeAsync(topic, [this](const eng::PushTaskResult& r) {
-    ExecuteOnMainThread.Enqueue([r] { LogTaskCompletion(r.end, "SubscribeAsync", r.errors); });
-  });
+  // The ends of the client's tasks are answers, asked for here: a replayed run hears them on
+  // fixed frames. Messages and refreshed tokens come whenever a sender writes one.
+  client.SubscribeAsync(
+      topic, [answer = ExecuteOnMainThread.Expect()](const eng::PushTaskResult& r) {
+        answer.Deliver([r] { LogTaskCompletion(r.end, "SubscribeAsync", r.errors); });
+      });
   eng::Log::Info("push messaging initialised");
-  client.RequestPermissionAsync([this](const eng::PushTaskResult& r) {
-    ExecuteOnMainThread.Enqueue(
-        [r] { LogTaskCompletion(r.end, "RequestPermissionAsync", r.errors); });
-  });
-  client.GetTokenAsync([this](const eng::PushTaskResult& r, const std::string& token) {
+  client.RequestPermissionAsync(
+      [answer = ExecuteOnMainThread.Expect()](const eng::PushTaskResult& r) {
+        answer.Deliver([r] { LogTaskCompletion(r.end, "RequestPermissionAsync", r.errors); });
+      });
+  client.GetTokenAsync([this, answer = ExecuteOnMainThread.Expect()](const eng::PushTaskResult& r,
+                                                                     const std::string& token) {
     if (r.end != eng::TaskEnd::Completed) return;
-    ExecuteOnMainThread.Enqueue([this, token] {
+    answer.Deliver([this, token] {
       // The token identifies the device: the line never carries it.
       eng::Log::Info("GET TOKEN ASYNC ");
       HandOnToken(token);

@@ -1,6 +1,5 @@
 #include "services/settings/service_settings.h"
 
-#include <chrono>
 #include <cstdlib>
 #include <utility>
 
@@ -173,9 +172,4 @@ void SetServicesOnline(bool online) {
 
 bool ServicesOnline() {
   return Online();
-}
-
-double SteadySeconds() {
-  using namespace std::chrono;
-  return duration<double>(steady_clock::now().time_since_epoch()).count();
 }

@@ -69,6 +69,3 @@ void ReloadServiceSettings();
 /// into the player's folder (tests of the services turn it on over a folder of their own).
 void SetServicesOnline(bool online);
 bool ServicesOnline();
-
-/// Seconds on the monotonic clock: what the services' retries and timeouts count in.
-double SteadySeconds();

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/net/replay_timing.h"
 #include "tests/engine/io/log_capture.h"
 #include "tests/engine/net/loopback_server.h"
 
@@ -333,6 +334,39 @@ TEST_F(RemoteConfigTest, ATimeoutOutsideItsRangeIsHeldWithOneLine) {
     EXPECT_EQ(Fetch(client), TaskEnd::Completed);
     EXPECT_EQ(ClientLines(log), std::vector<std::string>{c.line});
   }
+}
+
+// A replayed run counts in the seconds Update is given, never in the machine's: an answer slower
+// than the time-out still comes at the first Update after the fetch, and the throttle ends when
+// the given seconds reach what the service named.
+TEST_F(RemoteConfigTest, UnderReplayTimingTheAnswerAndTheThrottleFollowTheGivenClock) {
+  struct ReplayTimingOn {
+    ReplayTimingOn() { SetReplayTiming(true); }
+    ~ReplayTimingOn() { SetReplayTiming(false); }
+  } replay;
+  constexpr double kFrame = 1.0 / 60;
+  SetAnswer({429, "", "120", 700});  // longer than the half second the client waits
+  HttpRemoteConfig client(Def());
+  std::vector<TaskEnd> ends;
+  auto fetchAt = [&](double seconds) {
+    client.Update(seconds);
+    client.FetchAsync(0, [&](TaskEnd end) { ends.push_back(end); });
+    client.Update(seconds + kFrame);
+  };
+
+  fetchAt(10);
+  ASSERT_EQ(ends, (std::vector<TaskEnd>{TaskEnd::Faulted}));
+  EXPECT_EQ(client.lastFetchFailureReason(), FetchFailureReason::Throttled);
+  EXPECT_EQ(client.throttledEndTime(), ServiceCalendar(10 + kFrame) + std::chrono::seconds(120));
+
+  SetAnswer({200, "{}", "", 0});
+  fetchAt(130);
+  EXPECT_EQ(client.lastFetchFailureReason(), FetchFailureReason::Throttled);
+  EXPECT_EQ(requests_.load(), 1);
+  fetchAt(131);
+  EXPECT_EQ(ends.back(), TaskEnd::Completed);
+  EXPECT_EQ(requests_.load(), 2);
+  for (const std::string& line : log_.Lines()) EXPECT_EQ(line.find("no answer in time"), line.npos);
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ void CrossInstall::ProcessDocument(const std::string& text) {
 
 void CrossInstall::Download(int index, const AdsInfor& entry) {
   if (entry.videoUrl.empty() || !http_) return;
-  eng::Log::Info("Downloading!" + entry.videoUrl);
+  eng::Log::Info("Downloading! " + entry.videoUrl);
   ++downloadsInFlight_;
   eng::Ref<CrossInstall> self = this;
   http_->Send(eng::HttpRequest::Download(entry.videoUrl, CacheFile(entry.ID)), ExecuteOnMainThread,

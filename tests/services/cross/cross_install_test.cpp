@@ -159,7 +159,7 @@ TEST_F(CrossInstallTest, ADocumentDownloadsEachVideoOnceAndStoresItsEntries) {
   EXPECT_EQ(eng::Prefs::GetString("adsInfor0"),
             R"({"ID":7,"GameUrl":"G7","videoUrl":")" + Url("/v7.mp4") + R"(","NameGame":"Seven"})");
   EXPECT_EQ(Count("File Saved!"), 2);
-  EXPECT_EQ(Count("Downloading!" + Url("/v7.mp4")), 1);
+  EXPECT_EQ(Count("Downloading! " + Url("/v7.mp4")), 1);
   ASSERT_EQ(manager_->listCrossInfo.size(), 2u);
   EXPECT_EQ(manager_->listCrossInfo[1].NameGame, "Eight");
 

@@ -81,11 +81,12 @@ sed -n 's/^[0-9]* *open[a-z0-9]*([^"]*"\([^"]*\)".*/\1/p' "$scratch/strace" | so
   > "$scratch/opened"
 grep -q 'Comfortaa-Bold.ttf$' "$scratch/opened" || fail "the run did not open the display font"
 # Installed packages: name, what they provide, what they need, and whether they are essential.
-dpkg-query -W -f='${db:Status-Abbrev}|${Package}|${Provides}|${Pre-Depends}, ${Depends}|${Essential}\n' |
+# Tabs between the fields: "|" separates alternatives within Depends.
+dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Provides}\t${Pre-Depends}, ${Depends}\t${Essential}\n' |
   grep '^ii ' > "$scratch/installed-packages"
-closure=$(awk -F'|' -v first="tinderloft" '
+closure=$(awk -F'\t' -v first="tinderloft" '
   function name(dep) { sub(/^ +/, "", dep); sub(/[ :(].*/, "", dep); return dep }
-  { provides[$2] = $2; n = split($3, p, ","); for (i = 1; i <= n; i++) provider[name(p[i])] = $2
+  { n = split($3, p, ","); for (i = 1; i <= n; i++) provider[name(p[i])] = $2
     needs[$2] = $4; if ($5 == "yes") queue[++tail] = $2 }
   END {
     queue[++tail] = first
@@ -111,7 +112,7 @@ declare -A names_of=()
 while read -r path; do
   [ -f "$path" ] || continue
   case $path in
-    *.so | *.so.* | *.ttf | *.otf | *.ttc | /usr/share/fonts/*) ;;
+    *.so | *.so.[0-9]* | *.ttf | *.otf | *.ttc | /usr/share/fonts/*) ;;
     *) continue ;;
   esac
   case $path in

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # The .deb as a player gets it, on this machine: builds it (make package), checks it with
 # lintian, installs it with apt, plays a level with the installed program on the installed
-# content, validates the menu entry and the software-centre data, upgrades it and checks that the
-# player's progress is still there, then purges it and checks that none of its files is left.
-# Installs and removes the package tinderloft system-wide: for CI and for a machine you own.
+# content, checks that every font and library the installed game opens comes with a package it
+# depends on, validates the menu entry and the software-centre data, upgrades it and checks
+# that the player's progress is still there, then purges it and checks that none of its files
+# is left. Installs and removes the package tinderloft system-wide: for CI and for a machine
+# you own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source_tree=$(pwd)

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <sstream>
 
 namespace app {
@@ -26,47 +27,81 @@ CLI::Validator WholeNumber(uint64_t max) {
       "");
 }
 
+// Help a person reads on an 80-column terminal: each option on one line, its name and value
+// beside what it does, and ranges and exclusions said in the words of the description. CLI11's
+// own puts "Excludes: ..." and a validator's "INT in [1 - 8192]" into the name column, which
+// then pushes the description onto a line of its own.
+class HelpFormatter : public CLI::Formatter {
+ public:
+  static constexpr std::size_t kNameColumn = 21;
+  static constexpr std::size_t kLineWidth = 80;
+
+  HelpFormatter() { column_width(kNameColumn); }
+
+  std::string make_option_opts(const CLI::Option* option) const override {
+    return option->get_type_size() == 0 ? "" : " " + option->get_type_name();
+  }
+
+  // A description longer than its column goes on under itself, never past the line's end.
+  std::string make_option(const CLI::Option* option, bool positional) const override {
+    std::string line = "  " + make_option_name(option, positional) + make_option_opts(option);
+    line += std::string(line.size() < kNameColumn ? kNameColumn - line.size() : 1, ' ');
+    std::size_t indent = line.size();
+    std::size_t used = indent;
+    std::istringstream words(make_option_desc(option));
+    std::string word;
+    bool first = true;
+    while (words >> word) {
+      if (!first && used + 1 + word.size() > kLineWidth) {
+        line += "\n" + std::string(indent, ' ');
+        used = indent;
+        first = true;
+      }
+      if (!first) {
+        line += ' ';
+        ++used;
+      }
+      line += word;
+      used += word.size();
+      first = false;
+    }
+    return line + "\n";
+  }
+};
+
 }  // namespace
 
 ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
   CLI::App cli{"Tinderloft: drag the hand, grab the target, bring it home.", "tinderloft"};
+  cli.formatter(std::make_shared<HelpFormatter>());
   cli.set_version_flag("--version", std::string("tinderloft ") + TL_VERSION,
                        "Print the version and exit");
   AppOptions options;
   int64_t frames = 0;
   uint64_t seed = 0;
-  cli.add_flag("--headless", options.headless,
-               "Run without a window, with a fixed frame time of 1/60 s");
-  cli.add_option("--frames", frames, "Stop after N frames (default: run until stopped)")
+  cli.add_flag("--headless", options.headless, "Run without a window, at 1/60 s per frame");
+  cli.add_option("--frames", frames, "Stop after N frames, 0 or more (default: until stopped)")
       ->type_name("N")
       ->check(WholeNumber(std::numeric_limits<int64_t>::max()));
   cli.add_option("--data-dir", options.dataDir,
-                 "Keep settings and the log in DIR, and temporary files in DIR/temp "
-                 "(default: the XDG data and cache folders)")
+                 "Keep settings and the log in DIR (default: the XDG folders)")
       ->type_name("DIR");
-  cli.add_option("--seed", seed,
-                 "Seed the random source with N to replay a run (default: from the clock; "
-                 "the seed used is logged)")
+  cli.add_option("--seed", seed, "Seed the random source, 0 to 2^64-1 (default: the clock)")
       ->type_name("N")
       ->check(WholeNumber(std::numeric_limits<uint64_t>::max()));
 
   cli.add_option("--scene", options.scene,
-                 "Load the scene in PATH and run it: a .json file, or a resource path such as "
-                 "Main for content/Main.json (default: Main)")
+                 "Run the scene in PATH, a .json file or Main (default: Main)")
       ->type_name("PATH");
-  CLI::Option* script =
-      cli.add_option("--script", options.script,
-                     "Play the scenario script FILE headless, print the log and a snapshot of "
-                     "the state; exit 1 when an expectation fails (docs/scenarios.md)")
-          ->type_name("FILE");
-  CLI::Option* screenshot =
-      cli.add_option("--screenshot", options.screenshot,
-                     "Render headless and write the last frame to FILE as a PNG")
-          ->type_name("FILE");
-  CLI::Option* record =
-      cli.add_option("--record", options.record,
-                     "Write the input of this desktop session to FILE as a scenario script")
-          ->type_name("FILE");
+  CLI::Option* script = cli.add_option("--script", options.script,
+                                       "Play the scenario script FILE headless; exit 1 if it fails")
+                            ->type_name("FILE");
+  CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                           "Render headless, write the last frame to FILE as a PNG")
+                                ->type_name("FILE");
+  CLI::Option* record = cli.add_option("--record", options.record,
+                                       "Write this desktop session's input to FILE as a script")
+                            ->type_name("FILE");
   CLI::Option* headless = cli.get_option("--headless");
   record->excludes(headless)->excludes(script)->excludes(screenshot);
   // Frames are what a script says they are; a second limit would only cut it short.
@@ -77,12 +112,22 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
       ->type_name("FILE")
       ->group("");
   const int kMaxScreen = 8192;
-  cli.add_option("--width", options.width, "Pixels of the headless screen (default: 1080)")
+  // The range is in the description; the validator's own words would join the value's name.
+  cli.add_option("--width", options.width,
+                 "Pixels of the headless screen, 1 to 8192 (default: 1080)")
       ->type_name("N")
-      ->check(CLI::Range(1, kMaxScreen));
-  cli.add_option("--height", options.height, "Pixels of the headless screen (default: 1920)")
+      ->check(CLI::Range(1, kMaxScreen).description(""));
+  cli.add_option("--height", options.height,
+                 "Pixels of the headless screen, 1 to 8192 (default: 1920)")
       ->type_name("N")
-      ->check(CLI::Range(1, kMaxScreen));
+      ->check(CLI::Range(1, kMaxScreen).description(""));
+  cli.footer(
+      "--record goes with none of --headless, --script and --screenshot; --script\n"
+      "takes no --frames, a script sets its own. A script run prints the log and a\n"
+      "snapshot of the state at the end. The script format: docs/scenarios.md in the\n"
+      "source tree, installed as /usr/share/doc/tinderloft/scenarios.md by the\n"
+      "package (under share/doc/tinderloft of any other install). Every run logs its\n"
+      "seed, which --seed replays.");
 
   ParsedAppOptions result;
   try {

@@ -1,6 +1,8 @@
 #include "app/app_options.h"
 
 #include <functional>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include <gmock/gmock.h>
@@ -10,6 +12,7 @@ namespace app {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 ParsedAppOptions Parse(const std::vector<const char*>& args) {
   std::vector<const char*> argv;
@@ -123,6 +126,47 @@ TEST(HelpTest, DescribesEveryOption) {
                              "--script", "--record", "--screenshot", "--width", "--height"}) {
     EXPECT_THAT(parsed.output, HasSubstr(option));
   }
+}
+
+// Each option is one line of a terminal: its name and value beside what it does, ranges and
+// defaults in words, and none of the parser's own notes ("Excludes:", "INT in [...]") in the
+// name column, where they push the description onto a line of its own.
+TEST(HelpTest, EachOptionIsOneReadableLine) {
+  ParsedAppOptions parsed = Parse({"--help"});
+  std::vector<std::string> lines;
+  std::istringstream text(parsed.output);
+  for (std::string line; std::getline(text, line);) lines.push_back(line);
+
+  struct Case {
+    const char* starts;  // the line's beginning: the option and its value
+    const char* says;    // further on the same line
+  };
+  const Case cases[] = {
+      {"  --headless ", "without a window"},
+      {"  --frames N ", "0 or more (default: until stopped)"},
+      {"  --data-dir DIR ", "settings and the log"},
+      {"  --seed N ", "0 to 2^64-1"},
+      {"  --scene PATH ", "(default: Main)"},
+      {"  --script FILE ", "scenario script"},
+      {"  --screenshot FILE ", "PNG"},
+      {"  --record FILE ", "desktop session"},
+      {"  --width N ", "1 to 8192 (default: 1080)"},
+      {"  --height N ", "1 to 8192 (default: 1920)"},
+  };
+  for (const Case& c : cases) {
+    std::string found;
+    for (const std::string& line : lines) {
+      if (line.rfind(c.starts, 0) == 0) found = line;
+    }
+    EXPECT_THAT(found, HasSubstr(c.says)) << "the line of " << c.starts;
+  }
+  for (const std::string& line : lines) {
+    EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_THAT(line, Not(HasSubstr("Excludes"))) << line;
+    EXPECT_THAT(line, Not(HasSubstr(":INT"))) << line;
+  }
+  // What the option lines leave out is said once below them.
+  EXPECT_THAT(parsed.output, HasSubstr("--record goes with none of --headless, --script and"));
 }
 
 TEST(VersionTest, PrintsTheProjectVersion) {

@@ -8,9 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 cache=${TL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tinderloft/web}
 playwright_version=1.56.1
-if ! command -v npm >/dev/null; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq npm
-fi
+command -v npm >/dev/null ||
+  { echo "web tests: no npm (make web-test installs it: tools/install-deps.sh play web)" >&2; exit 1; }
 node_dir=$cache/node-playwright-$playwright_version
 if [ ! -e "$node_dir/node_modules/playwright-core/package.json" ]; then
   mkdir -p "$node_dir"

@@ -1,10 +1,12 @@
 #include "engine/ads/ad_screen.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/screen.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
@@ -25,14 +27,18 @@ constexpr Color kCloseColor{0.2f, 0.2f, 0.2f, 0.85f};
 
 /// A root canvas over everything the scene declares: the last sorting layer, order from the
 /// top down (the full-screen ad over the banner).
-RectTransform* TopCanvas(Scene& scene, const char* name, int orderBelowTop) {
+RectTransform* TopCanvas(Scene& scene, const char* name, int orderBelowTop,
+                         float matchWidthOrHeight = 0.5f) {
   RectTransform* root = CreateUiObject(scene, name);
   Canvas* canvas = root->gameObject()->AddComponent<Canvas>();
   canvas->sortingLayerName = SortingLayers::Names().back();
   canvas->sortingOrder = SHRT_MAX - orderBelowTop;
-  root->gameObject()->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  root->gameObject()->AddComponent<CanvasScaler>()->matchWidthOrHeight = matchWidthOrHeight;
   return root;
 }
+
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
 
 void DestroyRoots(Scene& scene, const std::string& name) {
   for (const auto& root : scene.roots()) {
@@ -41,6 +47,10 @@ void DestroyRoots(Scene& scene, const std::string& name) {
 }
 
 }  // namespace
+
+float AdBannerPixelHeight(float screenWidth, float screenHeight) {
+  return kAdBannerHeight * std::min(screenWidth / kReferenceWidth, screenHeight / kReferenceHeight);
+}
 
 float AdScreen::Duration() const {
   if (video_ && video_->texture() && video_->length() > 0) {
@@ -135,7 +145,9 @@ void ScreenAdPresenter::ShowBanner(const BannerLook& banner) {
   if (!current) return;
   Scene& scene = *current;
   DestroyRoots(scene, kAdBannerName);
-  RectTransform* root = TopCanvas(scene, kAdBannerName, 1);
+  // Scaled by the smaller of the two ratios, as AdBannerPixelHeight promises.
+  const bool tall = Screen::width() * kReferenceHeight < Screen::height() * kReferenceWidth;
+  RectTransform* root = TopCanvas(scene, kAdBannerName, 1, tall ? 0.0f : 1.0f);
   const bool bottom = banner.position == BannerPosition::BottomCenter;
   const float edge = bottom ? 0.0f : 1.0f;
   RectTransform* strip = CreateUiObject(scene, "Strip", root->gameObject());

@@ -10,6 +10,7 @@ from scene_objects import obj, sprite
 
 CAPTURE_OFFSET = (100, 0)  # the capture copy stands far outside the main camera's view
 VIEW_SIZE = 8  # half the view's height in world units: 16 x 9 at 9:16
+LEVEL_SIZE = (9, 16)  # the rectangle every level is laid out on, in its own units
 
 
 def _rect(anchor_min, anchor_max, size=(0, 0), at=(0, 0), pivot=(0.5, 0.5)):
@@ -233,10 +234,14 @@ def build():
         # over play in "default" and with the win popup in "Popup".
         obj("SortingLayers", components=[
             {"type": "SortingLayerSettings", "layers": ["Default", "default", "Popup"]}]),
+        # Frames the level below the progress strip and above the banner.
         obj("Main Camera", position=(0, 0, -10), components=[
             {"type": "Camera", "orthographicSize": VIEW_SIZE, "depth": 0,
              "cullingMask": everything & ~layers.bit(layers.CAPTURE),
-             "backgroundColor": "#ffb88c"}]),
+             "backgroundColor": "#ffb88c"},
+            {"type": "PlayAreaCamera", "header": "Canvas/LevelProgress",
+             "footer": "Canvas/WhiteBottom", "levelParent": "LevelParent",
+             "levelSize": list(LEVEL_SIZE)}]),
         # Draws the capture copy for the share picture; the picture code turns it on.
         obj("Capture Camera", position=(CAPTURE_OFFSET[0], CAPTURE_OFFSET[1], -10), components=[
             {"type": "Camera", "enabled": False, "orthographicSize": VIEW_SIZE, "depth": -1,

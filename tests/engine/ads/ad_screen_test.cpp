@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -88,6 +89,29 @@ TEST_F(AdScreenTest, TheBannerIsAStripAlongTheBottomUntilHidden) {
   presenter_.HideBanner("banner");
   scene_.Frame(0.02f);
   EXPECT_FALSE(scene_.FindIncludingInactive(kAdBannerName));
+}
+
+// A game keeps the banner's room free before it is up (AdBannerPixelHeight): the strip drawn
+// later is exactly that high, on phones taller than 9:16, on 9:16 and on a wide tablet.
+TEST_F(AdScreenTest, TheBannerIsAsHighAsPromisedOnEveryScreen) {
+  struct Case {
+    int width, height;
+    float pixels;
+  };
+  for (const Case& c :
+       {Case{1080, 1920, 150}, Case{1080, 2340, 150}, Case{540, 1260, 75}, Case{1440, 1920, 150}}) {
+    Screen::SetSize(c.width, c.height);
+    EXPECT_FLOAT_EQ(AdBannerPixelHeight(static_cast<float>(c.width), static_cast<float>(c.height)),
+                    c.pixels);
+    presenter_.ShowBanner({"banner", BannerPosition::BottomCenter, Color::White(), "Local"});
+    scene_.Frame(0.02f);
+    GameObject* strip = scene_.Find("Ad Banner/Strip");
+    ASSERT_TRUE(strip);
+    Rect drawn = strip->GetComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(drawn.y, 0, 0.01f) << c.width << "x" << c.height;
+    EXPECT_NEAR(drawn.height, c.pixels, 0.01f) << c.width << "x" << c.height;
+  }
+  Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/code_built_ui.h"
+#include "engine/ui/fonts.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -112,17 +113,21 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
     picture->color = kInk;
   }
 
-  CreateUiLabel(scene, "Sponsor", top, {0, 1}, {130, -70}, {200, 80}, "Ad", 40, Color::White());
-  Text* countdown = CreateUiLabel(scene, "Countdown", top, {1, 1}, {-200, -70}, {360, 80}, "", 40,
+  // The top band: the sponsor's mark on the left, the countdown (then "Reward earned") in the
+  // middle and the close button alone on the right, so that no text ever lies under it.
+  Text* sponsor =
+      CreateUiLabel(scene, "Sponsor", top, {0, 1}, {130, -80}, {200, 80}, "Ad", 40, Color::White());
+  Text* countdown = CreateUiLabel(scene, "Countdown", top, {0.5f, 1}, {0, -80}, {480, 80}, "", 40,
                                   Color::White());
-  CreateUiLabel(scene, "Caption", top, {0.5f, 0}, {0, 90}, {1000, 80}, ad.caption, 36,
-                Color::White());
+  Text* caption = CreateUiLabel(scene, "Caption", top, {0.5f, 0}, {0, 90}, {1000, 80}, ad.caption,
+                                36, Color::White());
 
-  RectTransform* close = CreateUiBox(scene, "Close", top, {1, 1}, {-80, -80}, {110, 110});
+  RectTransform* close = CreateUiBox(scene, "Close", top, {1, 1}, {-90, -80}, {120, 120});
   close->gameObject()->AddComponent<UiImage>()->color = kCloseColor;
   Button* closeButton = close->gameObject()->AddComponent<Button>();
-  CreateUiLabel(scene, "Caption", close->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 110}, "X", 56,
-                Color::White());
+  Text* cross = CreateUiLabel(scene, "Caption", close->gameObject(), {0.5f, 0.5f}, {0, 0},
+                              {120, 120}, "X", 56, Color::White());
+  for (Text* t : {sponsor, countdown, caption, cross}) t->font = Fonts::kDisplay;
   close->gameObject()->SetActive(false);
 
   AdScreen* screen = top->AddComponent<AdScreen>();

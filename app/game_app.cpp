@@ -18,6 +18,7 @@
 #include "app/modules.h"
 #include "app/scenario_runner.h"
 #include "app/scene_source.h"
+#include "app/share_dialog_look.h"
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -189,7 +190,7 @@ int GameApp::RunWindow() {
   }
   eng::UseSdlAudio();
   eng::UseDesktopLinks();
-  eng::UseDesktopShareSheet();
+  eng::UseDesktopShareSheet(GameShareDialogLook());
   if (!LoadStartScene()) return 1;
   std::unique_ptr<InputRecorder> recorder;
   if (!options_.record.empty()) {

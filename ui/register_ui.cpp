@@ -15,6 +15,7 @@
 #include "ui/rate/rate_controller.h"
 #include "ui/rate/rate_popup.h"
 #include "ui/widgets/base_button.h"
+#include "ui/widgets/play_area_camera.h"
 #include "ui/widgets/scale_level_play.h"
 #include "ui/widgets/scale_screen.h"
 #include "ui/widgets/spine_anim_util.h"
@@ -37,5 +38,6 @@ void RegisterUi(eng::ComponentRegistry& registry) {
   registry.Register<BaseButton>("BaseButton");
   registry.Register<ScaleScreen>("ScaleScreen");
   registry.Register<ScaleLevelPlay>("ScaleLevelPlay");
+  registry.Register<PlayAreaCamera>("PlayAreaCamera");
   registry.Register<SpineAnimUtil>("SpineAnimUtil");
 }

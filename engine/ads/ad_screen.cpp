@@ -1,16 +1,19 @@
 #include "engine/ads/ad_screen.h"
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/platform/screen.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/code_built_ui.h"
+#include "engine/ui/fonts.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_image.h"
@@ -26,14 +29,18 @@ constexpr Color kCloseColor{0.2f, 0.2f, 0.2f, 0.85f};
 
 /// A root canvas over everything the scene declares: the last sorting layer, order from the
 /// top down (the full-screen ad over the banner).
-RectTransform* TopCanvas(Scene& scene, const char* name, int orderBelowTop) {
+RectTransform* TopCanvas(Scene& scene, const char* name, int orderBelowTop,
+                         float matchWidthOrHeight = 0.5f) {
   RectTransform* root = CreateUiObject(scene, name);
   Canvas* canvas = root->gameObject()->AddComponent<Canvas>();
   canvas->sortingLayerName = SortingLayers::Names().back();
   canvas->sortingOrder = SHRT_MAX - orderBelowTop;
-  root->gameObject()->AddComponent<CanvasScaler>()->matchWidthOrHeight = 0.5f;
+  root->gameObject()->AddComponent<CanvasScaler>()->matchWidthOrHeight = matchWidthOrHeight;
   return root;
 }
+
+constexpr float kReferenceWidth = 1080;
+constexpr float kReferenceHeight = 1920;
 
 void DestroyRoots(Scene& scene, const std::string& name) {
   for (const auto& root : scene.roots()) {
@@ -42,6 +49,10 @@ void DestroyRoots(Scene& scene, const std::string& name) {
 }
 
 }  // namespace
+
+float AdBannerPixelHeight(float screenWidth, float screenHeight) {
+  return kAdBannerHeight * std::min(screenWidth / kReferenceWidth, screenHeight / kReferenceHeight);
+}
 
 float AdScreen::Duration() const {
   if (video_ && video_->texture() && video_->length() > 0) {
@@ -109,17 +120,21 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
   };
   if (!video->Play()) picture->color = kInk;
 
-  CreateUiLabel(scene, "Sponsor", top, {0, 1}, {130, -70}, {200, 80}, "Ad", 40, Color::White());
-  Text* countdown = CreateUiLabel(scene, "Countdown", top, {1, 1}, {-200, -70}, {360, 80}, "", 40,
+  // The top band: the sponsor's mark on the left, the countdown (then "Reward earned") in the
+  // middle and the close button alone on the right, so that no text ever lies under it.
+  Text* sponsor =
+      CreateUiLabel(scene, "Sponsor", top, {0, 1}, {130, -80}, {200, 80}, "Ad", 40, Color::White());
+  Text* countdown = CreateUiLabel(scene, "Countdown", top, {0.5f, 1}, {0, -80}, {480, 80}, "", 40,
                                   Color::White());
-  CreateUiLabel(scene, "Caption", top, {0.5f, 0}, {0, 90}, {1000, 80}, ad.caption, 36,
-                Color::White());
+  Text* caption = CreateUiLabel(scene, "Caption", top, {0.5f, 0}, {0, 90}, {1000, 80}, ad.caption,
+                                36, Color::White());
 
-  RectTransform* close = CreateUiBox(scene, "Close", top, {1, 1}, {-80, -80}, {110, 110});
+  RectTransform* close = CreateUiBox(scene, "Close", top, {1, 1}, {-90, -80}, {120, 120});
   close->gameObject()->AddComponent<UiImage>()->color = kCloseColor;
   Button* closeButton = close->gameObject()->AddComponent<Button>();
-  CreateUiLabel(scene, "Caption", close->gameObject(), {0.5f, 0.5f}, {0, 0}, {110, 110}, "X", 56,
-                Color::White());
+  Text* cross = CreateUiLabel(scene, "Caption", close->gameObject(), {0.5f, 0.5f}, {0, 0},
+                              {120, 120}, "X", 56, Color::White());
+  for (Text* t : {sponsor, countdown, caption, cross}) t->font = Fonts::kDisplay;
   close->gameObject()->SetActive(false);
 
   AdScreen* screen = top->AddComponent<AdScreen>();
@@ -142,7 +157,9 @@ void ScreenAdPresenter::ShowBanner(const BannerLook& banner) {
   if (!current) return;
   Scene& scene = *current;
   DestroyRoots(scene, kAdBannerName);
-  RectTransform* root = TopCanvas(scene, kAdBannerName, 1);
+  // Scaled by the smaller of the two ratios, as AdBannerPixelHeight promises.
+  const bool tall = Screen::width() * kReferenceHeight < Screen::height() * kReferenceWidth;
+  RectTransform* root = TopCanvas(scene, kAdBannerName, 1, tall ? 0.0f : 1.0f);
   const bool bottom = banner.position == BannerPosition::BottomCenter;
   const float edge = bottom ? 0.0f : 1.0f;
   RectTransform* strip = CreateUiObject(scene, "Strip", root->gameObject());

@@ -24,6 +24,11 @@ inline constexpr const char* kAdBannerName = "Ad Banner";
 /// Height of the banner strip in canvas units of the 1080 by 1920 reference.
 inline constexpr float kAdBannerHeight = 150;
 
+/// The banner's height in pixels on a screen of width by height pixels, known before it is up so
+/// that a game can keep the room free: kAdBannerHeight scaled by the screen's width over 1080
+/// or its height over 1920, whichever is smaller (the width on phones taller than 9:16).
+float AdBannerPixelHeight(float screenWidth, float screenHeight);
+
 /// Runs one full-screen ad: counts the video down and offers the close once it has run.
 class AdScreen : public Component {
  public:

@@ -57,6 +57,16 @@ def special_numbers(root):
         raise level_source.SourceError(f"content/SpecialLevel.json: unreadable table ({e})")
 
 
+_layout = []
+
+
+def scene_layout():
+    """The play area's layout, measured on the game scene this tool writes to content/Main.json."""
+    if not _layout:
+        _layout.append(onscreen_check.Layout(main_scene.build(), "content/Main.json"))
+    return _layout[0]
+
+
 def outputs_for(source, root, specials=None):
     """(path, text) of every file one source makes."""
     rel = os.path.relpath(source, root)
@@ -72,7 +82,7 @@ def outputs_for(source, root, specials=None):
                             level["name"] + ".json")
     built = template_builder.build(level)
     try:
-        onscreen_check.check(rel, built, root)
+        onscreen_check.check(rel, built, root, scene_layout())
     except onscreen_check.OffScreen as e:
         raise level_source.SourceError(str(e))
     files = [(template, as_text(built))]

@@ -10,6 +10,7 @@ from scene_objects import obj, sprite
 
 CAPTURE_OFFSET = (100, 0)  # the capture copy stands far outside the main camera's view
 VIEW_SIZE = 8  # half the view's height in world units: 16 x 9 at 9:16
+LEVEL_SIZE = (9, 16)  # the rectangle every level is laid out on, in its own units
 
 
 def _rect(anchor_min, anchor_max, size=(0, 0), at=(0, 0), pivot=(0.5, 0.5)):
@@ -112,6 +113,21 @@ HEADER_LEFT_END = 110 + HEADER_BUTTON / 2  # the back button's right edge from t
 HEADER_RIGHT_END = 280 + HEADER_BUTTON / 2  # the hint button's left edge from the right
 HEADER_GAP = 16  # kept clear beside each button
 LEVEL_NAME_SIZE = 64
+# The cream plate under the name: caption ink on cream reads at 10:1 whatever the level's
+# background is (the night sky, the candy room). As wide as "LEVEL 270" needs, and no wider
+# than the room between the buttons on 9:19.5.
+NAME_PLATE = (368, 108)
+
+
+def _name_centre():
+    left, right = HEADER_LEFT_END + HEADER_GAP, HEADER_RIGHT_END + HEADER_GAP
+    return ((left - right) / 2, -110)
+
+
+def _name_plate():
+    return obj("NamePlate", components=[
+        _rect((0.5, 1), (0.5, 1), NAME_PLATE, _name_centre()),
+        {"type": "Image", "sprite": "art/header_plate", "raycastTarget": False}])
 
 
 def _level_name():
@@ -119,7 +135,7 @@ def _level_name():
     name = _text("LevelName", "LEVEL 1", LEVEL_NAME_SIZE, (0, 1), (0, 0), color=CAPTION_INK,
                  font="display")
     name["components"][0] = _rect((0, 1), (1, 1), (-(left + right), 120),
-                                  ((left - right) / 2, -110))
+                                  _name_centre())
     # One line always: a wrapped number would stand over the progress strip.
     name["components"][1]["wrap"] = False
     return name
@@ -134,6 +150,7 @@ def _canvas():
         {"type": "GamePlay", "levelName": play + "/LevelName", "btnBack": play + "/Back",
          "btnHint": play + "/Hint", "btnSkip": play + "/Skip"},
     ], children=[
+        _name_plate(),
         _level_name(),
         _button("Back", "button_back", (0, 1), (110, -110),
                 [(play, "GamePlay", "OnClickSelectLevel")]),
@@ -218,10 +235,14 @@ def build():
         # over play in "default" and with the win popup in "Popup".
         obj("SortingLayers", components=[
             {"type": "SortingLayerSettings", "layers": ["Default", "default", "Popup"]}]),
+        # Frames the level below the progress strip and above the banner.
         obj("Main Camera", position=(0, 0, -10), components=[
             {"type": "Camera", "orthographicSize": VIEW_SIZE, "depth": 0,
              "cullingMask": everything & ~layers.bit(layers.CAPTURE),
-             "backgroundColor": "#ffb88c"}]),
+             "backgroundColor": "#ffb88c"},
+            {"type": "PlayAreaCamera", "header": "Canvas/LevelProgress",
+             "footer": "Canvas/WhiteBottom", "levelParent": "LevelParent",
+             "levelSize": list(LEVEL_SIZE)}]),
         # Draws the capture copy for the share picture; the picture code turns it on.
         obj("Capture Camera", position=(CAPTURE_OFFSET[0], CAPTURE_OFFSET[1], -10), components=[
             {"type": "Camera", "enabled": False, "orthographicSize": VIEW_SIZE, "depth": -1,

@@ -13,7 +13,13 @@ CELL = 280  # a cell of the grid, canvas units; the button art is drawn at this 
 COLUMNS = 3
 GRID_WIDTH = 1080  # three cells and their gaps, centred on wider screens
 TITLE_BAR = 240  # canvas units above the scroll view: the back button and the title
-BOTTOM_MARGIN = 40
+# Under the scroll view: the banner's strip and a little room, so that the last row and the
+# card after it scroll fully clear of the banner.
+ROOM_ABOVE_BANNER = 40
+
+
+def _bottom_margin():
+    return screens_cross.BANNER + ROOM_ABOVE_BANNER
 
 NUMBER_COLOR = "#3a1a0c"  # at least 9.9:1 against every button face
 TITLE_COLOR = "#6b2f12"  # at least 6.9:1 against the backdrop's wall
@@ -104,10 +110,10 @@ def _scroll():
     viewport = obj("Viewport", components=[
         main_scene._full(), {"type": "RectMask2D"},
         {"type": "Image", "color": "#00000000"}], children=[content])
-    height_lost = TITLE_BAR + BOTTOM_MARGIN
+    height_lost = TITLE_BAR + _bottom_margin()
     return obj("Scroll", components=[
         main_scene._rect((0, 0), (1, 1), (0, -height_lost),
-                         (0, (BOTTOM_MARGIN - TITLE_BAR) / 2)),
+                         (0, (_bottom_margin() - TITLE_BAR) / 2)),
         {"type": "ScrollView", "content": SCROLL + "/Viewport/Content",
          "viewport": SCROLL + "/Viewport", "horizontal": False, "vertical": True,
          "movementType": "Elastic",
@@ -137,5 +143,5 @@ def screen():
     ], children=[
         container,
         _band_edge("TopPivot", 1, -TITLE_BAR),
-        _band_edge("BottomPivot", 0, BOTTOM_MARGIN),
+        _band_edge("BottomPivot", 0, _bottom_margin()),
     ])

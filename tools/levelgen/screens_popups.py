@@ -55,6 +55,9 @@ WIN_PICTURES = ["caption_trophy", "caption_stars", "caption_medal"]
 LOSE_PICTURES = ["caption_cloud", "caption_bandage"]
 
 
+# Every text of a popup is set in the display face, so that a popup reads in one family.
+
+
 def _ink():
     # The captions' dark brown on the cream board, about 10:1. Read when the scene is built:
     # main_scene imports this module before it defines its constants.
@@ -196,9 +199,11 @@ def rate_popup():
     path = "Canvas/RatePopup"
     box = f"{path}/Box"
     ui._button.path = box
-    stars = [obj(f"Star{i}", components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), (110, 110), (-240 + 120 * i, 20)),
-        {"type": "Image", "sprite": "art/star", "raycastTarget": False}]) for i in range(5)]
+    # A picture, not a row of five equal stars: those read as a rating to tap, and the rating
+    # is given in the store the rate button opens.
+    stars = [obj("Stars", components=[
+        ui._rect((0.5, 0.5), (0.5, 0.5), (240, 120), (0, 30)),
+        {"type": "Image", "sprite": "art/caption_stars", "raycastTarget": False}])]
     return obj("RatePopup", active=False,
                components=[ui._full(), _canvas(ORDER_SMALL_POPUP),
                            {"type": "RatePopup", "container": box}],
@@ -207,7 +212,7 @@ def rate_popup():
                             color=_ink(), font="display"),
                    *stars,
                    ui._text("Ask", "A rating helps us a lot!", 46, (0.5, 0.5), (0, -80),
-                            (800, 70), color=_ink()),
+                            (800, 70), color=_ink(), font="display"),
                    ui._button("Rate", "button_rate", (0.5, 0.5), (0, -220),
                               [(path, "RatePopup", "OnRateButtonClick")], size=150),
                    ui._button("Close", "button_close", (0.5, 0.5), (400, 280),
@@ -226,13 +231,13 @@ def loading_ads_popup():
                                 {"type": "Image", "sprite": "art/loading_ring",
                                  "raycastTarget": False}]),
         ui._text("Text", "Loading video...", 56, (0.5, 0.5), (0, -120), (800, 80),
-                 color=_ink())],
+                 color=_ink(), font="display")],
         components=[ui._full()])
     no_video = obj("Novideo", active=False, components=[ui._full()], children=[
         ui._text("Text", "No video available right now", 52, (0.5, 0.5), (0, 40), (820, 80),
-                 color=_ink()),
+                 color=_ink(), font="display"),
         ui._text("Later", "Please try again later", 44, (0.5, 0.5), (0, -60), (800, 70),
-                 color=_ink())])
+                 color=_ink(), font="display")])
     # Open means shown at full size: this popup has no pop-in of its own.
     box_object = _small_box([loading, no_video, ui._button(
         "Close", "button_close", (0.5, 0.5), (400, 280),

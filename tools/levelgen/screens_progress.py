@@ -37,8 +37,8 @@ def _node(i, rect, text):
         obj("Done", active=False, components=[
             rect((0.5, 0.5), (0.5, 0.5), (64, 64), (0, 4)),
             {"type": "Image", "sprite": "art/progress_check", "raycastTarget": False}]),
-        text("Play", str(i + 1), 52, (0.5, 0.5), (0, 4), (120, 80), color=PLAY_TEXT, **number),
-        text("Lock", str(i + 1), 42, (0.5, 0.5), (0, 4), (120, 80), active=False,
+        text("Play", str(i + 1), 46, (0.5, 0.5), (0, 4), (120, 80), color=PLAY_TEXT, **number),
+        text("Lock", str(i + 1), 40, (0.5, 0.5), (0, 4), (120, 80), active=False,
              color=LOCK_TEXT, **number),
     ])
 

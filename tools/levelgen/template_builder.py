@@ -26,9 +26,18 @@ POINTER_SCALE = 0.75
 POINTER_TIP_OFFSET = ((100 - 78) / 100 * POINTER_SCALE, -(120 - 14) / 100 * POINTER_SCALE)
 
 
+# The background's art is 540 x 960 px with the floor's top edge 800 px down. The camera frames
+# the 9 x 16 level between the header and the banner, which on a 9:16 screen shows about
+# 12 x 21 units: at this scale the art covers that, and it is raised so that the floor's top
+# stays where the levels were designed on it, 5.44 units below the middle.
+BACKGROUND_SCALE = 2.4
+BACKGROUND_FLOOR_TOP = -5.44
+BACKGROUND_RISE = BACKGROUND_FLOOR_TOP + (800 - 480) / 100 * BACKGROUND_SCALE
+
+
 def _background(look):
-    # 540 x 960 px art covers the 9 x 16 view at this scale, with a little to spare.
-    return sprite_object("Background", look["background"], layers.ORDER_BACKGROUND, scale=1.7)
+    return sprite_object("Background", look["background"], layers.ORDER_BACKGROUND,
+                         position=(0, round(BACKGROUND_RISE, 4)), scale=BACKGROUND_SCALE)
 
 
 def _bounds():

@@ -18,7 +18,7 @@ import sys
 import tempfile
 
 # The pictures that show the first minute a new player sees, kept beside earlier versions.
-COMPARED = ("home", "tutorial", "arm_highlight")
+COMPARED = ("home", "tutorial", "arm_highlight", "play", "special_header", "rewarded_ad")
 
 # name: (scenario, how many of its steps to play (None: all), steps added after them)
 SHOTS = {
@@ -26,6 +26,11 @@ SHOTS = {
     "level_list": ("tests/scenarios/screens/home_levels_button_opens_list.json", None,
                    [{"wait": 1}]),
     "play": ("tests/scenarios/levels/lv4_win.json", 4, [{"wait": 0.5}]),
+    # A special level's header over its night sky: level 11.
+    "special_header": ("tests/scenarios/levels/special_night_bridge_win.json", 4,
+                       [{"wait": 0.5}]),
+    # The rewarded video once it may close: "Reward earned" and the close button.
+    "rewarded_ad": ("tests/ui/popups/golden/rewarded_ad_earned.json", None, []),
     "win_popup": ("tests/scenarios/levels/lv3_win.json", None, [{"wait": 1.5}]),
     "lose_popup": ("tests/scenarios/levels/lv3_lose_saw.json", None, [{"wait": 1.5}]),
     "rate_popup": ("tests/scenarios/screens/win_level5_asks_for_rating.json", None, None),

@@ -40,14 +40,14 @@ def text(words, size, y, color="white"):
 
 
 def ad():
-    # A gem swinging on an arm over a sunset band; the caption counts the player in.
+    # A gem swinging on an arm over a sunset band. Nothing on it looks like a button: the ad
+    # screen's video takes no presses.
     encode(os.path.join(VIDEO, "ad.mp4"), 360, 640, 4, 15, [
         "drawbox=x=0:y=420:w=360:h=220:color=#e0735a:t=fill",
         "drawbox=x='150+90*sin(2*PI*t/2)':y='250+40*cos(2*PI*t/2)':w=60:h=60:color=#3fc1c9:t=fill",
         "drawbox=x='160+90*sin(2*PI*t/2)':y='260+40*cos(2*PI*t/2)':w=40:h=40:color=#ffffff@0.6:t=fill",
         text("TINDERLOFT", 44, 80),
         text("Grab the gem!", 28, 150, "#5a2a1a"),
-        text("Play free", 30, 500),
     ])
 
 

@@ -1,5 +1,6 @@
 #include "ui/progress/progress_item.h"
 
+#include <cmath>
 #include <string>
 
 #include "core/level/game_controller.h"
@@ -41,8 +42,14 @@ void ProgressItem::OnOpen(LevelStatus levelstatus, bool special, LevelProgress* 
 void ProgressItem::ProcessLevelText(int id, bool special) {
   std::string digits = std::to_string(id);
   float scale = special ? kSpecialTextScale : 1.0f;
-  for (eng::Text* text : {levelTextLock.get(), levelTextPlay.get()}) {
+  eng::Text* texts[] = {levelTextPlay.get(), levelTextLock.get()};
+  for (int i = 0; i < 2; ++i) {
+    eng::Text* text = texts[i];
     if (!text) continue;
+    if (sceneFontSizes_[i] == 0) sceneFontSizes_[i] = text->fontSize;
+    text->fontSize = digits.size() > 2
+                         ? static_cast<int>(std::lround(sceneFontSizes_[i] * kThreeDigitTextShare))
+                         : sceneFontSizes_[i];
     text->text = digits;
     text->transform()->SetLocalScale({scale, scale, text->transform()->localScale().z});
   }

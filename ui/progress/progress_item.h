@@ -15,6 +15,9 @@ class ProgressItem : public eng::Component {
  public:
   /// Numbers of special levels are drawn this much larger.
   static constexpr float kSpecialTextScale = 1.1f;
+  /// The scene sizes the numbers for two digits; three (levels 100 to 270) are set this much
+  /// smaller so that they stay on the node's light centre.
+  static constexpr float kThreeDigitTextShare = 0.66f;
 
   /// The done mark.
   eng::Ref<eng::GameObject> doneObj;
@@ -35,7 +38,8 @@ class ProgressItem : public eng::Component {
   /// the playing style even when it is already done (a replay).
   void OnOpen(LevelStatus levelstatus, bool isSpecialLevel, LevelProgress* levelProgress,
               int levelId);
-  /// Writes the number into both texts; a special level's number is drawn larger.
+  /// Writes the number into both texts; a special level's number is drawn larger, a
+  /// three-digit one smaller.
   void ProcessLevelText(int id, bool isSpecialLevel);
   /// The frontier was won: done frame and mark, no number.
   void ChangeToDone();
@@ -48,4 +52,7 @@ class ProgressItem : public eng::Component {
   void SetFrame(LevelStatus status);
   /// Shows the done mark, the playing number and the locked number as told.
   void ShowParts(bool done, bool playText, bool lockText);
+
+  /// The texts' sizes as the scene set them (playing, locked), taken at the first number.
+  int sceneFontSizes_[2] = {0, 0};
 };

@@ -4,6 +4,7 @@
 #include <climits>
 #include <filesystem>
 #include <memory>
+#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/platform/open_link.h"
@@ -25,19 +26,44 @@ namespace {
 // Canvas units of the 1080 by 1920 reference.
 constexpr Vec2 kPanelSize{900, 1560};
 constexpr Vec2 kPictureBox{640, 1000};
-constexpr Color kPanelColor{0.97f, 0.95f, 0.9f, 1};
-constexpr Color kInkColor{0.15f, 0.15f, 0.25f, 1};
-constexpr Color kButtonColor{0.25f, 0.45f, 0.8f, 1};
+constexpr Vec2 kButtonSize{380, 130};
 // Every box of the dialog is placed from the centre of its parent.
 constexpr Vec2 kCentre{0.5f, 0.5f};
 
+/// A sprite of the look; null (with one log line) when the art cannot be read.
+std::shared_ptr<Sprite> LookSprite(const std::string& path) {
+  if (path.empty()) return nullptr;
+  std::string error;
+  std::shared_ptr<Sprite> sprite = SpriteLoader::LoadSprite(path, error);
+  if (!sprite) Log::Info("share dialog: drawn plain: " + error);
+  return sprite;
+}
+
+UiImage* Face(GameObject* o, const std::shared_ptr<Sprite>& sprite, Color plain) {
+  UiImage* image = o->AddComponent<UiImage>();
+  if (sprite) {
+    image->SetSprite(sprite);
+  } else {
+    image->color = plain;
+  }
+  return image;
+}
+
+Text* Label(Scene& scene, const char* name, GameObject* parent, Vec2 center, Vec2 size,
+            const std::string& words, int fontSize, Color color, const ShareDialogLook& look) {
+  Text* text = CreateUiLabel(scene, name, parent, kCentre, center, size, words, fontSize, color);
+  text->font = look.font;
+  return text;
+}
+
 Button* TextButton(Scene& scene, const char* name, GameObject* parent, Vec2 center,
-                   const std::string& caption) {
-  RectTransform* rt = CreateUiBox(scene, name, parent, kCentre, center, {380, 110});
-  rt->gameObject()->AddComponent<UiImage>()->color = kButtonColor;
+                   const std::string& caption, const std::shared_ptr<Sprite>& face,
+                   const ShareDialogLook& look) {
+  RectTransform* rt = CreateUiBox(scene, name, parent, kCentre, center, kButtonSize);
+  Face(rt->gameObject(), face, look.buttonColor);
   Button* button = rt->gameObject()->AddComponent<Button>();
-  CreateUiLabel(scene, "Caption", rt->gameObject(), kCentre, {0, 0}, {360, 100}, caption, 40,
-                Color::White());
+  Label(scene, "Caption", rt->gameObject(), {0, -4}, kButtonSize - Vec2{20, 20}, caption, 48,
+        look.buttonCaptionColor, look);
   return button;
 }
 
@@ -53,18 +79,23 @@ std::shared_ptr<Sprite> LoadPicture(const std::string& file) {
 
 class ShareDialogSheet final : public ShareSheetBackend {
  public:
+  explicit ShareDialogSheet(ShareDialogLook look) : look_(std::move(look)) {}
   void Show(const SharePayload& payload) override {
     if (Scene* scene = Scene::Current()) {
-      OpenShareDialog(*scene, payload);
+      OpenShareDialog(*scene, payload, look_);
     } else {
       Log::Info("share dialog: no scene to show the share sheet in");
     }
   }
+
+ private:
+  ShareDialogLook look_;
 };
 
 }  // namespace
 
-GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
+GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload,
+                            const ShareDialogLook& look) {
   for (const auto& old : scene.roots()) {
     if (old->name() == kShareDialogName) scene.Destroy(old.get());
   }
@@ -85,8 +116,8 @@ GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
 
   GameObject* panel =
       CreateUiBox(scene, "Panel", root->gameObject(), kCentre, {0, 0}, kPanelSize)->gameObject();
-  panel->AddComponent<UiImage>()->color = kPanelColor;
-  CreateUiLabel(scene, "Title", panel, kCentre, {0, 700}, {840, 100}, payload.title, 64, kInkColor);
+  Face(panel, LookSprite(look.panelSprite), look.panelColor);
+  Label(scene, "Title", panel, {0, 690}, {840, 100}, payload.title, 64, look.titleColor, look);
   RectTransform* frame = CreateUiBox(scene, "Picture", panel, kCentre, {0, 90}, kPictureBox);
   UiImage* picture = frame->gameObject()->AddComponent<UiImage>();
   picture->raycastTarget = false;
@@ -96,23 +127,32 @@ GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
   } else {
     picture->color = {0.8f, 0.8f, 0.8f, 1};
   }
-  CreateUiLabel(scene, "Subject", panel, kCentre, {0, -500}, {840, 70}, payload.subject, 44,
-                kInkColor);
-  CreateUiLabel(scene, "Text", panel, kCentre, {0, -580}, {840, 70}, payload.text, 36, kInkColor);
+  Label(scene, "Subject", panel, {0, -470}, {840, 70}, payload.subject, 44, look.inkColor, look);
+  Label(scene, "Text", panel, {0, -540}, {840, 60}, payload.text, 36, look.inkColor, look);
+  // Where the picture is, when the system cannot show its folder (no file manager).
+  Text* status = Label(scene, "Status", panel, {0, -600}, {860, 70}, "", 28, look.inkColor, look);
+  status->gameObject()->SetActive(false);
 
   Ref<GameObject> self(root->gameObject());
   std::string folder = std::filesystem::path(payload.file).parent_path().string();
-  TextButton(scene, "Open Folder", panel, {-210, -700}, "Open folder")
-      ->onClick.AddListener([folder] { OpenLink::OpenFolder(folder); });
+  std::shared_ptr<Sprite> face = LookSprite(look.buttonSprite);
+  Ref<Text> line(status);
+  TextButton(scene, "Open Folder", panel, {-210, -700}, "Open folder", face, look)
+      ->onClick.AddListener([folder, line] {
+        if (OpenLink::OpenFolder(folder) || !line) return;
+        line->text = "Could not open the folder; the picture is in " + folder;
+        line->gameObject()->SetActive(true);
+      });
   Scene* owner = &scene;
-  TextButton(scene, "Close", panel, {210, -700}, "Close")->onClick.AddListener([self, owner] {
-    if (self) owner->Destroy(self.get());
-  });
+  TextButton(scene, "Close", panel, {210, -700}, "Close", face, look)
+      ->onClick.AddListener([self, owner] {
+        if (self) owner->Destroy(self.get());
+      });
   return root->gameObject();
 }
 
-void UseDesktopShareSheet() {
-  ShareSheet::Install(std::make_shared<ShareDialogSheet>());
+void UseDesktopShareSheet(const ShareDialogLook& look) {
+  ShareSheet::Install(std::make_shared<ShareDialogSheet>(look));
 }
 
 }  // namespace eng

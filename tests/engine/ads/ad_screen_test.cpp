@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -88,6 +89,56 @@ TEST_F(AdScreenTest, TheBannerIsAStripAlongTheBottomUntilHidden) {
   presenter_.HideBanner("banner");
   scene_.Frame(0.02f);
   EXPECT_FALSE(scene_.FindIncludingInactive(kAdBannerName));
+}
+
+// Once the close button is up, no text of the ad lies under it, on a 9:16 screen and on the
+// narrower 9:19.5 one, where the canvas is narrowest.
+TEST_F(AdScreenTest, TheCloseButtonCoversNoTextOnAnyScreen) {
+  for (Vec2 size : {Vec2{1080, 1920}, Vec2{1080, 2340}}) {
+    Screen::SetSize(static_cast<int>(size.x), static_cast<int>(size.y));
+    ASSERT_TRUE(presenter_.Present({AdFormat::Rewarded, "rv", "no/such/video.mp4", "Local"}, {}));
+    scene_.Frame(0.02f);
+    Run(AdScreen::kWithoutVideoSeconds + 0.1f);
+    GameObject* close = scene_.Find(kAdScreenCloseButton);
+    ASSERT_TRUE(close);
+    Rect button = close->GetComponent<RectTransform>()->screenRect();
+    int texts = 0;
+    for (Text* text : scene_.Find(kAdScreenName)->GetComponentsInChildren<Text>()) {
+      if (text->transform()->parent() == close->transform() || text->text.empty()) continue;
+      Rect r = text->rectTransform()->screenRect();
+      const bool apart = r.x + r.width <= button.x || button.x + button.width <= r.x ||
+                         r.y + r.height <= button.y || button.y + button.height <= r.y;
+      EXPECT_TRUE(apart) << size.y << " px high: \"" << text->text << "\" under the close button";
+      ++texts;
+    }
+    EXPECT_EQ(texts, 3) << "the sponsor, \"Reward earned\" and the caption";
+    close->GetComponent<Button>()->Click();
+    scene_.Frame(0.02f);
+  }
+  Screen::SetSize(1080, 1920);
+}
+
+// A game keeps the banner's room free before it is up (AdBannerPixelHeight): the strip drawn
+// later is exactly that high, on phones taller than 9:16, on 9:16 and on a wide tablet.
+TEST_F(AdScreenTest, TheBannerIsAsHighAsPromisedOnEveryScreen) {
+  struct Case {
+    int width, height;
+    float pixels;
+  };
+  for (const Case& c :
+       {Case{1080, 1920, 150}, Case{1080, 2340, 150}, Case{540, 1260, 75}, Case{1440, 1920, 150}}) {
+    Screen::SetSize(c.width, c.height);
+    EXPECT_FLOAT_EQ(AdBannerPixelHeight(static_cast<float>(c.width), static_cast<float>(c.height)),
+                    c.pixels);
+    presenter_.ShowBanner({"banner", BannerPosition::BottomCenter, Color::White(), "Local"});
+    scene_.Frame(0.02f);
+    GameObject* strip = scene_.Find("Ad Banner/Strip");
+    ASSERT_TRUE(strip);
+    Rect drawn = strip->GetComponent<RectTransform>()->screenRect();
+    EXPECT_NEAR(drawn.y, 0, 0.01f) << c.width << "x" << c.height;
+    EXPECT_NEAR(drawn.height, c.pixels, 0.01f) << c.width << "x" << c.height;
+  }
+  Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

@@ -49,12 +49,12 @@ TEST(TutorialGoldenTest, TheFirstSecondShowsThePointerOverTheHintPath) {
   ASSERT_EQ(shot.height, 960);
 
   const std::vector<Probe> probes = {
-      {"the pointer's ink outline, left of its finger", 261, 836, kInk[0], kInk[1], kInk[2]},
-      {"the pressing pointer's pale face", 270, 864, 228, 228, 228},
-      {"a dot of the hint path", 270, 464, kHintBlue[0], kHintBlue[1], kHintBlue[2]},
-      {"the thread between two dots", 270, 449, kHintBlue[0], kHintBlue[1], kHintBlue[2]},
-      {"the backdrop beside the path", 200, 464, 255, 210, 172},
-      {"the white hand inside the marker above the gem", 268, 226, 255, 255, 255},
+      {"the pointer's ink outline, left of its finger", 263, 792, kInk[0], kInk[1], kInk[2]},
+      {"the pressing pointer's pale face", 270, 813, 228, 228, 228},
+      {"a dot of the hint path", 270, 513, kHintBlue[0], kHintBlue[1], kHintBlue[2]},
+      {"the thread between two dots", 270, 502, kHintBlue[0], kHintBlue[1], kHintBlue[2]},
+      {"the backdrop beside the path", 218, 513, 255, 210, 172},
+      {"the white hand inside the marker above the gem", 268, 334, 255, 255, 255},
   };
   for (const Probe& p : probes) {
     const uint8_t* at = shot.At(p.x, p.y);

@@ -26,7 +26,9 @@ TEST_F(ListLevelChoiceTest, ChoosingALevelPlaysItThroughTheFadeWithAnAdOnlyAfter
     int chosen;
     bool interstitial;
   };
-  const Case cases[] = {{10, 2, true}, {3, 5, false}, {4, 4, true}};
+  // A level before the one in play, one after it (no ad before level 4), the one in play; each
+  // on a row the list shows when it opens on the level in play.
+  const Case cases[] = {{10, 7, true}, {3, 5, false}, {4, 4, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE("choosing " + std::to_string(c.chosen) + " at " + std::to_string(c.inPlay));
     TearDown();

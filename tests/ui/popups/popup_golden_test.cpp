@@ -1,7 +1,8 @@
-// Each popup as the game draws it over the level it ended: the game plays a level to its end
-// headless and writes the last frame, which must match the stored picture. The probes say what
-// matters in words: the board covers the world around its window, the level shows through the
-// window, the buttons are drawn on the board.
+// Each popup as the game draws it over the level it ended, and the rewarded video's screen once
+// it may close: the game plays a script headless and writes the last frame, which must match the
+// stored picture. The probes say what matters in words: the board covers the world around its
+// window, the level shows through the window, the buttons are drawn on the board; the ad's close
+// button stands alone, clear of its texts.
 
 #include <cstdlib>
 #include <string>
@@ -84,7 +85,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {"board right of the window", 470, 300, kCream[0], kCream[1], kCream[2]},
                     {"the level's floor in the window", 200, 700, 196, 122, 80},
                     {"the lose character's body", 440, 660, 255, 123, 84},
-                    {"the home button's plum", 380, 745, 142, 79, 110}}}),
+                    {"the home button's plum", 380, 745, 142, 79, 110}}},
+        GoldenCase{"rewarded_ad_earned",
+                   {{"the close button's box, beside its cross", 472, 62, 45, 45, 46},
+                    {"the band between the countdown and the close", 420, 38, 13, 13, 20},
+                    {"the video's sky", 270, 480, 254, 183, 139},
+                    {"the video's sunset band, with nothing on it", 270, 700, 223, 113, 89}}}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }  // namespace

@@ -26,7 +26,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
-#include "engine/net/replay_timing.h"
+#include "engine/core/replay_timing.h"
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/headless_renderer.h"

@@ -109,8 +109,8 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
   video->url = ad.videoFile;
   video->isLooping = false;
   // The ad's video is shipped with the game, and its length sets the countdown from the first
-  // frame: its pictures are worth waiting a little for.
-  video->pictureWaitSeconds = kVideoWaitSeconds;
+  // frame: its first picture is worth waiting a little for (the later ones never stall a frame).
+  video->firstPictureWaitSeconds = kVideoWaitSeconds;
   Ref<UiImage> shown(picture);
   video->started = [shown, video] {
     if (shown) shown->SetSprite(video->sprite());

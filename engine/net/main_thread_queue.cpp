@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/net/replay_timing.h"
+#include "engine/core/replay_timing.h"
 
 namespace eng {
 

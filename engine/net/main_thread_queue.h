@@ -5,7 +5,7 @@
 //
 // An answer that a worker thread will give is asked for first, on the owner thread, when its
 // request is made (Expect); the worker hands it in through the Answer it was given. Under
-// replay timing (engine/net/replay_timing.h) the answer is due at the first drain after it was
+// replay timing (engine/core/replay_timing.h) the answer is due at the first drain after it was
 // asked for: it never runs earlier, and that drain waits until it has come. So the game hears
 // it on the same frame however long the worker took. Otherwise it runs at the first drain after
 // it arrives, as an action added with Enqueue does.

@@ -71,7 +71,7 @@ class AnalyticsRecorder final : public AnalyticsClient, public AttributionClient
   void TrackEvent(const std::string& eventToken) override;
 
   /// Called every frame with the services' clock in seconds (ServiceSeconds of
-  /// engine/net/replay_timing.h): takes the endpoint's answers and starts the next send when
+  /// engine/core/replay_timing.h): takes the endpoint's answers and starts the next send when
   /// one is due.
   void Update(double nowSeconds);
 

@@ -9,7 +9,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
-#include "engine/net/replay_timing.h"
+#include "engine/core/replay_timing.h"
 
 namespace eng {
 namespace {

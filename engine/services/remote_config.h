@@ -67,7 +67,7 @@ class RemoteConfigClient {
   /// The active value under key, else its default, else empty.
   virtual ConfigValue GetValue(const std::string& key) const = 0;
   /// Called every frame on the main thread with the services' clock in seconds (ServiceSeconds
-  /// of engine/net/replay_timing.h); the callbacks of finished operations run here.
+  /// of engine/core/replay_timing.h); the callbacks of finished operations run here.
   virtual void Update(double nowSeconds) = 0;
 };
 

@@ -5,10 +5,15 @@
 #include <utility>
 
 #include "engine/core/log.h"
+#include "engine/core/replay_timing.h"
 #include "engine/scene/scene.h"
 #include "engine/video/video_stream.h"
 
 namespace eng {
+
+namespace {
+constexpr double kReplayPictureWaitSeconds = 60;
+}  // namespace
 
 VideoPlayer::VideoPlayer() = default;
 VideoPlayer::~VideoPlayer() = default;
@@ -40,7 +45,7 @@ bool VideoPlayer::Play() {
   limits.fitHeight = std::max(1, maxPictureHeight);
   stream_ = std::make_unique<VideoStream>(std::move(decoder), url, limits, isLooping);
   playing_ = true;
-  return Advance(pictureWaitSeconds);
+  return Advance(firstPictureWaitSeconds);
 }
 
 void VideoPlayer::Stop() {
@@ -81,6 +86,10 @@ double VideoPlayer::EndSeconds() const {
 }
 
 bool VideoPlayer::Advance(double waitSeconds) {
+  // A replayed run shows the same pictures on the same frames however busy the machine is: its
+  // frames wait for the decoder as long as it takes (bounded, so that a stuck decoder cannot
+  // hang a run).
+  if (ReplayTiming()) waitSeconds = kReplayPictureWaitSeconds;
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(

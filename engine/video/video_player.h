@@ -3,7 +3,8 @@
 // sprite()). Time runs on the game clock, so a paused game pauses its videos. Pictures come
 // from the installed VideoDecoder backend, decoded ahead on a thread of their own (see
 // VideoStream): a frame of the game only uploads a picture that is ready, and waits for one at
-// most pictureWaitSeconds. Sound is never played.
+// most pictureWaitSeconds (under replay timing, for as long as the decoder takes, so a replay
+// shows the same pictures whatever the machine's load). Sound is never played.
 //
 // A file that cannot be played (it does not open, its stream breaks, its pictures are larger
 // or come faster than the limits allow) is one error line naming it; the player stops, keeps
@@ -36,8 +37,10 @@ class VideoPlayer : public Component {
   /// The box the pictures are scaled down to fit, in pixels; set it to the size they show at.
   int maxPictureWidth = 1024;
   int maxPictureHeight = 1024;
-  /// The longest one frame (or Play) waits for a picture that is due but not decoded yet.
+  /// The longest one frame waits for a picture that is due but not decoded yet.
   double pictureWaitSeconds = 0.002;
+  /// The longest Play waits for the first picture (and with it the video's length).
+  double firstPictureWaitSeconds = 0.002;
   /// Runs each time a video that does not loop has shown its last picture and stopped.
   std::function<void()> loopPointReached;
   /// Runs once per Play when its first picture is in the texture.
@@ -47,7 +50,7 @@ class VideoPlayer : public Component {
   std::function<void(const std::string& why)> errorReceived;
 
   /// Plays url from its first picture. The first picture is in the texture when this returns
-  /// if the decoder had it within pictureWaitSeconds; otherwise a later frame brings it (and
+  /// if the decoder had it within firstPictureWaitSeconds; otherwise a later frame brings it (and
   /// a failure found later stops the player then). False, with one error line, when the video
   /// was found unplayable in that time or the build has no decoder.
   bool Play();

@@ -5,7 +5,7 @@
 #include "audio/sound_manager/sound_manager.h"
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
-#include "engine/net/replay_timing.h"
+#include "engine/core/replay_timing.h"
 #include "engine/platform/open_link.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"

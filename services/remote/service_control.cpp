@@ -9,7 +9,7 @@
 #include "engine/core/log_text.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
-#include "engine/net/replay_timing.h"
+#include "engine/core/replay_timing.h"
 #include "engine/scene/scene.h"
 #include "services/ads/global_variable.h"
 #include "services/bridge/bridge.h"

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/net/replay_timing.h"
+#include "engine/core/replay_timing.h"
 #include "tests/engine/io/log_capture.h"
 #include "tests/engine/net/loopback_server.h"
 

@@ -40,6 +40,7 @@ class VideoPlayerTest : public ::testing::Test {
     VideoPlayer* player = scene_.CreateObject("Tv")->AddComponent<VideoPlayer>();
     player->url = url;
     player->pictureWaitSeconds = 5;
+    player->firstPictureWaitSeconds = 5;
     return player;
   }
   void Run(float seconds) {

@@ -128,6 +128,7 @@ class CrossInstallTest : public ::testing::Test {
     scene_.Frame(kFrame);
     // Pictures as fast as the game clock asks, however busy the machine.
     manager_->videoPlayer->pictureWaitSeconds = 5;
+    manager_->videoPlayer->firstPictureWaitSeconds = 5;
   }
   /// The next run: the manager and its card go, a new one starts.
   void Relaunch() {

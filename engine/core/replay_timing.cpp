@@ -1,4 +1,4 @@
-#include "engine/net/replay_timing.h"
+#include "engine/core/replay_timing.h"
 
 #include <atomic>
 

@@ -4,7 +4,8 @@
 // thread or from a clock is then tied to frames instead of to the machine's pace:
 //   - an answer of a worker thread comes on the drain it was due in when it was asked for, and
 //     that drain waits for it (MainThreadQueue);
-//   - the services count their retries, time-outs and throttles in game seconds.
+//   - the services count their retries, time-outs and throttles in game seconds;
+//   - a video's frame waits for the picture that is due instead of skipping it.
 // The window keeps the real pace of a phone: answers as soon as they come, timers on the wall
 // clock. The program sets the switch once, at start; it is off until then.
 

@@ -24,9 +24,6 @@ void LosePopup::Reflect(eng::Fields<LosePopup>& f) {
 
 void LosePopup::OnOpen() {
   gameObject()->SetActive(true);
-  if (UIController* ui = UIController::instance; ui && ui->crossAdsLosePopup) {
-    ui->crossAdsLosePopup->ShowCrossAds();
-  }
   eng::Log::Info("LosePopup open");
   if (SoundManager* sound = SoundManager::instance) sound->PlayLose();
   PopButtonsIn();
@@ -38,6 +35,7 @@ void LosePopup::OnOpen() {
   });
   ShrinkLevelView(nullptr);
   CheckRateLater();
+  if (UIController* ui = UIController::instance) ShowCrossAdsLater(ui->crossAdsLosePopup.get());
 }
 
 void LosePopup::OnClose() {

@@ -8,6 +8,7 @@
 #include "engine/tween/tween_component.h"
 #include "engine/tween/tweens.h"
 #include "services/bridge/bridge.h"
+#include "services/cross/cross_ads_event.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/list_level/list_level.h"
 #include "ui/progress/level_progress.h"
@@ -92,6 +93,17 @@ void ResultPopup::CheckRateLater() {
         if (owner) owner->CheckRateStatus();
       },
       kRateCheckDelay);
+}
+
+void ResultPopup::ShowCrossAdsLater(CrossAdsEvent* panel) {
+  if (!panel) return;
+  eng::Ref<CrossAdsEvent> later = panel;
+  TaskUtil::Delay(
+      this,
+      [later] {
+        if (later) later->ShowCrossAds();
+      },
+      kCrossAdsDelay);
 }
 
 void ResultPopup::ResetContent() {

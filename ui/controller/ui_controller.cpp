@@ -56,12 +56,16 @@ void UIController::StartFadeScreen(Callback callback) {
   }
   image->gameObject()->SetActive(true);
   eng::Ref<UIController> self = this;
+  ++screenChangesCovering_;
   eng::Tweens::Of(scene())
       .To<float>(image.get(), AlphaOf(image), SetAlphaOf(image), 1.0f, kFadeScreenTime)
       .SetEase(eng::Ease::InBack)
       .OnComplete([self, callback] {
         // The uncovering starts first, so it is already under way in the frame of the change.
-        if (self) self->EndFadeScreen();
+        if (self) {
+          --self->screenChangesCovering_;
+          self->EndFadeScreen();
+        }
         if (callback) callback();
       });
 }

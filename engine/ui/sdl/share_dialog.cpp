@@ -11,6 +11,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/back_press_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -105,9 +106,11 @@ GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload) {
   TextButton(scene, "Open Folder", panel, {-210, -700}, "Open folder")
       ->onClick.AddListener([folder] { OpenLink::OpenFolder(folder); });
   Scene* owner = &scene;
-  TextButton(scene, "Close", panel, {210, -700}, "Close")->onClick.AddListener([self, owner] {
+  auto close = [self, owner] {
     if (self) owner->Destroy(self.get());
-  });
+  };
+  TextButton(scene, "Close", panel, {210, -700}, "Close")->onClick.AddListener(close);
+  root->gameObject()->AddComponent<BackPressHandler>()->onBack = close;
   return root->gameObject();
 }
 

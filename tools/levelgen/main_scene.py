@@ -205,7 +205,7 @@ def _sound_manager():
         "settingButton": "sound/setting_button", "mainButton": "sound/click",
         "playButton": "sound/play_button", "slide": "sound/slide",
         "touchFailer": "sound/touch_failer", "touchTrap": "sound/touch_trap",
-        "nextPageLevel": "sound/next_page_level",
+        "nextPageLevel": "sound/next_page_level", "lockedLevel": "sound/locked_level",
     }], children=[obj("Effects", components=[{"type": "AudioSource"}]),
                   obj("Music", components=[{"type": "AudioSource", "loop": True}])])
 

@@ -159,6 +159,7 @@ def _canvas():
         _with(_full_image("PanelPopup", "#00000000", active=False, catches=True),
               screens_popups.dimming_canvas()),
         screens_popups.rate_popup(), screens_popups.loading_ads_popup(),
+        screens_popups.ending_card(),
         white_bottom,
         # On top of everything; presses go through it, so a second screen change may start
         # while one fades.
@@ -242,7 +243,7 @@ def build():
              "hintObj": "Canvas/GamePlay/Hint", "levelProgress": "Canvas/LevelProgress",
              "impact": "Impact", "panelPopup": "Canvas/PanelPopup",
              "whiteBottomImage": "Canvas/WhiteBottom", "fadeScreen": "Canvas/FadeScreen",
-             "loadingAdsPopup": "Canvas/LoadingAdsPopup",
+             "loadingAdsPopup": "Canvas/LoadingAdsPopup", "endingCard": "Canvas/EndingCard",
              "crossAdsHome": "Canvas/Home/CrossAds",
              "crossAdsWinPopup": "Canvas/WinPopup/Content/CrossAds",
              "crossAdsLosePopup": "Canvas/LosePopup/Content/CrossAds",

@@ -1,5 +1,5 @@
 """The popups of the game scene: the win and lose popups that a finished level opens, the rate
-popup and the video-check popup. main_scene.py places them in the interface canvas.
+popup, the video-check popup and the card after the last level. main_scene.py places them in the interface canvas.
 
 Drawing order: every popup has a canvas of its own in the sorting layer "Popup", above the play
 screen and the progress strip (which draw in the layers before it). Back to front:
@@ -7,7 +7,8 @@ screen and the progress strip (which draw in the layers before it). Back to fron
     WinPopup, LosePopup      Popup / 1  (the strip moves to Popup / 2 when a level is won, so it
                                          draws over the win popup)
     PanelPopup               Popup / 3  the dimming panel behind the two small popups
-    RatePopup, LoadingAds    Popup / 4
+    RatePopup, LoadingAds,   Popup / 4
+    EndingCard
     FadeScreen               Popup / 10 the screen-change fade, over everything
 
 The win and lose popups are one board with a window: the finished level shrinks to half its
@@ -241,6 +242,34 @@ def loading_ads_popup():
                            {"type": "LoadingAdsPopup", "Loadding": f"{box}/Loadding",
                             "Novideo": f"{box}/Novideo"}],
                children=[box_object])
+
+
+def ending_card():
+    """The card over the level list after the last level was won (ui/popups EndingCard): its own
+    dim backdrop takes the presses meant for the list until its button closes it."""
+    path = "Canvas/EndingCard"
+    box = f"{path}/Box"
+    ui._button.path = box
+    card = obj("Box", scale=[0, 0], components=[
+        ui._rect((0.5, 0.5), (0.5, 0.5), (900, 1000)),
+        {"type": "Image", "sprite": "art/panel", "raycastTarget": True}], children=[
+        obj("Picture", components=[
+            ui._rect((0.5, 0.5), (0.5, 0.5), (260, 260), (0, 290)),
+            {"type": "Image", "sprite": "art/caption_trophy", "preserveAspect": True,
+             "raycastTarget": False}]),
+        ui._text("Title", "Every level won!", 72, (0.5, 0.5), (0, 80), (820, 100),
+                 color=_ink(), font="display"),
+        ui._text("Line", "All 270 of them. Level 1 is next:", 40, (0.5, 0.5), (0, -40),
+                 (820, 70), color=_ink()),
+        ui._text("Line2", "play them again, or pick any in the list.", 40, (0.5, 0.5),
+                 (0, -100), (820, 70), color=_ink()),
+        ui._button("Continue", "button_next", (0.5, 0.5), (0, -300),
+                   [(path, "EndingCard", "OnClose")], size=180),
+    ])
+    return obj("EndingCard", active=False,
+               components=[ui._full(), _canvas(ORDER_SMALL_POPUP),
+                           {"type": "EndingCard", "container": box}],
+               children=[ui._full_image("Backdrop", "#000000bf", catches=True), card])
 
 
 def dimming_canvas():

@@ -8,6 +8,7 @@
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
 #include "ui/list_level/list_level.h"
+#include "ui/popups/ending_card.h"
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/rate/loading_ads_popup.h"
@@ -38,6 +39,10 @@ void UIController::OnBackButton() {
   RatePopup* rate = RateController::instance ? RateController::instance->ratePopup.get() : nullptr;
   if (Shown(rate)) {
     rate->OnClose();
+    return;
+  }
+  if (Shown(endingCard.get())) {
+    endingCard->OnClose();
     return;
   }
   // The result popups have no close: their home button is the way back (to the level list).

@@ -8,6 +8,7 @@
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
 #include "ui/list_level/list_level.h"
+#include "ui/popups/ending_card.h"
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
@@ -165,6 +166,7 @@ void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("hintObj", &UIController::hintObj);
   f.Add("levelProgress", &UIController::levelProgress);
   f.Add("loadingAdsPopup", &UIController::loadingAdsPopup);
+  f.Add("endingCard", &UIController::endingCard);
   f.Add("captureCanvas", &UIController::captureCanvas);
   f.Add("impact", &UIController::impact);
   f.Add("panelPopup", &UIController::panelPopup);

@@ -23,6 +23,7 @@ class WinPopup;
 class LosePopup;
 class LevelProgress;
 class LoadingAdsPopup;
+class EndingCard;
 class CrossAdsEvent;
 
 class UIController : public eng::Component {
@@ -71,6 +72,8 @@ class UIController : public eng::Component {
   eng::Ref<CrossAdsEvent> crossAdsLosePopup;
   /// The video-check popup, shown while a press waits for a rewarded video.
   eng::Ref<LoadingAdsPopup> loadingAdsPopup;
+  /// The card over the level list after the last level was won.
+  eng::Ref<EndingCard> endingCard;
   /// The five-level progress strip.
   eng::Ref<LevelProgress> levelProgress;
   /// The layer shown while the finished level's screenshot is taken.

@@ -11,6 +11,7 @@
 #include "services/cross/cross_ads_event.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/list_level/list_level.h"
+#include "ui/popups/ending_card.h"
 #include "ui/progress/level_progress.h"
 #include "ui/rate/rate_controller.h"
 
@@ -138,4 +139,5 @@ void ResultPopup::OpenListAtItsEnd() {
   if (ui && ui->levelProgress) ui->levelProgress->OnClose();
   SectionSettings::SetCurrentLevel(1);
   if (ui && ui->listLevel) ui->listLevel->OnOpen(true);
+  if (ui && ui->endingCard) ui->endingCard->OnOpen();
 }

@@ -82,7 +82,8 @@ def _caption(name, text):
                     color=_ink(), font="display")
 
 
-def _result_popup(name, component, buttons, extra_fields, extra_children, pictures, caption):
+def _result_popup(name, component, buttons, extra_fields, extra_children, pictures, caption,
+                  under_board=()):
     root = f"Canvas/{name}"
     content = f"{root}/Content"
     fields = {"type": component, "container": content, "levelPlay": "LevelParent",
@@ -102,8 +103,8 @@ def _result_popup(name, component, buttons, extra_fields, extra_children, pictur
     return obj(name, active=False, components=[ui._full(), _canvas(ORDER_RESULT_POPUP), fields],
                children=[obj("Content", components=[
                    ui._full(), {"type": "CanvasGroup", "alpha": 0}],
-                   children=[board, picture, _caption("Caption", caption)] + extra_children
-                   + buttons)])
+                   children=list(under_board) + [board, picture, _caption("Caption", caption)]
+                   + extra_children + buttons)])
 
 
 def cross_ads(popup):
@@ -164,9 +165,14 @@ def lose_popup():
         _popped_button("Home", "button_home", (280, BUTTON_ROW_Y),
                        [(path, "LosePopup", "OnClickHome")], 0.2),
     ]
-    oops = {"oopsSkeleton": f"{path}/Content/Oops"}
-    return _result_popup("LosePopup", "LosePopup", buttons, oops, [_oops(), cross_ads(path)],
-                         LOSE_PICTURES, "Don't give up")
+    fields = {"oopsSkeleton": f"{path}/Content/Oops",
+              "levelPicture": f"{path}/Content/LevelPicture"}
+    # The level as it was when the hand lost, at the shrunk level's size and place (half the
+    # screen, around its centre), seen through the board's window.
+    picture = obj("LevelPicture", active=False, components=[
+        ui._rect((0.25, 0.25), (0.75, 0.75)), {"type": "Image", "raycastTarget": False}])
+    return _result_popup("LosePopup", "LosePopup", buttons, fields, [_oops(), cross_ads(path)],
+                         LOSE_PICTURES, "Don't give up", under_board=[picture])
 
 
 def celebration():

@@ -15,6 +15,7 @@
 void LosePopup::Reflect(eng::Fields<LosePopup>& f) {
   ResultPopup::Reflect(f);
   f.Add("oopsSkeleton", &LosePopup::oopsSkeleton);
+  f.Add("levelPicture", &LosePopup::levelPicture);
   f.Method("OnOpen", &LosePopup::OnOpen);
   f.Method("OnClose", &LosePopup::OnClose);
   f.Method("OnClickNextLevel", &LosePopup::OnClickNextLevel);
@@ -34,8 +35,20 @@ void LosePopup::OnOpen() {
     if (oops) oops->SetAnimation(0, kOopsIn, false);
   });
   ShrinkLevelView(nullptr);
+  ShowLossPicture();
   CheckRateLater();
   if (UIController* ui = UIController::instance) ShowCrossAdsLater(ui->crossAdsLosePopup.get());
+}
+
+void LosePopup::ShowLossPicture() {
+  if (!levelPicture) return;
+  GameController* game = GameController::instance;
+  std::shared_ptr<eng::Texture> picture = game ? game->lossPicture() : nullptr;
+  if (picture && (!lossSprite_ || lossSprite_->texture != picture)) {
+    lossSprite_ = eng::Sprite::Create(picture);
+  }
+  if (picture) levelPicture->SetSprite(lossSprite_);
+  levelPicture->gameObject()->SetActive(picture != nullptr);
 }
 
 void LosePopup::OnClose() {
@@ -43,6 +56,7 @@ void LosePopup::OnClose() {
     ui->crossAdsLosePopup->HideCrossAds();
   }
   ResetContent();
+  if (levelPicture) levelPicture->gameObject()->SetActive(false);
   if (oopsSkeleton) oopsSkeleton->SetAnimation(0, kOopsOut, false);
   gameObject()->SetActive(false);
 }

@@ -32,6 +32,7 @@
 #include "engine/platform/headless_renderer.h"
 #include "engine/platform/input.h"
 #include "engine/platform/open_link.h"
+#include "engine/platform/quit_request.h"
 #include "engine/platform/screen.h"
 #include "engine/platform/sdl_link_opener.h"
 #include "engine/platform/share_sheet.h"
@@ -130,6 +131,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
   eng::OpenLink::Install(nullptr);
   eng::ShareSheet::Install(nullptr);
   RegisterModules();
+  eng::QuitRequest::Clear();
   scene_ = std::make_unique<eng::Scene>();
 }
 

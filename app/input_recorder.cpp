@@ -27,6 +27,7 @@ void InputRecorder::Observe(int64_t frame) {
     Add(frame, "move", position);
   }
   position_ = position;
+  if (eng::Input::GetBackButtonDown()) steps_.push_back({{"atFrame", frame}, {"back", true}});
 }
 
 eng::Json InputRecorder::Script(int64_t frames) const {

@@ -207,7 +207,7 @@ eng::Json ObjectDetails(const eng::GameObject& object) {
                    {"lossyScale", Vector(t.lossyScale())}};
   std::optional<eng::Color> color;
   if (const auto* graphic = object.GetComponent<eng::Graphic>()) {
-    color = graphic->color;
+    color = graphic->DrawColor(1);  // with a button's state tint
   } else if (const auto* sprite = object.GetComponent<eng::SpriteRenderer>()) {
     color = sprite->color;
   }

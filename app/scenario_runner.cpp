@@ -217,6 +217,10 @@ void ScenarioRunner::Execute(const ScriptStep& step, size_t index) {
       eng::Input::AddScroll(step.point.value);
       inputPending_ = true;
       return;
+    case Kind::Back:
+      eng::Input::PressBack();
+      inputPending_ = true;
+      return;
     case Kind::Move: {
       if (!Resolve(step, pixels)) return;
       if (step.frames == 0) {

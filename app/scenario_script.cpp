@@ -21,7 +21,7 @@ struct StepName {
 };
 
 constexpr const char* kStepList =
-    "down, move, up, scroll, wait, waitFrames, untilFrame, press, expectLog, expectShown, "
+    "down, move, up, scroll, back, wait, waitFrames, untilFrame, press, expectLog, expectShown, "
     "expectHidden, "
     "expectKey, expect, expectNoLog, restart, kill";
 
@@ -30,6 +30,7 @@ const StepName kSteps[] = {
     {"move", Kind::Move, {"seconds", "frames"}},
     {"up", Kind::Up, {}},
     {"scroll", Kind::Scroll, {}},
+    {"back", Kind::Back, {}},
     {"wait", Kind::Wait, {}},
     {"waitFrames", Kind::Wait, {}},
     {"untilFrame", Kind::UntilFrame, {}},
@@ -242,6 +243,9 @@ bool ReadStep(Reader& r, const Json& j, const std::string& where, ScriptStep& st
       }
       step.point.value = {arg[0].get<float>(), arg[1].get<float>()};
       return true;
+    case Kind::Back:
+      if (arg.is_boolean() && arg.get<bool>()) return true;
+      return r.Fail(at, "expected true");
     case Kind::Wait:
       if (j.contains("wait")) return r.Seconds(arg, at, step.frames);
       return r.WholeNumber(arg, at, step.frames);

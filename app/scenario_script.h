@@ -26,6 +26,7 @@ struct ScriptStep {
     Move,          ///< finger to point; over frames frames when frames > 0
     Up,            ///< finger up, at point when hasPoint
     Scroll,        ///< wheel notches (point.value) at the pointer (input of the pending frame)
+    Back,          ///< the back button (Escape on the desktop) pressed (input of the pending frame)
     Wait,          ///< run frames frames
     UntilFrame,    ///< run frames until frame number frames is the pending one
     Press,         ///< click the button at path through the interface (two frames)

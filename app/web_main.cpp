@@ -99,7 +99,8 @@ void StepFrame() {
     Stop("frames");
     return;
   }
-  // A page is closed by its tab, never by the game: the desktop's Escape means nothing here.
+  // A page is closed by its tab, never by the game: the quit that the back button (Escape)
+  // asks for on the home screen means nothing here.
   run.window->PollEvents();
   const double start = emscripten_get_now();
   run.loop->Step();

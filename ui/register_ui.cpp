@@ -7,6 +7,7 @@
 #include "ui/list_level/item_level.h"
 #include "ui/list_level/list_level.h"
 #include "ui/notice/progress_notice.h"
+#include "ui/popups/ending_card.h"
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
@@ -27,6 +28,7 @@ void RegisterUi(eng::ComponentRegistry& registry) {
   registry.Register<ItemLevel>("ItemLevel");
   registry.Register<GamePlay>("GamePlay");
   registry.Register<WinPopup>("WinPopup");
+  registry.Register<EndingCard>("EndingCard");
   registry.Register<LosePopup>("LosePopup");
   registry.Register<LevelProgress>("LevelProgress");
   registry.Register<ProgressItem>("ProgressItem");

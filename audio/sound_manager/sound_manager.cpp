@@ -24,6 +24,7 @@ void SoundManager::Reflect(eng::Fields<SoundManager>& f) {
   f.Add("touchFailer", &SoundManager::touchFailer);
   f.Add("touchTrap", &SoundManager::touchTrap);
   f.Add("nextPageLevel", &SoundManager::nextPageLevel);
+  f.Add("lockedLevel", &SoundManager::lockedLevel);
   f.Method("PlayWin", &SoundManager::PlayWin);
   f.Method("PlayLose", &SoundManager::PlayLose);
   f.Method("PlayTrueSound", &SoundManager::PlayTrueSound);

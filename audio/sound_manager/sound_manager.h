@@ -59,6 +59,8 @@ class SoundManager : public eng::Component {
   Clip touchFailer;
   Clip touchTrap;
   Clip nextPageLevel;
+  /// A locked level of the list tapped.
+  Clip lockedLevel;
   /// Volume of effects (0..1) and the top volume of music fades; 1 from start on.
   float volSound = 1;
   /// The sound setting, read at creation from "SoundKey".

@@ -139,6 +139,7 @@ void GameController::LoadLevel(int id) {
 }
 
 void GameController::DestroyLevel() {
+  lossPictured_ = false;
   if (liveLevel_) scene().Destroy(liveLevel_.get());
   if (captureLevel_) scene().Destroy(captureLevel_.get());
   liveLevel_.reset();
@@ -210,6 +211,17 @@ void GameController::CapturePose2WhenWin() {
   if (!imageCapturing) return;
   imageCapturing->TakeLevelScreenshot(
       {0, 0, static_cast<float>(eng::Screen::width()), static_cast<float>(eng::Screen::height())});
+}
+
+void GameController::CaptureLossPicture() {
+  if (!imageCapturing) return;
+  imageCapturing->TakeLevelPicture();
+  lossPictured_ = true;
+}
+
+std::shared_ptr<eng::Texture> GameController::lossPicture() const {
+  if (!lossPictured_ || !imageCapturing) return nullptr;
+  return imageCapturing->levelPicture;
 }
 
 void GameController::PlaySoundHint() {

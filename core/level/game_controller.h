@@ -3,9 +3,11 @@
 // keeps a hidden second copy of it for the share picture, destroys both when the player leaves,
 // and turns the hand's verdict into the win or lose sequence that ends in a popup.
 
+#include <memory>
 #include <string>
 
 #include "engine/prefab/component_registry.h"
+#include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/ui/canvas_scaler.h"
@@ -57,6 +59,11 @@ class GameController : public eng::Component {
   void DoLose();
   void CapturePose2WhenWin();
   void PlaySoundHint();
+  /// The hand has just lost: the level is pictured as it stands at the end of this frame (the
+  /// hazard, the impact, the cut arm), for the lose popup.
+  void CaptureLossPicture();
+  /// That picture of the level in play, or null when it was not lost so (or not yet).
+  std::shared_ptr<eng::Texture> lossPicture() const;
 
   /// The live level instance and its capture copy (null when none).
   eng::GameObject* liveLevel() const { return liveLevel_.get(); }
@@ -78,5 +85,7 @@ class GameController : public eng::Component {
   void OpenPopupLater(bool win);
 
   eng::Ref<eng::GameObject> liveLevel_;
+  /// The loss picture shows the level in play.
+  bool lossPictured_ = false;
   eng::Ref<eng::GameObject> captureLevel_;
 };

@@ -9,6 +9,7 @@
 #include "engine/platform/screen.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/back_press_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -148,6 +149,10 @@ bool ScreenAdPresenter::Present(const AdPresentation& ad, std::function<void()> 
   closeButton->onClick.AddListener([self] {
     if (self) self->Close();
   });
+  // The back button closes the ad once its close button is up, and until then does nothing.
+  top->AddComponent<BackPressHandler>()->onBack = [self] {
+    if (self && self->closable()) self->Close();
+  };
   Log::Info(LogLine("ad shown: ", AdFormatName(ad.format)));
   return true;
 }

@@ -3,20 +3,52 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "engine/core/log.h"
 #include "engine/platform/input.h"
+#include "engine/platform/quit_request.h"
 #include "engine/platform/screen.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sdl/sdl_render_backend.h"
 
 namespace eng {
+namespace {
+
+// The display the environment names, for the message when it cannot be reached.
+std::string DisplayNamed() {
+  std::string named;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* value = std::getenv(name);
+    if (!value || !*value) continue;
+    if (!named.empty()) named += ", ";
+    named += std::string(name) + "=" + value;
+  }
+  return named;
+}
+
+}  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopWindowDef& def,
                                                    std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error =
         std::string("no display to open a window on (") + SDL_GetError() + "); run with --headless";
+    return nullptr;
+  }
+  // When no display answers (DISPLAY names a server that is gone, a stale WAYLAND_DISPLAY),
+  // SDL settles on its offscreen driver: a window there is never seen, and the game would run
+  // on with nobody to play it.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && std::string(driver) == "offscreen") {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    const std::string named = DisplayNamed();
+    std::string why = chosen && *chosen ? "SDL_VIDEODRIVER=offscreen shows no window"
+                      : named.empty()   ? std::string("none answers")
+                                        : named + " cannot be reached";
+    error = "no display to open a window on (" + why + "); run with --headless";
     return nullptr;
   }
   std::unique_ptr<DesktopWindow> w(new DesktopWindow());
@@ -78,7 +110,9 @@ void DesktopWindow::HandleEvent(const SDL_Event& event) {
       quit_ = true;
       break;
     case SDL_KEYDOWN:
-      if (event.key.keysym.sym == SDLK_ESCAPE) quit_ = true;
+      // Escape is the phone's back button; the game decides what it does (on the title
+      // screen, it quits).
+      if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) Input::PressBack();
       break;
     case SDL_MOUSEMOTION:
       Input::SetPointerPosition(toGame(event.motion.x, event.motion.y));
@@ -115,6 +149,7 @@ void DesktopWindow::HandleEvent(const SDL_Event& event) {
 bool DesktopWindow::PollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
+  if (QuitRequest::asked()) quit_ = true;
   return !quit_;
 }
 

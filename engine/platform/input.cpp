@@ -11,6 +11,7 @@ struct InputState {
   bool pressed[kButtons] = {};
   bool released[kButtons] = {};
   bool consumed = false;
+  bool back = false;
   int fingers = 0;
   Vec2 position{};
   Vec2 scroll{};
@@ -51,6 +52,18 @@ Vec2 Input::scrollDelta() {
   return State().scroll;
 }
 
+bool Input::GetBackButtonDown() {
+  return State().back;
+}
+
+void Input::ConsumeBack() {
+  State().back = false;
+}
+
+void Input::PressBack() {
+  State().back = true;
+}
+
 void Input::AddScroll(Vec2 notches) {
   State().scroll += notches;
 }
@@ -80,6 +93,7 @@ void Input::BeginFrame() {
     s.wasDown[b] = s.down[b];
   }
   s.consumed = false;
+  s.back = false;
   s.scroll = {};
 }
 

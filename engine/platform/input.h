@@ -21,6 +21,12 @@ class Input {
   static int touchCount();
   /// Wheel notches turned this frame: x to the right, y away from the player (up the page).
   static Vec2 scrollDelta();
+  /// The phone's back button (Escape on the desktop) was pressed this frame and nothing has
+  /// taken the press yet.
+  static bool GetBackButtonDown();
+  /// Takes this frame's back press: whatever reads it later sees none. Overlays drawn over
+  /// the game take it in Update, before the game's screens read it.
+  static void ConsumeBack();
 
   /// The interface took this frame's press or release of button 0; the world reads neither.
   static void ConsumePointer();
@@ -32,6 +38,8 @@ class Input {
   static void SetButton(int button, bool down);
   /// Adds wheel notches to this frame's scrollDelta.
   static void AddScroll(Vec2 notches);
+  /// The back button was pressed (during this frame's input).
+  static void PressBack();
   /// Fingers on a touch screen now; the first one also drives button 0 and the position.
   static void SetTouchCount(int fingers);
   /// Back to nothing pressed (tests, a new run).

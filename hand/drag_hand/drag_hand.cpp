@@ -57,10 +57,9 @@ void DragHand::Start() {
     auto& pieces = rope->gameObject()->children();
     if (!pieces.empty()) burnHand = pieces[0]->GetComponent<eng::RopePiece>();
   }
-  const eng::GameObject* parent = gameObject()->parent();
-  const eng::GameObject* levelObject = parent ? parent->parent() : nullptr;
-  const ScaleLevelPlay* levelScale =
-      levelObject ? levelObject->GetComponent<ScaleLevelPlay>() : nullptr;
+  // The level is scaled where it is placed (the level parent), however deep in the template
+  // the hand sits.
+  const ScaleLevelPlay* levelScale = GetComponentInParent<ScaleLevelPlay>();
   scaleheightFather = levelScale ? levelScale->scaleheight : 1;
   if (scaleheightFather < 1 && hand) hand->SetWidth(hand->width() * scaleheightFather);
   SetArmColor(mautay);

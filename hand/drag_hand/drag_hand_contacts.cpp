@@ -1,6 +1,8 @@
 // What the hand touches and how that decides the level: the target's highlight and grab, traps
 // on the hand, the loss, the verdict at home, and the status indicator's timers.
 
+#include <algorithm>
+
 #include "audio/sound_manager/sound_manager.h"
 #include "core/delay/utility.h"
 #include "core/level/game_controller.h"
@@ -130,6 +132,8 @@ void DragHand::Thua() {
     level->BlockLv = true;
     level->Hint(false);
   }
+  // The lose popup shows the level as it is now, not as it has become by the time it opens.
+  if (GameController* game = GameController::instance) game->CaptureLossPicture();
   if (gameObject()->activeInHierarchy()) {
     eng::Tweens& tweens = eng::Tweens::Of(scene());
     tweens.Kill(transform());
@@ -157,6 +161,12 @@ void DragHand::DropHeldTarget() {
   eng::SpriteRenderer* sprite = held->GetComponent<eng::SpriteRenderer>();
   if (!sprite) sprite = held->GetComponentInChildren<eng::SpriteRenderer>(true);
   if (sprite) {
+    // In front of the hand and the arm it falls past, so that the fall is seen.
+    int front = sprite->sortingOrder;
+    if (sprMe) front = std::max(front, sprMe->sortingOrder + 1);
+    if (meshHand) front = std::max(front, meshHand->sortingOrder + 1);
+    if (handShow) front = std::max(front, handShow->sortingOrder + 1);
+    sprite->sortingOrder = front;
     eng::Ref<eng::SpriteRenderer> s(sprite);
     tweens.To<float>(
         sprite, [s] { return s ? s->color.a : 0.0f; },

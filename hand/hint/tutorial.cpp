@@ -1,8 +1,10 @@
 #include "hand/hint/tutorial.h"
 
 #include "core/delay/task_util.h"
+#include "engine/platform/input.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
+#include "engine/time/routines.h"
 
 namespace {
 
@@ -28,8 +30,17 @@ void Tutorial::PlaceAt(const eng::Ref<eng::Transform>& point) {
   if (point) transform()->SetPosition(point->position());
 }
 
+void Tutorial::Awake() {
+  level_ = GetComponentInParent<LevelContent>();
+}
+
 void Tutorial::OnEnable() {
   // Deactivation dropped any pending step, so every activation starts a fresh cycle.
+  waitingForTheFinger_ = false;
+  StartCycle();
+}
+
+void Tutorial::StartCycle() {
   ShowFinger(false);
   if (!posMove.empty()) PlaceAt(posMove[0]);
   idmove = 0;
@@ -38,7 +49,29 @@ void Tutorial::OnEnable() {
       this, [this] { NextStep(); }, kFirstPressDelay);
 }
 
+void Tutorial::StopCycle() {
+  eng::StopAllRoutines(this);
+  move = false;
+  ShowFinger(false);
+}
+
 void Tutorial::Update() {
+  // Checked before the frame's delayed steps run, so a stopped finger never shows a frame.
+  const LevelContent* level = level_.get();
+  if (level && (level->isCaptureLevel || level->BlockLv)) {
+    StopCycle();
+    return;
+  }
+  if (eng::Input::touchCount() > 0) {
+    if (!waitingForTheFinger_) StopCycle();
+    waitingForTheFinger_ = true;
+    return;
+  }
+  if (waitingForTheFinger_) {
+    waitingForTheFinger_ = false;
+    StartCycle();
+    return;
+  }
   if (!move) return;
   ShowFinger(true);
   eng::Vec2 goal = target ? target->position().xy() : transform()->position().xy();

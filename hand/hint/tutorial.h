@@ -1,9 +1,14 @@
 #pragma once
 // Tutorial: an animated finger that presses at the start of a path, drags along it and
 // releases, over and over, while its object is active. Each activation starts from the press.
+// It demonstrates only in the level being played and only while that level is undecided: in
+// the capture copy (the share picture) and in a won or lost level (the popup's picture) it
+// stays hidden. While the player's finger is on the screen it waits hidden, and starts again
+// from the press when the finger lifts.
 
 #include <vector>
 
+#include "core/level/level_content.h"
 #include "engine/anim/skeleton_animation.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
@@ -26,12 +31,21 @@ class Tutorial : public eng::Component {
   static void Reflect(eng::Fields<Tutorial>& f);
 
  protected:
+  void Awake() override;
   void OnEnable() override;
   void Update() override;
 
  private:
+  /// Hides the finger and drops the pending steps of the cycle.
+  void StopCycle();
+  /// From the press again, after the first delay.
+  void StartCycle();
   /// The press, the next point of the path, or the release.
   void NextStep();
   void ShowFinger(bool show);
   void PlaceAt(const eng::Ref<eng::Transform>& point);
+
+  eng::Ref<LevelContent> level_;
+  /// Stopped for the player's finger; starts again when it lifts.
+  bool waitingForTheFinger_ = false;
 };

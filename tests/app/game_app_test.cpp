@@ -271,14 +271,34 @@ class NoDisplay {
   std::vector<std::optional<std::string>> saved_;
 };
 
+// No display, or one that cannot be reached (SDL would settle on its invisible offscreen
+// driver): the window never opens and the run ends at once.
 TEST_F(GameAppTest, TheWindowWithoutADisplayIsOneLineNamingHeadlessAndExitCodeOne) {
-  NoDisplay noDisplay;
-  options.headless = false;
-  GameApp game(options);
-  EXPECT_EQ(game.Run(), 1);
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_THAT(errors[0], HasSubstr("run with --headless"));
-  EXPECT_EQ(game.frames(), 0);
+  struct Case {
+    const char* variable;  // set in an environment with no display; null: none
+    const char* value;
+    const char* says;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, "DISPLAY and WAYLAND_DISPLAY are not set"},
+      {"DISPLAY", ":999", "DISPLAY=:999 cannot be reached"},
+      {"WAYLAND_DISPLAY", "tinderloft-gone-0",
+       "WAYLAND_DISPLAY=tinderloft-gone-0 cannot be reached"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.says);
+    NoDisplay noDisplay;
+    if (c.variable) setenv(c.variable, c.value, 1);
+    errors.clear();
+    options.headless = false;
+    GameApp game(options);
+    EXPECT_EQ(game.Run(), 1);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr(c.says));
+    EXPECT_THAT(errors[0], HasSubstr("run with --headless"));
+    EXPECT_EQ(game.frames(), 0);
+    if (c.variable) unsetenv(c.variable);
+  }
 }
 
 }  // namespace

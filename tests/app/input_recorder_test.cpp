@@ -62,6 +62,7 @@ TEST_F(InputRecorderTest, ARecordedSessionReplaysHeadlessFrameForFrame) {
          Press(true);
        }},  // lift and touch again
       {17, [] { At(710, 1480); }},
+      {18, [] { eng::Input::PressBack(); }},  // Escape
       {20, [] { Press(false); }},
       {22, [] { At(10, 10); }},
   };
@@ -88,6 +89,7 @@ TEST_F(InputRecorderTest, ARecordedSessionReplaysHeadlessFrameForFrame) {
   std::string text = recorder.ScriptText(kFrames);
   EXPECT_THAT(text, HasSubstr("\"seed\": 77"));
   EXPECT_THAT(text, HasSubstr("{\"atFrame\":12,\"down\":[700.0,1500.0]}"));
+  EXPECT_THAT(text, HasSubstr("{\"atFrame\":18,\"back\":true}"));
   ScenarioScript script;
   std::string error;
   ASSERT_TRUE(ParseScenarioScript(text, "recorded.json", script, error)) << error;

@@ -13,7 +13,7 @@ namespace app {
 
 class PointerProbe : public eng::Component {
  public:
-  /// One line per frame: "frame 3: down up held at 540,960" (flags only when set).
+  /// One line per frame: "frame 3: down up held back at 540,960" (flags only when set).
   static std::vector<std::string>& Seen() {
     static std::vector<std::string> seen;
     return seen;
@@ -25,6 +25,7 @@ class PointerProbe : public eng::Component {
     if (eng::Input::GetMouseButtonDown(0)) line += " down";
     if (eng::Input::GetMouseButtonUp(0)) line += " up";
     if (eng::Input::GetMouseButton(0)) line += " held";
+    if (eng::Input::GetBackButtonDown()) line += " back";
     eng::Vec2 p = eng::Input::mousePosition();
     Seen().push_back(line + eng::LogLine(" at ", p.x, ",", p.y));
   }

@@ -98,11 +98,11 @@ TEST_P(BadScriptTest, IsOneClearLine) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadScriptTest,
     ::testing::Values(
-        BadCase{
-            "UnknownStep", R"({"steps": [{"wait": 1}, {"jump": [1, 2]}]})",
-            "bad.json: steps[1]: unknown step \"jump\" (a step is one of down, move, up, "
-            "scroll, wait, waitFrames, untilFrame, press, expectLog, expectShown, expectHidden, "
-            "expectKey, expect, expectNoLog, restart, kill)"},
+        BadCase{"UnknownStep", R"({"steps": [{"wait": 1}, {"jump": [1, 2]}]})",
+                "bad.json: steps[1]: unknown step \"jump\" (a step is one of down, move, up, "
+                "scroll, back, wait, waitFrames, untilFrame, press, expectLog, expectShown, "
+                "expectHidden, "
+                "expectKey, expect, expectNoLog, restart, kill)"},
         BadCase{"BadPoint", R"({"steps": [{"down": [1]}]})",
                 "bad.json: steps[0].down: expected a point: [x, y] in pixels or "
                 "{\"world\": [x, y]}"},
@@ -142,6 +142,8 @@ INSTANTIATE_TEST_SUITE_P(
                 "bad.json: steps[0]: \"near\" needs \"tolerance\", a number of 0 or more"},
         BadCase{"NearOfAString", R"({"steps": [{"expect": "frame", "near": "a", "tolerance": 1}]})",
                 "bad.json: steps[0].near: expected a number or an array of numbers"},
+        BadCase{"BackNotTrue", R"({"steps": [{"back": false}]})",
+                "bad.json: steps[0].back: expected true"},
         BadCase{"BadScroll", R"({"steps": [{"scroll": 3}]})",
                 "bad.json: steps[0].scroll: expected wheel notches [x, y] (y up the page)"},
         BadCase{"EmptyOneOf", R"({"steps": [{"expect": "frame", "oneOf": []}]})",

@@ -176,6 +176,7 @@ def _canvas():
         _with(_full_image("PanelPopup", "#00000000", active=False, catches=True),
               screens_popups.dimming_canvas()),
         screens_popups.rate_popup(), screens_popups.loading_ads_popup(),
+        screens_popups.ending_card(),
         white_bottom,
         # On top of everything; presses go through it, so a second screen change may start
         # while one fades.
@@ -223,7 +224,7 @@ def _sound_manager():
         "settingButton": "sound/setting_button", "mainButton": "sound/click",
         "playButton": "sound/play_button", "slide": "sound/slide",
         "touchFailer": "sound/touch_failer", "touchTrap": "sound/touch_trap",
-        "nextPageLevel": "sound/next_page_level",
+        "nextPageLevel": "sound/next_page_level", "lockedLevel": "sound/locked_level",
     }], children=[obj("Effects", components=[{"type": "AudioSource"}]),
                   obj("Music", components=[{"type": "AudioSource", "loop": True}])])
 
@@ -264,7 +265,7 @@ def build():
              "hintObj": "Canvas/GamePlay/Hint", "levelProgress": "Canvas/LevelProgress",
              "impact": "Impact", "panelPopup": "Canvas/PanelPopup",
              "whiteBottomImage": "Canvas/WhiteBottom", "fadeScreen": "Canvas/FadeScreen",
-             "loadingAdsPopup": "Canvas/LoadingAdsPopup",
+             "loadingAdsPopup": "Canvas/LoadingAdsPopup", "endingCard": "Canvas/EndingCard",
              "crossAdsHome": "Canvas/Home/CrossAds",
              "crossAdsWinPopup": "Canvas/WinPopup/Content/CrossAds",
              "crossAdsLosePopup": "Canvas/LosePopup/Content/CrossAds",

@@ -63,7 +63,12 @@ def _item_level():
                  "color": NUMBER_COLOR, "raycastTarget": False, "font": "display"}]),
             _icon("Playing", "icon_playing", False),
             _icon("Passed", "icon_check", False),
-            _icon("Locked", "icon_lock", True),
+            # A locked level's button is disabled; the whole cell still answers a tap (a shake
+            # and a short sound) through this clear layer, shown with the lock.
+            obj("Locked", components=[
+                main_scene._full(), {"type": "Image", "color": [1, 1, 1, 0]},
+                {"type": "Button", "onClick": _calls(".", "ItemLevel", "OnLockedLevelClick")},
+            ], children=[_icon("Icon", "icon_lock", True)]),
         ]),
     ])
 

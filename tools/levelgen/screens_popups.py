@@ -1,5 +1,5 @@
 """The popups of the game scene: the win and lose popups that a finished level opens, the rate
-popup and the video-check popup. main_scene.py places them in the interface canvas.
+popup, the video-check popup and the card after the last level. main_scene.py places them in the interface canvas.
 
 Drawing order: every popup has a canvas of its own in the sorting layer "Popup", above the play
 screen and the progress strip (which draw in the layers before it). Back to front:
@@ -7,7 +7,8 @@ screen and the progress strip (which draw in the layers before it). Back to fron
     WinPopup, LosePopup      Popup / 1  (the strip moves to Popup / 2 when a level is won, so it
                                          draws over the win popup)
     PanelPopup               Popup / 3  the dimming panel behind the two small popups
-    RatePopup, LoadingAds    Popup / 4
+    RatePopup, LoadingAds,   Popup / 4
+    EndingCard
     FadeScreen               Popup / 10 the screen-change fade, over every popup
     ProgressNotice           Popup / 20 the banner saying progress cannot be saved, over all
 
@@ -86,7 +87,8 @@ def _caption(name, text):
                     color=_ink(), font="display")
 
 
-def _result_popup(name, component, buttons, extra_fields, extra_children, pictures, caption):
+def _result_popup(name, component, buttons, extra_fields, extra_children, pictures, caption,
+                  under_board=()):
     root = f"Canvas/{name}"
     content = f"{root}/Content"
     fields = {"type": component, "container": content, "levelPlay": "LevelParent",
@@ -106,8 +108,8 @@ def _result_popup(name, component, buttons, extra_fields, extra_children, pictur
     return obj(name, active=False, components=[ui._full(), _canvas(ORDER_RESULT_POPUP), fields],
                children=[obj("Content", components=[
                    ui._full(), {"type": "CanvasGroup", "alpha": 0}],
-                   children=[board, picture, _caption("Caption", caption)] + extra_children
-                   + buttons)])
+                   children=list(under_board) + [board, picture, _caption("Caption", caption)]
+                   + extra_children + buttons)])
 
 
 def cross_ads(popup):
@@ -168,9 +170,14 @@ def lose_popup():
         _popped_button("Home", "button_home", (280, BUTTON_ROW_Y),
                        [(path, "LosePopup", "OnClickHome")], 0.2),
     ]
-    oops = {"oopsSkeleton": f"{path}/Content/Oops"}
-    return _result_popup("LosePopup", "LosePopup", buttons, oops, [_oops(), cross_ads(path)],
-                         LOSE_PICTURES, "Don't give up")
+    fields = {"oopsSkeleton": f"{path}/Content/Oops",
+              "levelPicture": f"{path}/Content/LevelPicture"}
+    # The level as it was when the hand lost, at the shrunk level's size and place (half the
+    # screen, around its centre), seen through the board's window.
+    picture = obj("LevelPicture", active=False, components=[
+        ui._rect((0.25, 0.25), (0.75, 0.75)), {"type": "Image", "raycastTarget": False}])
+    return _result_popup("LosePopup", "LosePopup", buttons, fields, [_oops(), cross_ads(path)],
+                         LOSE_PICTURES, "Don't give up", under_board=[picture])
 
 
 def celebration():
@@ -266,6 +273,34 @@ def progress_notice():
     return obj("ProgressNotice", components=[
         ui._full(), _canvas(ORDER_NOTICE),
         {"type": "ProgressNotice", "Banner": f"{path}/Banner"}], children=[banner])
+
+
+def ending_card():
+    """The card over the level list after the last level was won (ui/popups EndingCard): its own
+    dim backdrop takes the presses meant for the list until its button closes it."""
+    path = "Canvas/EndingCard"
+    box = f"{path}/Box"
+    ui._button.path = box
+    card = obj("Box", scale=[0, 0], components=[
+        ui._rect((0.5, 0.5), (0.5, 0.5), (900, 1000)),
+        {"type": "Image", "sprite": "art/panel", "raycastTarget": True}], children=[
+        obj("Picture", components=[
+            ui._rect((0.5, 0.5), (0.5, 0.5), (260, 260), (0, 290)),
+            {"type": "Image", "sprite": "art/caption_trophy", "preserveAspect": True,
+             "raycastTarget": False}]),
+        ui._text("Title", "Every level won!", 72, (0.5, 0.5), (0, 80), (820, 100),
+                 color=_ink(), font="display"),
+        ui._text("Line", "All 270 of them. Level 1 is next:", 40, (0.5, 0.5), (0, -40),
+                 (820, 70), color=_ink()),
+        ui._text("Line2", "play them again, or pick any in the list.", 40, (0.5, 0.5),
+                 (0, -100), (820, 70), color=_ink()),
+        ui._button("Continue", "button_next", (0.5, 0.5), (0, -300),
+                   [(path, "EndingCard", "OnClose")], size=180),
+    ])
+    return obj("EndingCard", active=False,
+               components=[ui._full(), _canvas(ORDER_SMALL_POPUP),
+                           {"type": "EndingCard", "container": box}],
+               children=[ui._full_image("Backdrop", "#000000bf", catches=True), card])
 
 
 def dimming_canvas():

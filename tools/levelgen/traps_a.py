@@ -199,10 +199,24 @@ def _flames(name, h):
     return obj(name, children=[holder] + vents)
 
 
+# content/art/water.svg is 1.28 units tall with its wavy water line 0.14 units below its top;
+# the fish (piranha_a.svg at 0.6) reaches 0.384 units above and below its centre.
+WATER_HEIGHT = 1.28
+WATER_LINE_DEPTH = 0.14
+FISH_HALF_HEIGHT = 0.384
+
+
 def _piranha(name, h):
     x = h["at"][0]
     w = h["width"]
-    water = obj("Water", position=(x, h["water"] - 0.64 + 0.1), scale=[w / 2.56, 1],
+    # The pond reaches below the fish where it rests at the bottom of its dive, so the fish is
+    # never seen out of the water beneath it; taller ponds stretch the strip, water line kept.
+    line = h["water"] - 0.04
+    floor = h["bottom"] - FISH_HALF_HEIGHT - 0.1
+    stretch = max(1.0, (line - floor) / (WATER_HEIGHT - WATER_LINE_DEPTH))
+    top = line + WATER_LINE_DEPTH * stretch
+    water = obj("Water", position=(x, round(top - WATER_HEIGHT * stretch / 2, 4)),
+                scale=[w / 2.56, round(stretch, 4)],
                 components=[_art("water", layers.ORDER_TARGET + 1, [1, 1, 1, 0.9])])
     fish = _danger("Fish", position=h["at"], scale=[0.6, 0.6], components=[
         _art("piranha_a"), {"type": "CircleCollider", "isTrigger": True, "radius": 0.5,

@@ -290,6 +290,8 @@ EFFECTS = {
     "play_button.wav": lambda: seq((0, pluck(midi_hz(72), 0.25, 0.35)), (0.08, pluck(midi_hz(79), 0.3, 0.35))),
     "setting_button.wav": lambda: seq((0, sweep(900, 700, 0.05, 0.4, decay=60)), (0.06, sweep(1200, 1000, 0.05, 0.35, decay=60))),
     "choice_level.wav": lambda: seq((0, bell(midi_hz(76), 0.3, 0.3)), (0.07, bell(midi_hz(79), 0.3, 0.3)), (0.14, bell(midi_hz(84), 0.45, 0.3))),
+    # A locked level tapped: two dull low knocks, a "not yet" against the choice's rising bells.
+    "locked_level.wav": lambda: seq((0, sweep(240, 190, 0.07, 0.45, "square", 35)), (0.1, sweep(200, 150, 0.09, 0.45, "square", 35))),
     # Everything else as OGG.
     "hint.ogg": lambda: seq(*[(i * 0.06, bell(midi_hz(n), 0.4, 0.22)) for i, n in enumerate([79, 83, 86, 91, 95])]),
     "true.ogg": lambda: seq((0, bell(midi_hz(84), 0.5, 0.35)), (0.12, bell(midi_hz(88), 0.7, 0.35))),

@@ -20,6 +20,22 @@ void ImageCapturing::Awake() {
   // The game draws in 2D: the depth buffer a 3D engine would ask for here has no use.
   renderTexture =
       eng::RenderTexture::Create(eng::Screen::width(), eng::Screen::height(), "ImageCapturing");
+  levelPicture =
+      eng::RenderTexture::Create(eng::Screen::width(), eng::Screen::height(), "level picture");
+}
+
+void ImageCapturing::TakeLevelPicture() {
+  eng::StartRoutine(this, IETakeLevelPicture());
+}
+
+eng::Routine ImageCapturing::IETakeLevelPicture() {
+  co_await eng::EndOfFrame{};
+  eng::Camera* camera = eng::Camera::main();
+  if (!camera) co_return;
+  std::shared_ptr<eng::RenderTexture> before = camera->targetTexture;
+  camera->targetTexture = levelPicture;
+  scene().Service<eng::RenderService>().RenderCamera(*camera);
+  camera->targetTexture = before;
 }
 
 std::string ImageCapturing::SharedFile() {

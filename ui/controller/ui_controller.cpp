@@ -8,6 +8,7 @@
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
 #include "ui/list_level/list_level.h"
+#include "ui/popups/ending_card.h"
 #include "ui/popups/lose_popup.h"
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
@@ -56,12 +57,16 @@ void UIController::StartFadeScreen(Callback callback) {
   }
   image->gameObject()->SetActive(true);
   eng::Ref<UIController> self = this;
+  ++screenChangesCovering_;
   eng::Tweens::Of(scene())
       .To<float>(image.get(), AlphaOf(image), SetAlphaOf(image), 1.0f, kFadeScreenTime)
       .SetEase(eng::Ease::InBack)
       .OnComplete([self, callback] {
         // The uncovering starts first, so it is already under way in the frame of the change.
-        if (self) self->EndFadeScreen();
+        if (self) {
+          --self->screenChangesCovering_;
+          self->EndFadeScreen();
+        }
         if (callback) callback();
       });
 }
@@ -161,6 +166,7 @@ void UIController::Reflect(eng::Fields<UIController>& f) {
   f.Add("hintObj", &UIController::hintObj);
   f.Add("levelProgress", &UIController::levelProgress);
   f.Add("loadingAdsPopup", &UIController::loadingAdsPopup);
+  f.Add("endingCard", &UIController::endingCard);
   f.Add("captureCanvas", &UIController::captureCanvas);
   f.Add("impact", &UIController::impact);
   f.Add("panelPopup", &UIController::panelPopup);

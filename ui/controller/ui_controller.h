@@ -23,6 +23,7 @@ class WinPopup;
 class LosePopup;
 class LevelProgress;
 class LoadingAdsPopup;
+class EndingCard;
 class CrossAdsEvent;
 
 class UIController : public eng::Component {
@@ -71,6 +72,8 @@ class UIController : public eng::Component {
   eng::Ref<CrossAdsEvent> crossAdsLosePopup;
   /// The video-check popup, shown while a press waits for a rewarded video.
   eng::Ref<LoadingAdsPopup> loadingAdsPopup;
+  /// The card over the level list after the last level was won.
+  eng::Ref<EndingCard> endingCard;
   /// The five-level progress strip.
   eng::Ref<LevelProgress> levelProgress;
   /// The layer shown while the finished level's screenshot is taken.
@@ -110,15 +113,23 @@ class UIController : public eng::Component {
   void ChangeWhiteImageSizeForIphoneX(float bottomSize);
   /// Moves the progress strip to its place on screens narrower than 9:16.
   void HandleLevelProgressForMultiScene();
+  /// The phone's back button: closes the popup in front, leaves the play screen or the level
+  /// list as their back buttons do, and asks to quit from the home screen.
+  void OnBackButton();
 
   static void Reflect(eng::Fields<UIController>& f);
 
  protected:
   void Awake() override;
   void Start() override;
+  /// Reads the back button after every Update, so that an overlay's taking of it holds.
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   void ChooseFirstScreen();
+
+  /// Screen-change fades still covering the screen: their change has not happened yet.
+  int screenChangesCovering_ = 0;
   void StartPanelFadeIn(float time);
 };

@@ -78,5 +78,9 @@ void GamePlay::OnClickWatchHintVideo() {
     if (ui && ui->hintObj) ui->hintObj->SetActive(false);
     if (LevelContent* level = LevelInPlay()) level->Hint(true);
     if (SoundManager* sound = SoundManager::instance) sound->PlayAudioClip(sound->hintButton);
+    Bridge* bridge = Bridge::instance();
+    if (bridge && GameController::instance) {
+      bridge->SendEventWatchHintLevel(GameController::instance->currentLevelID);
+    }
   });
 }

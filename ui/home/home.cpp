@@ -25,12 +25,17 @@ void Home::Reflect(eng::Fields<Home>& f) {
 
 void Home::Start() {
   UpdateSoundState();
-  ShowCrossAdsHere();
+  ShowCrossAdsLater(kCrossAdsStartDelay);
 }
 
-void Home::ShowCrossAdsHere() {
-  UIController* ui = UIController::instance;
-  if (ui && ui->crossAdsHome && gameObject()->activeInHierarchy()) ui->crossAdsHome->ShowCrossAds();
+void Home::ShowCrossAdsLater(float delay) {
+  TaskUtil::Delay(
+      this,
+      [] {
+        UIController* ui = UIController::instance;
+        if (ui && ui->crossAdsHome) ui->crossAdsHome->ShowCrossAds();
+      },
+      delay);
 }
 
 void Home::OnOpen() {
@@ -40,7 +45,7 @@ void Home::OnOpen() {
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
   }
-  ShowCrossAdsHere();
+  ShowCrossAdsLater(kCrossAdsOpenDelay);
 }
 
 void Home::OnClose() {

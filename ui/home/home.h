@@ -23,6 +23,10 @@ class Home : public eng::Component {
   static constexpr const char* kTweenOut = "Out";
   /// Id of the authored tweens that take it back.
   static constexpr const char* kTweenIn = "In";
+  /// Seconds from the screen's first showing to the cross-promotion card.
+  static constexpr float kCrossAdsStartDelay = 0.1f;
+  /// Seconds from a later opening (back from the level list) to the cross-promotion card.
+  static constexpr float kCrossAdsOpenDelay = 0.25f;
 
   /// The buttons of the settings group, each with authored "Out" and "In" tweens.
   std::vector<eng::Ref<eng::GameObject>> listSettingButton;
@@ -41,8 +45,6 @@ class Home : public eng::Component {
   void OnOpen();
   /// Hides the home screen with its settings group closed.
   void OnClose();
-  /// Shows the cross-promotion card in the home screen's place, when the screen is up.
-  void ShowCrossAdsHere();
   /// Starts the level in play through the screen fade.
   void OnClickBtnPlay();
   /// Opens the level list through the screen fade.
@@ -67,6 +69,9 @@ class Home : public eng::Component {
 
  private:
   void PlaySettingAnim(bool show, const char* tweenId);
+  /// Shows the cross-promotion card in the home screen's place after delay seconds; dropped
+  /// if the screen is hidden first.
+  void ShowCrossAdsLater(float delay);
   /// Runs act once the screen fade has covered the screen, if this screen is still there.
   void AfterScreenFade(void (Home::*act)(UIController& screens));
   void StartPlaying(UIController& screens);

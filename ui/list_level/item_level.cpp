@@ -1,10 +1,14 @@
 #include "ui/list_level/item_level.h"
 
+#include <cmath>
 #include <string>
 
 #include "audio/sound_manager/sound_manager.h"
 #include "core/level/game_controller.h"
 #include "core/settings/level_status.h"
+#include "engine/core/math.h"
+#include "engine/tween/tweens.h"
+#include "engine/ui/rect_transform.h"
 #include "services/bridge/bridge.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
@@ -23,6 +27,7 @@ void ItemLevel::Reflect(eng::Fields<ItemLevel>& f) {
   f.Add("iconLock", &ItemLevel::iconLock).Required();
   f.Add("container", &ItemLevel::container).Required();
   f.Method("OnLevelButtonClick", &ItemLevel::OnLevelButtonClick);
+  f.Method("OnLockedLevelClick", &ItemLevel::OnLockedLevelClick);
 }
 
 void ItemLevel::Init(int id) {
@@ -69,6 +74,31 @@ void ItemLevel::HideByOptimize() {
   if (!showInUI) return;
   if (container) container->SetActive(false);
   showInUI = false;
+}
+
+void ItemLevel::OnLockedLevelClick() {
+  SoundManager* sound = SoundManager::instance;
+  if (sound) sound->PlayAudioClip(sound->lockedLevel);
+  eng::RectTransform* content = container ? container->GetComponent<eng::RectTransform>() : nullptr;
+  if (!content) return;
+  // A swing left and right that dies away; a second tap starts it again from the middle.
+  eng::Tweens& tweens = eng::Tweens::Of(scene());
+  tweens.Kill(content);
+  content->SetAnchoredPosition({0, content->anchoredPosition().y});
+  eng::Ref<eng::RectTransform> shaken = content;
+  auto swing = [shaken](float progress) {
+    if (!shaken) return;
+    const float x =
+        kLockedShakeWidth * (1 - progress) * std::sin(progress * kLockedShakeSwings * 2 * eng::kPi);
+    shaken->SetAnchoredPosition({x, shaken->anchoredPosition().y});
+  };
+  tweens
+      .To<float>(
+          content, [] { return 0.0f; }, swing, 1.0f, kLockedShakeTime)
+      .SetEase(eng::Ease::Linear)
+      .OnComplete([shaken] {
+        if (shaken) shaken->SetAnchoredPosition({0, shaken->anchoredPosition().y});
+      });
 }
 
 void ItemLevel::OnLevelButtonClick() {

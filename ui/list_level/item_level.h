@@ -40,8 +40,16 @@ class ItemLevel : public eng::Component {
   /// Runtime: container is shown.
   bool showInUI = true;
 
+  /// Seconds a locked button shakes when tapped, and how far (canvas units) and how often it
+  /// swings.
+  static constexpr float kLockedShakeTime = 0.3f;
+  static constexpr float kLockedShakeWidth = 16;
+  static constexpr int kLockedShakeSwings = 3;
+
   /// Chooses the level: the choice sound at once, then through the fade into play.
   void OnLevelButtonClick();
+  /// A locked level tapped: it cannot be chosen, so the button shakes with a short sound.
+  void OnLockedLevelClick();
   /// Sets ID and the number shown, marks the content shown and applies the status look.
   void Init(int id);
   /// Applies the status look for the stored progress.

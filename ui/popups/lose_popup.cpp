@@ -15,6 +15,7 @@
 void LosePopup::Reflect(eng::Fields<LosePopup>& f) {
   ResultPopup::Reflect(f);
   f.Add("oopsSkeleton", &LosePopup::oopsSkeleton);
+  f.Add("levelPicture", &LosePopup::levelPicture);
   f.Method("OnOpen", &LosePopup::OnOpen);
   f.Method("OnClose", &LosePopup::OnClose);
   f.Method("OnClickNextLevel", &LosePopup::OnClickNextLevel);
@@ -24,9 +25,6 @@ void LosePopup::Reflect(eng::Fields<LosePopup>& f) {
 
 void LosePopup::OnOpen() {
   gameObject()->SetActive(true);
-  if (UIController* ui = UIController::instance; ui && ui->crossAdsLosePopup) {
-    ui->crossAdsLosePopup->ShowCrossAds();
-  }
   eng::Log::Info("LosePopup open");
   if (SoundManager* sound = SoundManager::instance) sound->PlayLose();
   PopButtonsIn();
@@ -37,7 +35,20 @@ void LosePopup::OnOpen() {
     if (oops) oops->SetAnimation(0, kOopsIn, false);
   });
   ShrinkLevelView(nullptr);
+  ShowLossPicture();
   CheckRateLater();
+  if (UIController* ui = UIController::instance) ShowCrossAdsLater(ui->crossAdsLosePopup.get());
+}
+
+void LosePopup::ShowLossPicture() {
+  if (!levelPicture) return;
+  GameController* game = GameController::instance;
+  std::shared_ptr<eng::Texture> picture = game ? game->lossPicture() : nullptr;
+  if (picture && (!lossSprite_ || lossSprite_->texture != picture)) {
+    lossSprite_ = eng::Sprite::Create(picture);
+  }
+  if (picture) levelPicture->SetSprite(lossSprite_);
+  levelPicture->gameObject()->SetActive(picture != nullptr);
 }
 
 void LosePopup::OnClose() {
@@ -45,6 +56,7 @@ void LosePopup::OnClose() {
     ui->crossAdsLosePopup->HideCrossAds();
   }
   ResetContent();
+  if (levelPicture) levelPicture->gameObject()->SetActive(false);
   if (oopsSkeleton) oopsSkeleton->SetAnimation(0, kOopsOut, false);
   gameObject()->SetActive(false);
 }

@@ -5,6 +5,7 @@
 // it is.
 
 #include <array>
+#include <memory>
 
 #include "engine/anim/skeleton_animation.h"
 #include "ui/popups/result_popup.h"
@@ -22,6 +23,10 @@ class LosePopup : public ResultPopup {
 
   /// The lose character.
   eng::Ref<eng::SkeletonGraphic> oopsSkeleton;
+  /// Optional: in the board's window, over the shrinking level, the picture of the level taken
+  /// when the hand lost (the level has moved on by the time the popup opens); hidden when
+  /// there is none.
+  eng::Ref<eng::UiImage> levelPicture;
 
   /// Shows the popup (see the steps in the source).
   void OnOpen();
@@ -41,4 +46,7 @@ class LosePopup : public ResultPopup {
 
  private:
   void GoOnAfterSkip();
+  void ShowLossPicture();
+
+  std::shared_ptr<eng::Sprite> lossSprite_;
 };

@@ -8,8 +8,10 @@
 #include "engine/tween/tween_component.h"
 #include "engine/tween/tweens.h"
 #include "services/bridge/bridge.h"
+#include "services/cross/cross_ads_event.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/list_level/list_level.h"
+#include "ui/popups/ending_card.h"
 #include "ui/progress/level_progress.h"
 #include "ui/rate/rate_controller.h"
 
@@ -94,6 +96,17 @@ void ResultPopup::CheckRateLater() {
       kRateCheckDelay);
 }
 
+void ResultPopup::ShowCrossAdsLater(CrossAdsEvent* panel) {
+  if (!panel) return;
+  eng::Ref<CrossAdsEvent> later = panel;
+  TaskUtil::Delay(
+      this,
+      [later] {
+        if (later) later->ShowCrossAds();
+      },
+      kCrossAdsDelay);
+}
+
 void ResultPopup::ResetContent() {
   if (container) container->SetAlpha(0);
   for (auto& button : listButton) {
@@ -126,4 +139,5 @@ void ResultPopup::OpenListAtItsEnd() {
   if (ui && ui->levelProgress) ui->levelProgress->OnClose();
   SectionSettings::SetCurrentLevel(1);
   if (ui && ui->listLevel) ui->listLevel->OnOpen(true);
+  if (ui && ui->endingCard) ui->endingCard->OnOpen();
 }

@@ -19,6 +19,7 @@
 #include "engine/ui/ui_image.h"
 #include "services/bridge/interstitial_position.h"
 
+class CrossAdsEvent;
 class GameController;
 class UIController;
 
@@ -36,6 +37,8 @@ class ResultPopup : public eng::Component {
   static constexpr float kLevelViewScale = 0.5f;
   /// Seconds from the opening to the rate check.
   static constexpr float kRateCheckDelay = 0.25f;
+  /// Seconds from the opening to the popup's cross-promotion card.
+  static constexpr float kCrossAdsDelay = 0.25f;
   /// Levels up to this number are never followed by an interstitial.
   static constexpr int kLastLevelWithoutAds = 3;
 
@@ -88,6 +91,9 @@ class ResultPopup : public eng::Component {
   void ShrinkLevelView(std::function<void()> onShrunk);
   /// The rate check after kRateCheckDelay, owned by the rate controller so it always fires.
   static void CheckRateLater();
+  /// Shows the cross-promotion card in panel after kCrossAdsDelay (owned by the popup, so
+  /// dropped if it closes first).
+  void ShowCrossAdsLater(CrossAdsEvent* panel);
   /// Content at alpha 0 and buttons at scale zero, as the next opening expects them.
   void ResetContent();
 

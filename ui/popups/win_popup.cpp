@@ -24,9 +24,6 @@ void WinPopup::Reflect(eng::Fields<WinPopup>& f) {
 
 void WinPopup::OnOpen() {
   gameObject()->SetActive(true);
-  if (UIController* ui = UIController::instance; ui && ui->crossAdsWinPopup) {
-    ui->crossAdsWinPopup->ShowCrossAds();
-  }
   eng::Log::Info("WinPopup open");
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayRandomAudioClip(sound->listDialogWin);
@@ -52,6 +49,7 @@ void WinPopup::OnOpen() {
     }
   });
   CheckRateLater();
+  if (UIController* ui = UIController::instance) ShowCrossAdsLater(ui->crossAdsWinPopup.get());
 }
 
 void WinPopup::OnClose() {

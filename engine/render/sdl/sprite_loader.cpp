@@ -18,6 +18,10 @@ struct LoaderState {
   std::mutex mutex;
   std::string builtRoot = TL_BUILT_CONTENT_DIR;
   std::unordered_map<std::string, std::shared_ptr<Texture>> textures;
+  // One Sprite per path: code that asks whether a renderer shows a given picture compares
+  // the objects, so two fields naming the same path must hold the same one.
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> sprites;
+  std::unordered_map<std::string, std::shared_ptr<Sprite>> placeholders;
 };
 
 LoaderState& State() {
@@ -117,24 +121,38 @@ std::shared_ptr<Texture> SpriteLoader::LoadTexture(const std::string& resourcePa
   return texture;
 }
 
+namespace {
+
+std::shared_ptr<Sprite> CachedSprite(
+    std::unordered_map<std::string, std::shared_ptr<Sprite>>& cache,
+    const std::string& resourcePath, const std::shared_ptr<Texture>& texture) {
+  std::lock_guard<std::mutex> lock(State().mutex);
+  std::shared_ptr<Sprite>& sprite = cache[resourcePath];
+  if (!sprite) {
+    sprite = Sprite::Create(texture);
+    sprite->name = resourcePath;
+  }
+  return sprite;
+}
+
+}  // namespace
+
 std::shared_ptr<Sprite> SpriteLoader::LoadSprite(const std::string& resourcePath,
                                                  std::string& error) {
   auto texture = LoadTexture(resourcePath, error);
   if (!texture) return nullptr;
-  auto sprite = Sprite::Create(texture);
-  sprite->name = resourcePath;
-  return sprite;
+  return CachedSprite(State().sprites, resourcePath, texture);
 }
 
 void SpriteLoader::ClearCache() {
   std::lock_guard<std::mutex> lock(State().mutex);
   State().textures.clear();
+  State().sprites.clear();
+  State().placeholders.clear();
 }
 
 std::shared_ptr<Sprite> SpriteLoader::PlaceholderSprite(const std::string& resourcePath) {
-  auto sprite = Sprite::Create(CheckerboardTexture());
-  sprite->name = resourcePath;
-  return sprite;
+  return CachedSprite(State().placeholders, resourcePath, CheckerboardTexture());
 }
 
 void SpriteLoader::Register() {

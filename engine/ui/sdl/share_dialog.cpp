@@ -12,6 +12,7 @@
 #include "engine/render/sorting_layers.h"
 #include "engine/render/sprite.h"
 #include "engine/render/texture.h"
+#include "engine/ui/back_press_handler.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_scaler.h"
@@ -144,10 +145,11 @@ GameObject* OpenShareDialog(Scene& scene, const SharePayload& payload,
         line->gameObject()->SetActive(true);
       });
   Scene* owner = &scene;
-  TextButton(scene, "Close", panel, {210, -700}, "Close", face, look)
-      ->onClick.AddListener([self, owner] {
-        if (self) owner->Destroy(self.get());
-      });
+  auto close = [self, owner] {
+    if (self) owner->Destroy(self.get());
+  };
+  TextButton(scene, "Close", panel, {210, -700}, "Close", face, look)->onClick.AddListener(close);
+  root->gameObject()->AddComponent<BackPressHandler>()->onBack = close;
   return root->gameObject();
 }
 

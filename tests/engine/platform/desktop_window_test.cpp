@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "engine/platform/input.h"
+#include "engine/platform/quit_request.h"
 #include "engine/platform/screen.h"
 
 namespace eng {
@@ -83,13 +84,40 @@ TEST_F(DesktopWindowTest, EveryFingerOnATouchScreenCountsAsATouch) {
   EXPECT_EQ(Input::touchCount(), 0);
 }
 
-TEST_F(DesktopWindowTest, EscapeAndClosingEndTheLoop) {
+// Escape is the phone's back button, for the game to act on; closing the window, or the game
+// asking to quit, ends the loop.
+TEST_F(DesktopWindowTest, EscapeIsTheBackButtonAndClosingOrTheGamesQuitEndTheLoop) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_ESCAPE;
   SDL_PushEvent(&key);
+  EXPECT_TRUE(window->PollEvents());
+  EXPECT_TRUE(Input::GetBackButtonDown());
+  Input::BeginFrame();
+  EXPECT_FALSE(Input::GetBackButtonDown());
+
+  QuitRequest::Ask();
+  EXPECT_FALSE(window->PollEvents());
+  QuitRequest::Clear();
+
+  window.reset();
+  std::string error;
+  window = DesktopWindow::Open(DesktopWindowDef{}, error);
+  ASSERT_TRUE(window) << error;
+  SDL_Event close{};
+  close.type = SDL_QUIT;
+  SDL_PushEvent(&close);
   EXPECT_FALSE(window->PollEvents());
   EXPECT_TRUE(window->quitRequested());
+}
+
+TEST(DesktopWindowNoDisplayTest, TheOffscreenDriverIsNoDisplay) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  std::string error;
+  EXPECT_FALSE(DesktopWindow::Open(DesktopWindowDef{}, error));
+  EXPECT_NE(error.find("--headless"), std::string::npos);
+  EXPECT_EQ(error.find('\n'), std::string::npos);
+  unsetenv("SDL_VIDEODRIVER");
 }
 
 TEST(DesktopWindowNoDisplayTest, SaysSoInOneLineAndNamesHeadless) {

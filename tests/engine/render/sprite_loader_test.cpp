@@ -33,10 +33,10 @@ TEST(SpriteLoaderTest, ArtPathsLoadTheRenderedPngThroughAssetLoaders) {
   const Image& image = sprite->texture->image();
   EXPECT_EQ(image.At(0, 0)[3], 0);
   EXPECT_EQ(image.At(image.width / 2, image.height / 2)[3], 255);
-  // One texture per path for the whole run.
+  // One sprite per path for the whole run, so that fields naming the same picture compare
+  // equal.
   auto again = AssetLoaders::Load<Sprite>("art/star", error);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(again->texture, sprite->texture);
+  EXPECT_EQ(again, sprite);
 }
 
 TEST(SpriteLoaderTest, AMissingImageNamesThePath) {

@@ -108,11 +108,11 @@ class HandLevelTest : public ::testing::Test {
 
   // Builds the level (after the caller changed the template text, if it wanted) and lets it
   // start: the hand has recorded where it began.
-  void Load(const std::string& text = kHandLevel) {
+  void Load(const std::string& text = kHandLevel, eng::GameObject* parent = nullptr) {
     std::string error;
     auto t = eng::Template::Parse(text, "lv.json", "lv", error);
     ASSERT_TRUE(t) << error;
-    level = eng::Instantiate(*t, scene, nullptr, registry);
+    level = eng::Instantiate(*t, scene, parent, registry);
     ASSERT_TRUE(level) << "instantiation failed";
     content = level->GetComponent<LevelContent>();
     controller->currentLevel = content;

@@ -2,6 +2,7 @@
 
 #include "engine/platform/screen.h"
 #include "tests/hand/drag_hand/hand_level.h"
+#include "ui/widgets/scale_level_play.h"
 
 namespace {
 
@@ -59,29 +60,25 @@ TEST_F(HandLevelTest, TheHandTurnsTowardWhereTheFingerWantsIt) {
 }
 
 // On a screen narrower than 9:16 the level shrinks, and the arm and its pull-back line with it.
+// The scale sits on the object the level is placed under, as in the game, not in the template.
 TEST_F(HandLevelTest, ArmWidthFollowsTheLevelScaleOnNarrowScreens) {
   struct Case {
     int width, height;
     float armWidth;
   };
-  const std::string scaled = [] {
-    std::string text = kHandLevel;
-    const std::string root = R"("components": [{"type": "LevelContent")";
-    text.replace(text.find(root), root.size(),
-                 R"("components": [{"type": "ScaleLevelPlay"}, {"type": "LevelContent")");
-    return text;
-  }();
   for (Case c :
        {Case{1080, 1920, 0.3f}, Case{1080, 2340, 0.3f * 0.8205128f}, Case{1536, 2048, 0.3f}}) {
     SCOPED_TRACE(c.height);
     eng::Screen::SetSize(c.width, c.height);
-    Load(scaled);
+    eng::GameObject* levelParent = scene.CreateObject("LevelParent");
+    levelParent->AddComponent<ScaleLevelPlay>();
+    Load(kHandLevel, levelParent);
     auto* rope = level->FindChild("Arm")->GetComponent<eng::WrappingRope>();
     auto* line = level->FindChild("ShowLine")->GetComponent<eng::LineRenderer>();
     EXPECT_NEAR(rope->width(), c.armWidth, 1e-5f);
     EXPECT_NEAR(line->startWidth, c.armWidth, 1e-5f);
     EXPECT_NEAR(line->endWidth, c.armWidth, 1e-5f);
-    scene.DestroyImmediate(level);
+    scene.DestroyImmediate(levelParent);
   }
   eng::Screen::SetSize(1080, 1920);
 }

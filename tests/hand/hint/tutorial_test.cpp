@@ -6,7 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "core/level/level_content.h"
+#include "core/register_core.h"
 #include "engine/anim/register_anim.h"
+#include "engine/platform/input.h"
 #include "engine/prefab/instantiate.h"
 #include "engine/prefab/template.h"
 #include "engine/scene/scene.h"
@@ -17,11 +20,14 @@ namespace {
 constexpr float kTutorialFrame = 1.0f / 60;
 constexpr float kTolerance = 1.5f * kTutorialFrame;
 
-// A pointer with the finger graphic below it, and a two-point path beside it: press at P0,
-// drag 3 units to P1 at 6 units per second.
+// A level with a pointer, the finger graphic below it, and a two-point path beside it: press
+// at P0, drag 3 units to P1 at 6 units per second.
 const char* const kLevel = R"({
   "name": "Level",
+  "components": [{"type": "LevelContent", "ObjHint": "Hint", "stt": "Stt"}],
   "children": [
+    {"name": "Hint"},
+    {"name": "Stt"},
     {"name": "P0", "transform": {"position": [0, 0]}},
     {"name": "P1", "transform": {"position": [3, 0]}},
     {"name": "Pointer", "active": false,
@@ -48,6 +54,7 @@ struct Sample {
 class TutorialTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    RegisterCore(registry);
     RegisterHand(registry);
     eng::RegisterAnimComponents(registry);
     std::string error;
@@ -143,6 +150,58 @@ TEST_F(TutorialTest, ReactivationMidDragRestartsFromThePress) {
   // after the new press.
   float moving = FirstTime(start, [](const Sample& s) { return s.position.x > 0; });
   EXPECT_NEAR(moving - press, 0.85f, kTolerance);
+}
+
+// The player's finger on the screen stops the demonstration: hidden while it is down, and a
+// new cycle from the press once it lifts, whether it went down mid-drag or while hidden.
+TEST_F(TutorialTest, WaitsHiddenWhileTheFingerIsDownAndStartsOverAfter) {
+  for (float downAt : {1.4f, 0.1f}) {
+    SCOPED_TRACE(downAt);
+    pointer->SetActive(false);
+    samples.clear();
+    eng::Input::Reset();
+    pointer->SetActive(true);
+    Run(downAt);
+    eng::Input::SetButton(0, true);
+    Run(3);
+    for (const Sample& s : samples) {
+      if (s.time > samples.back().time - 3 + kTutorialFrame) {
+        EXPECT_FALSE(s.shown) << s.time;
+      }
+    }
+    eng::Input::SetButton(0, false);
+    // From the first frame after the lift (the last held one has the same time).
+    float lifted = static_cast<float>(scene.clock().time) + kTutorialFrame / 2;
+    Run(1.5f);
+    float press = FirstTime(lifted, [](const Sample& s) { return s.shown; });
+    EXPECT_NEAR(press - lifted, 0.3f, kTolerance);
+    for (const Sample& s : samples) {
+      if (s.time == press) {
+        EXPECT_EQ(s.position, (eng::Vec3{0, 0, 0}));
+      }
+    }
+    float moving = FirstTime(lifted, [](const Sample& s) { return s.position.x > 0; });
+    EXPECT_NEAR(moving - press, 0.85f, kTolerance);
+  }
+  eng::Input::Reset();
+}
+
+// Nothing to demonstrate in a decided level (the popup shows it) or in the capture copy (the
+// share picture): the finger stays hidden, also when something activates the pointer again.
+TEST_F(TutorialTest, HiddenInADecidedLevelAndInTheCaptureCopy) {
+  auto* level = root->GetComponent<LevelContent>();
+  ASSERT_TRUE(level);
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "capture copy" : "decided level");
+    level->BlockLv = !copy;
+    level->isCaptureLevel = copy;
+    pointer->SetActive(false);
+    samples.clear();
+    pointer->SetActive(true);
+    Run(3);
+    ASSERT_FALSE(samples.empty());
+    for (const Sample& s : samples) EXPECT_FALSE(s.shown) << s.time;
+  }
 }
 
 }  // namespace

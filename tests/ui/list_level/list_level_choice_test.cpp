@@ -62,15 +62,28 @@ TEST_F(ListLevelChoiceTest, ChoosingALevelPlaysItThroughTheFadeWithAnAdOnlyAfter
   }
 }
 
-TEST_F(ListLevelChoiceTest, ALockedLevelCannotBeChosen) {
+// Its button is disabled, and the tap goes to the lock's layer instead: a shake and a short
+// sound, and no level.
+TEST_F(ListLevelChoiceTest, ALockedLevelCannotBeChosenAndAnswersATap) {
   Launch({{"LastLevelKey", 12}, {"CurrentLevelKey", 12}});
   list().OnOpen(false);
   const int choiceSounds = ClipsStarted("sound/choice_level");
-  list().listItemLevel[12]->button->Click();  // level 13
+  ItemLevel& locked = item(13);
+  locked.button->Click();
   Run(0.6f);
   EXPECT_EQ(ClipsStarted("sound/choice_level"), choiceSounds);
+  EXPECT_EQ(ClipsStarted("sound/locked_level"), 0);
+
+  auto* tap = locked.iconLock->GetComponent<eng::Button>();
+  ASSERT_TRUE(tap && tap->IsInteractable());
+  tap->Click();
+  EXPECT_EQ(ClipsStarted("sound/locked_level"), 1);
+  EXPECT_EQ(ClipsStarted("sound/choice_level"), choiceSounds);
+  Run(0.6f);
   EXPECT_EQ(game().currentLevelID, 12);
   EXPECT_TRUE(list().container->activeSelf());
+  EXPECT_FALSE(item(12).iconLock->activeSelf()) << "the frontier has no lock layer over it";
+  EXPECT_TRUE(errors.empty()) << errors.front();
 }
 
 TEST_F(ListLevelChoiceTest, TheBackButtonGoesHomeWithTheMenuMusicAndAnAdOnlyAfterLevelThree) {

@@ -138,7 +138,7 @@ void Collider::BuildFixture() {
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixture_ = hostBody_->CreateFixture(&def);
-  world_->FixturesChanged();
+  world_->FixtureMade(this);
   if (owner_) owner_->ApplyMass();
 }
 
@@ -146,13 +146,13 @@ void Collider::DestroyFixture() {
   if (!fixture_) return;
   b2Fixture* f = fixture_;
   fixture_ = nullptr;
+  world_->FixtureGone(this);
   hostBody_->DestroyFixture(f);  // ends its contacts, which queues their exits
-  world_->FixturesChanged();
   if (owner_) owner_->ApplyMass();
 }
 
 void Collider::FixtureLost() {
-  if (world_) world_->FixturesChanged();
+  if (world_) world_->FixtureGone(this);
   fixture_ = nullptr;
   hostBody_ = nullptr;
   owner_ = nullptr;
@@ -182,6 +182,7 @@ void Collider::Sync() {
   const Vec3 scale = world.scale;
   if (ownStaticBody_ && scale == builtScale_) {
     ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
+    if (fixture_) world_->FixtureMoved(this);
     return;
   }
   HostFrame host = HostPlacement(world);

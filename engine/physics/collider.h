@@ -100,6 +100,7 @@ class Collider : public Component {
   float relAngle_ = 0;
   Vec3 builtScale_{1, 1, 1};
   size_t slot_ = 0;
+  int32_t treeHandle_ = -1;  // the fixture's place in the world's query tree
 };
 
 }  // namespace eng

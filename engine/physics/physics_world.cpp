@@ -98,7 +98,7 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   world_->Step(dt, 8, 3);
   stepping_ = false;
-  ++placementGeneration_;
+  NoteMovedBodies();
   for (RigidBody* body : bodies_) body->PullTransform();
   // The bodies' new placements came from the world itself: nothing to push back.
   syncedTransformChanges_ = Transform::changeCount();
@@ -119,20 +119,43 @@ void PhysicsWorld::SyncForQuery() {
 }
 
 const QueryTree& PhysicsWorld::CurrentQueryTree() {
-  if (treeFixtureGeneration_ != fixtureGeneration_) {
-    queryTree_->Rebuild(colliders_);
-  } else if (treePlacementGeneration_ != placementGeneration_) {
-    queryTree_->Refit();
-  }
-  treeFixtureGeneration_ = fixtureGeneration_;
-  treePlacementGeneration_ = placementGeneration_;
+  queryTree_->Update();
   return *queryTree_;
+}
+
+void PhysicsWorld::FixtureMade(Collider* collider) {
+  collider->treeHandle_ = queryTree_->Add(collider->fixture_, collider);
+}
+
+void PhysicsWorld::FixtureGone(Collider* collider) {
+  queryTree_->Remove(collider->treeHandle_);
+  collider->treeHandle_ = QueryTree::kNone;
+}
+
+void PhysicsWorld::FixtureMoved(Collider* collider) {
+  queryTree_->MarkMoved(collider->treeHandle_);
+}
+
+// Compares placements rather than asking Box2D which bodies are awake: a body that fell asleep
+// in this step moved in it too.
+void PhysicsWorld::NoteMovedBodies() {
+  for (RigidBody* body : bodies_) {
+    b2Body* b = body->body_;
+    Vec2 position = FromB2(b->GetPosition());
+    float angle = b->GetAngle();
+    if (position == body->treePosition_ && angle == body->treeAngle_) continue;
+    body->treePosition_ = position;
+    body->treeAngle_ = angle;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (Collider* c = ColliderOf(f); c && c->fixture_ == f) FixtureMoved(c);
+    }
+  }
 }
 
 void PhysicsWorld::SyncTransforms() {
   syncedFrame_ = scene_.clock().frameCount;
-  ++placementGeneration_;
   for (RigidBody* body : bodies_) body->PushTransform();
+  NoteMovedBodies();
   // Syncing may detach and re-attach a collider, which reorders the list.
   syncScratch_.assign(colliders_.begin(), colliders_.end());
   for (Collider* c : syncScratch_) {

@@ -130,15 +130,19 @@ class PhysicsWorld : public SceneService {
   /// a joint needs rebuilding): the next query syncs even if no transform moved.
   void NoteChange() { ++changes_; }
   uint64_t ownerGeneration() const { return ownerGeneration_; }
-  /// A fixture was made or went: the query tree is rebuilt before the next query.
-  void FixturesChanged() { ++fixtureGeneration_; }
+  // The query tree follows each collider's fixture: made, gone, or moved with its body.
+  void FixtureMade(Collider* collider);
+  void FixtureGone(Collider* collider);
+  void FixtureMoved(Collider* collider);
+  /// Marks the fixtures of every body that moved since it was last looked at.
+  void NoteMovedBodies();
 
   void OnBegin(b2Contact* contact);
   void OnEnd(b2Contact* contact);
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
   void SyncForQuery();
-  /// The query tree as the fixtures now stand: rebuilt or refitted if they changed or moved.
+  /// The query tree as the fixtures now stand.
   const QueryTree& CurrentQueryTree();
   /// The nearest hit of the segment (length world units long), or every hit into all.
   std::optional<RaycastHit> CastSegment(Vec2 from, Vec2 to, float length, const QueryFilter& filter,
@@ -182,13 +186,7 @@ class PhysicsWorld : public SceneService {
   uint64_t changes_ = 0;
   uint64_t syncedChanges_ = ~uint64_t{0};
   uint64_t syncedTransformChanges_ = ~uint64_t{0};
-  // The query tree, and what it mirrors: fixtures made or gone, and steps or syncs that moved
-  // bodies.
   std::unique_ptr<QueryTree> queryTree_;
-  uint64_t fixtureGeneration_ = 0;
-  uint64_t placementGeneration_ = 0;
-  uint64_t treeFixtureGeneration_ = ~uint64_t{0};
-  uint64_t treePlacementGeneration_ = ~uint64_t{0};
 
   struct StepCallback {
     int id;

@@ -23,23 +23,30 @@ b2AABB Union(const b2AABB& a, const b2AABB& b) {
   return out;
 }
 
+bool SameBox(const b2AABB& a, const b2AABB& b) {
+  return a.lowerBound == b.lowerBound && a.upperBound == b.upperBound;
+}
+
 }  // namespace
 
 int32 QueryTree::AllocateNode() {
   if (freeNode_ == kNone) {
     nodes_.emplace_back();
+    pieces_.emplace_back();
     return static_cast<int32>(nodes_.size() - 1);
   }
   int32 index = freeNode_;
-  freeNode_ = nodes_[index].nextPiece;
+  freeNode_ = pieces_[index].next;
   nodes_[index] = Node{};
+  pieces_[index] = Piece{};
   return index;
 }
 
 void QueryTree::FreeNode(int32 index) {
   nodes_[index] = Node{};
   nodes_[index].height = -1;
-  nodes_[index].nextPiece = freeNode_;
+  pieces_[index] = Piece{};
+  pieces_[index].next = freeNode_;
   freeNode_ = index;
 }
 
@@ -56,8 +63,8 @@ int32 QueryTree::Add(b2Fixture* fixture, Collider* collider) {
   // Pieces are linked back to front, so that the first piece ends up first in the list.
   for (int32 child = fixture->GetShape()->GetChildCount(); child-- > 0;) {
     int32 leaf = AllocateNode();
-    nodes_[leaf].item = {fixture, child, collider};
-    nodes_[leaf].nextPiece = entry.firstLeaf;
+    pieces_[leaf].item = {fixture, child, collider};
+    pieces_[leaf].next = entry.firstLeaf;
     entry.firstLeaf = leaf;
     ++leavesWaiting_;
   }
@@ -74,8 +81,8 @@ void QueryTree::Remove(int32 handle) {
   if (handle == kNone) return;
   Entry& entry = entries_[handle];
   for (int32 leaf = entry.firstLeaf; leaf != kNone;) {
-    int32 next = nodes_[leaf].nextPiece;
-    if (nodes_[leaf].inTree) RemoveLeaf(leaf);  // which counts it as waiting
+    int32 next = pieces_[leaf].next;
+    if (pieces_[leaf].inTree) RemoveLeaf(leaf);  // which counts it as waiting
     --leavesWaiting_;
     FreeNode(leaf);
     leaf = next;
@@ -90,11 +97,12 @@ void QueryTree::MarkMoved(int32 handle) {
   dirty_.push_back(handle);
 }
 
-void QueryTree::ReadBox(Node& leaf) const {
-  const b2AABB& tight = leaf.item.fixture->GetAABB(leaf.item.child);
+void QueryTree::ReadBox(int32 leaf) {
+  const Item& item = pieces_[leaf].item;
+  const b2AABB& tight = item.fixture->GetAABB(item.child);
   const b2Vec2 margin{kBoxMargin, kBoxMargin};
-  leaf.box.lowerBound = tight.lowerBound - margin;
-  leaf.box.upperBound = tight.upperBound + margin;
+  nodes_[leaf].box.lowerBound = tight.lowerBound - margin;
+  nodes_[leaf].box.upperBound = tight.upperBound + margin;
 }
 
 void QueryTree::Update() {
@@ -104,17 +112,17 @@ void QueryTree::Update() {
     Entry& entry = entries_[handle];
     if (!entry.dirty) continue;
     entry.dirty = false;
-    for (int32 leaf = entry.firstLeaf; leaf != kNone; leaf = nodes_[leaf].nextPiece) {
-      Node& node = nodes_[leaf];
-      ReadBox(node);
-      if (bulk && !node.inTree) continue;  // the build below takes it
-      if (!node.inTree) {
+    for (int32 leaf = entry.firstLeaf; leaf != kNone; leaf = pieces_[leaf].next) {
+      ReadBox(leaf);
+      const Piece& piece = pieces_[leaf];
+      if (bulk && !piece.inTree) continue;  // the build below takes it
+      if (!piece.inTree) {
         InsertLeaf(leaf);
-      } else if (!node.home.Contains(node.box)) {
+      } else if (!piece.home.Contains(nodes_[leaf].box)) {
         RemoveLeaf(leaf);
         InsertLeaf(leaf);
-      } else if (node.parent != kNone) {
-        FixUpward(node.parent);
+      } else if (nodes_[leaf].parent != kNone) {
+        FixUpward(nodes_[leaf].parent);
       }
     }
   }
@@ -148,9 +156,9 @@ void QueryTree::ReplaceChild(int32 parent, int32 from, int32 to) {
 void QueryTree::InsertLeaf(int32 leaf) {
   Node& node = nodes_[leaf];
   const b2Vec2 grow{kHomeMargin, kHomeMargin};
-  node.home.lowerBound = node.box.lowerBound - grow;
-  node.home.upperBound = node.box.upperBound + grow;
-  node.inTree = true;
+  pieces_[leaf].home.lowerBound = node.box.lowerBound - grow;
+  pieces_[leaf].home.upperBound = node.box.upperBound + grow;
+  pieces_[leaf].inTree = true;
   ++leavesInTree_;
   --leavesWaiting_;
   if (root_ == kNone) {
@@ -185,7 +193,7 @@ void QueryTree::InsertLeaf(int32 leaf) {
 
 void QueryTree::RemoveLeaf(int32 leaf) {
   Node& node = nodes_[leaf];
-  node.inTree = false;
+  pieces_[leaf].inTree = false;
   --leavesInTree_;
   ++leavesWaiting_;
   int32 parent = node.parent;
@@ -204,9 +212,13 @@ void QueryTree::RemoveLeaf(int32 leaf) {
 
 void QueryTree::FixUpward(int32 index) {
   while (index != kNone) {
+    const b2AABB before = nodes_[index].box;
+    const int32 heightBefore = nodes_[index].height;
     Rotate(index);
     Node& node = nodes_[index];
     SetChildren(index, node.child1, node.child2);
+    // The boxes above are made of this one: when it stays, so do they.
+    if (node.height == heightBefore && SameBox(node.box, before)) return;
     index = node.parent;
   }
 }
@@ -263,15 +275,15 @@ void QueryTree::RebuildAll() {
     }
   }
   for (int32 leaf : leaves) {
-    Node& node = nodes_[leaf];
-    if (!node.inTree) {
-      node.inTree = true;
+    Piece& piece = pieces_[leaf];
+    if (!piece.inTree) {
+      piece.inTree = true;
       ++leavesInTree_;
       --leavesWaiting_;
     }
     const b2Vec2 grow{kHomeMargin, kHomeMargin};
-    node.home.lowerBound = node.box.lowerBound - grow;
-    node.home.upperBound = node.box.upperBound + grow;
+    piece.home.lowerBound = nodes_[leaf].box.lowerBound - grow;
+    piece.home.upperBound = nodes_[leaf].box.upperBound + grow;
   }
   root_ = leaves.empty() ? kNone : Build(leaves, 0, leaves.size());
   if (root_ != kNone) nodes_[root_].parent = kNone;

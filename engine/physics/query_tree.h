@@ -51,21 +51,23 @@ class QueryTree {
   void Query(const b2AABB& box, Visit&& visit) const;
 
  private:
-  // Leaves hold one piece and have no children. A free node has height -1 and links the next
-  // free one through nextPiece.
+  // The walks read only this much of a node, so that more of them share a cache line. Leaves
+  // have no children; a free node has height -1.
   struct Node {
     b2AABB box;
     int32 parent = kNone;
     int32 child1 = kNone;
     int32 child2 = kNone;
     int32 height = 0;  // 0 for a leaf
-    // Leaves only:
-    Item item;
-    b2AABB home;  // the box it was inserted with, grown: past it the leaf is inserted afresh
-    int32 nextPiece = kNone;  // the next leaf of the same fixture
-    bool inTree = false;
 
     bool IsLeaf() const { return child1 == kNone; }
+  };
+  // What a leaf holds besides, at the same index as its node.
+  struct Piece {
+    Item item;
+    b2AABB home;         // the box it was inserted with, grown: past it the leaf is inserted afresh
+    int32 next = kNone;  // the next leaf of the same fixture; for a free node, the next free one
+    bool inTree = false;
   };
   struct Entry {
     int32 firstLeaf = kNone;  // kNone while the handle is free
@@ -76,7 +78,7 @@ class QueryTree {
 
   int32 AllocateNode();
   void FreeNode(int32 index);
-  void ReadBox(Node& leaf) const;
+  void ReadBox(int32 leaf);
   void InsertLeaf(int32 leaf);
   void RemoveLeaf(int32 leaf);
   /// Recomputes boxes and heights from index up to the root, rotating where that makes the
@@ -98,6 +100,7 @@ class QueryTree {
   };
 
   std::vector<Node> nodes_;
+  std::vector<Piece> pieces_;  // beside nodes_
   int32 freeNode_ = kNone;
   int32 root_ = kNone;
   int32 leavesInTree_ = 0;
@@ -155,7 +158,7 @@ void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, Visit&& visit) const {
     if (next.enter > input.maxFraction) continue;  // a nearer hit was found since
     const Node& node = nodes_[next.node];
     if (node.IsLeaf()) {
-      float value = visit(node.item, input);
+      float value = visit(pieces_[next.node].item, input);
       if (value == 0) return;
       if (value > 0 && value < input.maxFraction) input.maxFraction = value;
       continue;
@@ -188,10 +191,11 @@ void QueryTree::Query(const b2AABB& box, Visit&& visit) const {
   int depth = 0;
   stack[depth++] = root_;
   while (depth > 0) {
-    const Node& node = nodes_[stack[--depth]];
+    int32 index = stack[--depth];
+    const Node& node = nodes_[index];
     if (!b2TestOverlap(node.box, box)) continue;
     if (node.IsLeaf()) {
-      if (!visit(node.item)) return;
+      if (!visit(pieces_[index].item)) return;
       continue;
     }
     stack[depth++] = node.child2;

@@ -185,6 +185,9 @@ void Collider::Sync() {
     if (fixture_) world_->FixtureMoved(this);
     return;
   }
+  // On its body's own object a collider sits at the body's origin, as it was built: only a new
+  // scale changes its shape (and this spares the angles below for every moving saw a step).
+  if (owner_ && owner_->gameObject() == gameObject() && scale == builtScale_) return;
   HostFrame host = HostPlacement(world);
   Vec2 rel = host.Local(world.position.xy());
   float relAngle = PlanarAngle(world.rotation) - host.angle;

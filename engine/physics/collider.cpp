@@ -74,6 +74,7 @@ RigidBody* Collider::FindOwner() const {
 }
 
 Collider::HostFrame Collider::HostPlacement(const Transform::WorldPlacement& own) const {
+  if (!owner_ && !ownStaticBody_) return {};  // the shared static body sits at the origin
   const Transform::WorldPlacement world = owner_ ? owner_->transform()->worldPlacement() : own;
   return {world.position.xy(), PlanarAngle(world.rotation)};
 }
@@ -81,18 +82,28 @@ Collider::HostFrame Collider::HostPlacement(const Transform::WorldPlacement& own
 void Collider::Attach() {
   world_ = &PhysicsWorld::Of(scene());
   owner_ = FindOwner();
-  if (owner_) {
-    hostBody_ = owner_->body();
-  } else {
+  // Static colliders share one body, so that the step does no work for each of them.
+  hostBody_ = owner_ ? owner_->body() : world_->sharedStaticBody();
+  world_->AddCollider(this);
+  BuildFixture();
+}
+
+// Moving the fixture means making it anew. Its touches carry over to the new one, as they do
+// for a body that is simply moved. One that touches something leaves the shared body for a body
+// of its own, which from then on moves without new fixtures and so keeps its contacts' state.
+void Collider::MoveStaticFixture(const Transform::WorldPlacement& world) {
+  bool touching = fixture_ && world_->Touches(fixture_);
+  world_->carrying_ = this;
+  DestroyFixture();
+  world_->carrying_ = nullptr;
+  if (touching && !ownStaticBody_) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    const Transform::WorldPlacement world = transform()->worldPlacement();
     def.position = ToB2(world.position);
     def.angle = PlanarAngle(world.rotation);
     ownStaticBody_ = world_->b2world().CreateBody(&def);
     hostBody_ = ownStaticBody_;
   }
-  world_->AddCollider(this);
   BuildFixture();
 }
 
@@ -183,6 +194,10 @@ void Collider::Sync() {
   if (ownStaticBody_ && scale == builtScale_) {
     ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
     if (fixture_) world_->FixtureMoved(this);
+    return;
+  }
+  if (!owner_ && scale == builtScale_) {
+    MoveStaticFixture(world);
     return;
   }
   // On its body's own object a collider sits at the body's origin, as it was built: only a new

@@ -82,6 +82,8 @@ class PhysicsWorld : public SceneService {
   b2World& b2world() { return *world_; }
   /// A static body at the origin that joints without a connected body hold on to.
   b2Body* groundBody() const { return ground_; }
+  /// The static body at the origin that holds the fixtures of colliders without a RigidBody.
+  b2Body* sharedStaticBody() const { return sharedStatic_; }
   Scene& scene() const { return scene_; }
 
  private:
@@ -137,6 +139,11 @@ class PhysicsWorld : public SceneService {
   /// Marks the fixtures of every body that moved since it was last looked at.
   void NoteMovedBodies();
 
+  /// The fixture touches another one now.
+  bool Touches(b2Fixture* fixture) const;
+  /// Exits for carried touches that did not come back, once a step had the chance to bring
+  /// them back (one of the two bodies awake), or at once for every touch of gone.
+  void ReleaseCarried(Collider* gone);
   void OnBegin(b2Contact* contact);
   void OnEnd(b2Contact* contact);
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
@@ -165,6 +172,7 @@ class PhysicsWorld : public SceneService {
   std::unique_ptr<ContactFilter> filter_;
   std::unique_ptr<DestructionListener> destruction_;
   b2Body* ground_ = nullptr;
+  b2Body* sharedStatic_ = nullptr;
   CollisionMatrix matrix_;
   int systemId_ = 0;
 
@@ -179,6 +187,16 @@ class PhysicsWorld : public SceneService {
   // per segment): an enter when the count leaves 0, an exit when it returns there.
   std::map<std::pair<Collider*, Collider*>, int> touching_;
   std::vector<PendingEvent> pending_;
+  // A static collider's fixture is made anew when code moves it: while carrying_ is that
+  // collider its touches end without exits, and wait in carried_ for the new fixture's touches,
+  // which begin without enters.
+  Collider* carrying_ = nullptr;
+  struct CarriedTouch {
+    Collider* a;
+    Collider* b;
+    EventKind exit;
+  };
+  std::vector<CarriedTouch> carried_;
   bool delivering_ = false;
   bool stepping_ = false;
   int64_t syncedFrame_ = -1;  // frame of the last sync

@@ -313,8 +313,8 @@ TEST_F(QueriesAgainstBruteForceTest, OverlapsFindTheSameColliders) {
 }
 
 // The world keeps its own tree for queries and changes it piece by piece: colliders moved by
-// code, bodies moved by the simulation, colliders switched off and on, shapes rebuilt, colliders
-// added and destroyed must all show in the next query.
+// code, bodies moved by the simulation, colliders switched off and on, shapes rebuilt, layers
+// changed, colliders added and destroyed must all show in the next query.
 TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
   PhysicsWorld& world = PhysicsWorld::Of(scene);
   world.SetGravity({0, -30});
@@ -362,6 +362,9 @@ TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
           if (auto* box = dynamic_cast<BoxCollider*>(colliders[pick(random)])) {
             box->SetSize({size(random), size(random)});
           }
+        }
+        for (int i = 0; i < 10; ++i) {
+          colliders[pick(random)]->gameObject()->SetLayer(static_cast<int>(pick(random) % 6));
         }
         world.SyncTransforms();
         break;

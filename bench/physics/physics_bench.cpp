@@ -20,14 +20,18 @@ namespace {
 
 using namespace eng;
 
-// 300 static boxes on a 20 by 15 grid, two units apart.
-void AddWalls(Scene& scene) {
-  for (int i = 0; i < 300; ++i) {
+// Static boxes 20 to a row, two units apart: 300 make a 20 by 15 grid.
+std::vector<Collider*> AddWalls(Scene& scene, int count = 300) {
+  std::vector<Collider*> walls;
+  for (int i = 0; i < count; ++i) {
     GameObject* o = scene.CreateObject("Wall");
     o->transform()->SetPosition(
         {static_cast<float>(i % 20) * 2, static_cast<float>(i / 20) * 2, 0});
-    o->AddComponent<BoxCollider>()->SetSize({0.8f, 0.8f});
+    auto* box = o->AddComponent<BoxCollider>();
+    box->SetSize({0.8f, 0.8f});
+    walls.push_back(box);
   }
+  return walls;
 }
 
 void BM_StepWithHandAnd300Walls(benchmark::State& state) {
@@ -50,6 +54,48 @@ void BM_StepWithHandAnd300Walls(benchmark::State& state) {
   bench::ReportFrameBudget(state, 0.01);
 }
 BENCHMARK(BM_StepWithHandAnd300Walls);
+
+// Static walls should cost the step nothing: the step among 3,000 of them stays within what it
+// takes among 300.
+void BM_StepWithHandAnd3000Walls(benchmark::State& state) {
+  Scene scene;
+  PhysicsWorld& world = PhysicsWorld::Of(scene);
+  world.SetGravity({0, 0});
+  AddWalls(scene, 3000);
+  GameObject* hand = scene.CreateObject("Hand");
+  hand->transform()->SetPosition({1, 1, 0});
+  hand->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+  auto* body = hand->AddComponent<RigidBody>();
+  body->SetGravityScale(0);
+  body->SetFixedRotation(true);
+  world.Step(kFixedDeltaTime);
+  int i = 0;
+  for (auto _ : state) {
+    body->SetVelocity({(i++ / 50) % 2 ? 3.0f : -3.0f, 1.0f});
+    world.Step(kFixedDeltaTime);
+  }
+  bench::ReportFrameBudget(state, 0.01);
+}
+BENCHMARK(BM_StepWithHandAnd3000Walls);
+
+// Traps switch colliders on and off all the time and cast right after: one wall switched, then
+// one line cast across the whole grid, within 20 us at any of these sizes.
+void BM_ToggleThenCast(benchmark::State& state) {
+  Scene scene;
+  PhysicsWorld& world = PhysicsWorld::Of(scene);
+  std::vector<Collider*> walls = AddWalls(scene, static_cast<int>(state.range(0)));
+  world.Step(kFixedDeltaTime);
+  const float top = static_cast<float>(walls.size() / 20) * 2;
+  size_t next = 0;
+  for (auto _ : state) {
+    Collider* c = walls[next];
+    next = (next + 7) % walls.size();
+    c->SetEnabled(!c->enabled());
+    benchmark::DoNotOptimize(world.Linecast({-1, -1}, {40, top}));
+  }
+  bench::ReportFrameBudget(state, 20e-6 / bench::kFrameBudgetSeconds);
+}
+BENCHMARK(BM_ToggleThenCast)->ArgName("colliders")->Arg(300)->Arg(1000)->Arg(3000);
 
 void BM_RopeWith100PiecesWhileTheEndMoves(benchmark::State& state) {
   Scene scene;
@@ -127,11 +173,14 @@ BENCHMARK(BM_100LineCastsWalkingEveryCollider);
 // body steered toward a moving target among 300 static boxes, a step, 100 line casts and a
 // 100-point band. Godot 3 ran it at 1,588 to 2,150 frames a second on this machine's kind; the
 // target is five times the faster of those.
+// At 3,000 walls Godot 3 ran it at 3,573 frames a second on this machine's kind, and the
+// target is ten times that.
 void BM_PeerSyntheticFrame(benchmark::State& state) {
+  const int walls = static_cast<int>(state.range(0));
   Scene scene;
   PhysicsWorld& world = PhysicsWorld::Of(scene);
   world.SetGravity({0, 0});
-  AddWalls(scene);
+  AddWalls(scene, walls);
   Vec2 start{1, 1};
   GameObject* hand = scene.CreateObject("Hand");
   hand->transform()->SetPosition({start.x, start.y, 0});
@@ -166,9 +215,9 @@ void BM_PeerSyntheticFrame(benchmark::State& state) {
     BuildBandMesh(points, 0.2f, mesh);
     ++frame;
   }
-  constexpr double kPeerFramesPerSecond = 2150;
-  bench::ReportFrameBudget(state, 1.0 / (5 * kPeerFramesPerSecond) / bench::kFrameBudgetSeconds);
+  const double target = walls >= 3000 ? 1.0 / (10 * 3573.0) : 1.0 / (5 * 2150.0);
+  bench::ReportFrameBudget(state, target / bench::kFrameBudgetSeconds);
 }
-BENCHMARK(BM_PeerSyntheticFrame);
+BENCHMARK(BM_PeerSyntheticFrame)->ArgName("walls")->Arg(300)->Arg(3000);
 
 }  // namespace

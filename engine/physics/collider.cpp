@@ -74,6 +74,7 @@ RigidBody* Collider::FindOwner() const {
 }
 
 Collider::HostFrame Collider::HostPlacement(const Transform::WorldPlacement& own) const {
+  if (!owner_ && !ownStaticBody_) return {};  // the shared static body sits at the origin
   const Transform::WorldPlacement world = owner_ ? owner_->transform()->worldPlacement() : own;
   return {world.position.xy(), PlanarAngle(world.rotation)};
 }
@@ -81,18 +82,28 @@ Collider::HostFrame Collider::HostPlacement(const Transform::WorldPlacement& own
 void Collider::Attach() {
   world_ = &PhysicsWorld::Of(scene());
   owner_ = FindOwner();
-  if (owner_) {
-    hostBody_ = owner_->body();
-  } else {
+  // Static colliders share one body, so that the step does no work for each of them.
+  hostBody_ = owner_ ? owner_->body() : world_->sharedStaticBody();
+  world_->AddCollider(this);
+  BuildFixture();
+}
+
+// Moving the fixture means making it anew. Its touches carry over to the new one, as they do
+// for a body that is simply moved. One that touches something leaves the shared body for a body
+// of its own, which from then on moves without new fixtures and so keeps its contacts' state.
+void Collider::MoveStaticFixture(const Transform::WorldPlacement& world) {
+  bool touching = fixture_ && world_->Touches(fixture_);
+  world_->carrying_ = this;
+  DestroyFixture();
+  world_->carrying_ = nullptr;
+  if (touching && !ownStaticBody_) {
     b2BodyDef def;
     def.type = b2_staticBody;
-    const Transform::WorldPlacement world = transform()->worldPlacement();
     def.position = ToB2(world.position);
     def.angle = PlanarAngle(world.rotation);
     ownStaticBody_ = world_->b2world().CreateBody(&def);
     hostBody_ = ownStaticBody_;
   }
-  world_->AddCollider(this);
   BuildFixture();
 }
 
@@ -138,7 +149,7 @@ void Collider::BuildFixture() {
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   fixture_ = hostBody_->CreateFixture(&def);
-  world_->FixturesChanged();
+  world_->FixtureMade(this);
   if (owner_) owner_->ApplyMass();
 }
 
@@ -146,13 +157,13 @@ void Collider::DestroyFixture() {
   if (!fixture_) return;
   b2Fixture* f = fixture_;
   fixture_ = nullptr;
+  world_->FixtureGone(this);
   hostBody_->DestroyFixture(f);  // ends its contacts, which queues their exits
-  world_->FixturesChanged();
   if (owner_) owner_->ApplyMass();
 }
 
 void Collider::FixtureLost() {
-  if (world_) world_->FixturesChanged();
+  if (world_) world_->FixtureGone(this);
   fixture_ = nullptr;
   hostBody_ = nullptr;
   owner_ = nullptr;
@@ -182,8 +193,16 @@ void Collider::Sync() {
   const Vec3 scale = world.scale;
   if (ownStaticBody_ && scale == builtScale_) {
     ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
+    if (fixture_) world_->FixtureMoved(this);
     return;
   }
+  if (!owner_ && scale == builtScale_) {
+    MoveStaticFixture(world);
+    return;
+  }
+  // On its body's own object a collider sits at the body's origin, as it was built: only a new
+  // scale changes its shape (and this spares the angles below for every moving saw a step).
+  if (owner_ && owner_->gameObject() == gameObject() && scale == builtScale_) return;
   HostFrame host = HostPlacement(world);
   Vec2 rel = host.Local(world.position.xy());
   float relAngle = PlanarAngle(world.rotation) - host.angle;

@@ -38,7 +38,7 @@ class Collider : public Component {
   RigidBody* attachedRigidbody() const;
   /// The simulated fixture, null while disabled or when the shape is unusable.
   b2Fixture* fixture() const { return fixture_; }
-  /// Box2D body the fixture sits on: the RigidBody's, or the collider's own static one.
+  /// Box2D body the fixture sits on: the RigidBody's, or a static one.
   b2Body* b2body() const { return hostBody_; }
 
   template <class C>
@@ -78,8 +78,11 @@ class Collider : public Component {
   /// Follows re-parenting, added or removed bodies, moved transforms and changed shapes.
   void Sync();
   RigidBody* FindOwner() const;
-  /// The host body's frame: the owner body's placement, or own (this object's) without one.
+  /// The host body's frame: the owner body's placement, own (this object's) on a static body of
+  /// its own, the world's on the shared static body.
   HostFrame HostPlacement(const Transform::WorldPlacement& own) const;
+  /// A static collider moved by code: its fixture goes to the new place.
+  void MoveStaticFixture(const Transform::WorldPlacement& world);
   /// Box2D let go of the fixture because its body went away.
   void FixtureLost();
 
@@ -90,7 +93,7 @@ class Collider : public Component {
   PhysicsWorld* world_ = nullptr;
   RigidBody* owner_ = nullptr;
   b2Body* hostBody_ = nullptr;
-  b2Body* ownStaticBody_ = nullptr;
+  b2Body* ownStaticBody_ = nullptr;  // a static collider moved while touching something
   b2Fixture* fixture_ = nullptr;
   bool shapeDirty_ = false;
   bool reportedBadShape_ = false;
@@ -100,6 +103,7 @@ class Collider : public Component {
   float relAngle_ = 0;
   Vec3 builtScale_{1, 1, 1};
   size_t slot_ = 0;
+  int32_t treeHandle_ = -1;  // the fixture's place in the world's query tree
 };
 
 }  // namespace eng

@@ -58,6 +58,8 @@ PhysicsWorld::PhysicsWorld(Scene& scene)
   world_->SetDestructionListener(destruction_.get());
   b2BodyDef ground;
   ground_ = world_->CreateBody(&ground);
+  // Apart from the ground: joints on the ground do not touch what they hold.
+  sharedStatic_ = world_->CreateBody(&ground);
   systemId_ = scene_.AddSystem(FramePhase::FixedStep, [this] { Step(kFixedDeltaTime); });
 }
 
@@ -98,7 +100,8 @@ void PhysicsWorld::Step(float dt) {
   stepping_ = true;
   world_->Step(dt, 8, 3);
   stepping_ = false;
-  ++placementGeneration_;
+  ReleaseCarried(nullptr);
+  NoteMovedBodies();
   for (RigidBody* body : bodies_) body->PullTransform();
   // The bodies' new placements came from the world itself: nothing to push back.
   syncedTransformChanges_ = Transform::changeCount();
@@ -119,20 +122,44 @@ void PhysicsWorld::SyncForQuery() {
 }
 
 const QueryTree& PhysicsWorld::CurrentQueryTree() {
-  if (treeFixtureGeneration_ != fixtureGeneration_) {
-    queryTree_->Rebuild(colliders_);
-  } else if (treePlacementGeneration_ != placementGeneration_) {
-    queryTree_->Refit();
-  }
-  treeFixtureGeneration_ = fixtureGeneration_;
-  treePlacementGeneration_ = placementGeneration_;
+  queryTree_->Update();
   return *queryTree_;
+}
+
+void PhysicsWorld::FixtureMade(Collider* collider) {
+  collider->treeHandle_ = queryTree_->Add(collider->fixture_, collider);
+}
+
+void PhysicsWorld::FixtureGone(Collider* collider) {
+  if (collider != carrying_) ReleaseCarried(collider);
+  queryTree_->Remove(collider->treeHandle_);
+  collider->treeHandle_ = QueryTree::kNone;
+}
+
+void PhysicsWorld::FixtureMoved(Collider* collider) {
+  queryTree_->MarkMoved(collider->treeHandle_);
+}
+
+// Compares placements rather than asking Box2D which bodies are awake: a body that fell asleep
+// in this step moved in it too.
+void PhysicsWorld::NoteMovedBodies() {
+  for (RigidBody* body : bodies_) {
+    b2Body* b = body->body_;
+    Vec2 position = FromB2(b->GetPosition());
+    float angle = b->GetAngle();
+    if (position == body->treePosition_ && angle == body->treeAngle_) continue;
+    body->treePosition_ = position;
+    body->treeAngle_ = angle;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      if (Collider* c = ColliderOf(f); c && c->fixture_ == f) FixtureMoved(c);
+    }
+  }
 }
 
 void PhysicsWorld::SyncTransforms() {
   syncedFrame_ = scene_.clock().frameCount;
-  ++placementGeneration_;
   for (RigidBody* body : bodies_) body->PushTransform();
+  NoteMovedBodies();
   // Syncing may detach and re-attach a collider, which reorders the list.
   syncScratch_.assign(colliders_.begin(), colliders_.end());
   for (Collider* c : syncScratch_) {
@@ -178,12 +205,47 @@ bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
   return matrix_.Collides(ca->gameObject()->layer(), cb->gameObject()->layer());
 }
 
+bool PhysicsWorld::Touches(b2Fixture* fixture) const {
+  for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
+    b2Contact* c = e->contact;
+    if ((c->GetFixtureA() == fixture || c->GetFixtureB() == fixture) && c->IsTouching()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void PhysicsWorld::ReleaseCarried(Collider* gone) {
+  auto awake = [](const Collider* c) { return c->fixture_ && c->fixture_->GetBody()->IsAwake(); };
+  size_t kept = 0;
+  for (const CarriedTouch& t : carried_) {
+    bool release = gone ? (t.a == gone || t.b == gone) : (awake(t.a) || awake(t.b));
+    if (!release) {
+      carried_[kept++] = t;
+      continue;
+    }
+    PendingEvent e;
+    e.kind = t.exit;
+    e.a = t.a;
+    e.b = t.b;
+    pending_.push_back(std::move(e));
+  }
+  carried_.resize(kept);
+}
+
 void PhysicsWorld::OnBegin(b2Contact* contact) {
   Collider* a = ColliderOf(contact->GetFixtureA());
   Collider* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
   auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
   if (++touching_[key] != 1) return;
+  for (size_t i = 0; i < carried_.size(); ++i) {
+    const CarriedTouch& t = carried_[i];
+    if ((t.a == a && t.b == b) || (t.a == b && t.b == a)) {
+      carried_.erase(carried_.begin() + static_cast<std::ptrdiff_t>(i));
+      return;  // the touch the moved fixture had goes on
+    }
+  }
   PendingEvent e;
   e.a = a;
   e.b = b;
@@ -209,11 +271,16 @@ void PhysicsWorld::OnEnd(b2Contact* contact) {
   auto it = touching_.find(key);
   if (it == touching_.end() || --it->second > 0) return;
   touching_.erase(it);
+  bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+  EventKind kind = trigger ? EventKind::TriggerExit : EventKind::CollisionExit;
+  if (carrying_ && (a == carrying_ || b == carrying_)) {
+    carried_.push_back({a, b, kind});
+    return;
+  }
   PendingEvent e;
   e.a = a;
   e.b = b;
-  bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
-  e.kind = trigger ? EventKind::TriggerExit : EventKind::CollisionExit;
+  e.kind = kind;
   pending_.push_back(std::move(e));
 }
 

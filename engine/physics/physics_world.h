@@ -82,6 +82,8 @@ class PhysicsWorld : public SceneService {
   b2World& b2world() { return *world_; }
   /// A static body at the origin that joints without a connected body hold on to.
   b2Body* groundBody() const { return ground_; }
+  /// The static body at the origin that holds the fixtures of colliders without a RigidBody.
+  b2Body* sharedStaticBody() const { return sharedStatic_; }
   Scene& scene() const { return scene_; }
 
  private:
@@ -130,15 +132,24 @@ class PhysicsWorld : public SceneService {
   /// a joint needs rebuilding): the next query syncs even if no transform moved.
   void NoteChange() { ++changes_; }
   uint64_t ownerGeneration() const { return ownerGeneration_; }
-  /// A fixture was made or went: the query tree is rebuilt before the next query.
-  void FixturesChanged() { ++fixtureGeneration_; }
+  // The query tree follows each collider's fixture: made, gone, or moved with its body.
+  void FixtureMade(Collider* collider);
+  void FixtureGone(Collider* collider);
+  void FixtureMoved(Collider* collider);
+  /// Marks the fixtures of every body that moved since it was last looked at.
+  void NoteMovedBodies();
 
+  /// The fixture touches another one now.
+  bool Touches(b2Fixture* fixture) const;
+  /// Exits for carried touches that did not come back, once a step had the chance to bring
+  /// them back (one of the two bodies awake), or at once for every touch of gone.
+  void ReleaseCarried(Collider* gone);
   void OnBegin(b2Contact* contact);
   void OnEnd(b2Contact* contact);
   bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
   void SyncForQuery();
-  /// The query tree as the fixtures now stand: rebuilt or refitted if they changed or moved.
+  /// The query tree as the fixtures now stand.
   const QueryTree& CurrentQueryTree();
   /// The nearest hit of the segment (length world units long), or every hit into all.
   std::optional<RaycastHit> CastSegment(Vec2 from, Vec2 to, float length, const QueryFilter& filter,
@@ -161,6 +172,7 @@ class PhysicsWorld : public SceneService {
   std::unique_ptr<ContactFilter> filter_;
   std::unique_ptr<DestructionListener> destruction_;
   b2Body* ground_ = nullptr;
+  b2Body* sharedStatic_ = nullptr;
   CollisionMatrix matrix_;
   int systemId_ = 0;
 
@@ -175,6 +187,16 @@ class PhysicsWorld : public SceneService {
   // per segment): an enter when the count leaves 0, an exit when it returns there.
   std::map<std::pair<Collider*, Collider*>, int> touching_;
   std::vector<PendingEvent> pending_;
+  // A static collider's fixture is made anew when code moves it: while carrying_ is that
+  // collider its touches end without exits, and wait in carried_ for the new fixture's touches,
+  // which begin without enters.
+  Collider* carrying_ = nullptr;
+  struct CarriedTouch {
+    Collider* a;
+    Collider* b;
+    EventKind exit;
+  };
+  std::vector<CarriedTouch> carried_;
   bool delivering_ = false;
   bool stepping_ = false;
   int64_t syncedFrame_ = -1;  // frame of the last sync
@@ -182,13 +204,7 @@ class PhysicsWorld : public SceneService {
   uint64_t changes_ = 0;
   uint64_t syncedChanges_ = ~uint64_t{0};
   uint64_t syncedTransformChanges_ = ~uint64_t{0};
-  // The query tree, and what it mirrors: fixtures made or gone, and steps or syncs that moved
-  // bodies.
   std::unique_ptr<QueryTree> queryTree_;
-  uint64_t fixtureGeneration_ = 0;
-  uint64_t placementGeneration_ = 0;
-  uint64_t treeFixtureGeneration_ = ~uint64_t{0};
-  uint64_t treePlacementGeneration_ = ~uint64_t{0};
 
   struct StepCallback {
     int id;

@@ -1,9 +1,13 @@
 #pragma once
 // The tree the world's queries walk: every piece of every fixture (a chain has one per segment)
-// in a bounding volume hierarchy of tight boxes, built when fixtures come or go and refitted
-// when bodies move. Rays walk it nearest box first and stop at boxes beyond the nearest hit so
-// far, which Box2D's own tree (fat boxes, fixed child order) cannot do. Private to
-// engine/physics.
+// as a leaf of a bounding volume hierarchy of tight boxes. Rays walk it nearest box first and
+// stop at boxes beyond the nearest hit so far, which Box2D's own tree (fat boxes, fixed child
+// order) cannot do.
+//
+// Traps switch colliders on and off all the time, so the tree changes piece by piece: a fixture
+// that comes or goes inserts or removes its own leaves, and a fixture whose body moved reads
+// only its own boxes again. A whole level arriving at once is built in one pass instead, which
+// gives a better tree than as many insertions. Private to engine/physics.
 
 #include <box2d/box2d.h>
 
@@ -24,10 +28,17 @@ class QueryTree {
     Collider* collider = nullptr;
   };
 
-  /// Takes every piece of the fixtures of the colliders given (those without one are skipped).
-  void Rebuild(const std::vector<Collider*>& colliders);
-  /// Reads every piece's box again, after bodies moved, keeping the tree's shape.
-  void Refit();
+  static constexpr int32 kNone = -1;
+
+  /// Takes every piece of the fixture; they join the tree at the next Update. Returns the handle
+  /// Remove and MarkMoved take.
+  int32 Add(b2Fixture* fixture, Collider* collider);
+  /// Drops the fixture's pieces at once (the fixture may be gone by the next Update).
+  void Remove(int32 handle);
+  /// The fixture's body moved: its pieces' boxes are read again at the next Update.
+  void MarkMoved(int32 handle);
+  /// Brings the tree up to date with what was added, removed and moved since the last call.
+  void Update();
 
   /// Walks the pieces whose boxes the segment from p1 to p2 crosses, nearer boxes first. visit
   /// (const Item&, const b2RayCastInput&) returns as Box2D's ray callbacks do: -1 to ignore the
@@ -40,21 +51,45 @@ class QueryTree {
   void Query(const b2AABB& box, Visit&& visit) const;
 
  private:
-  // Internal nodes have their first child right after them and the second at `second`; leaves
-  // hold `count` items from `first`. Children come after their parent, so a refit runs
-  // backwards.
+  // The walks read only this much of a node, so that more of them share a cache line. Leaves
+  // have no children; a free node has height -1.
   struct Node {
     b2AABB box;
-    int32 second = -1;
-    int32 first = 0;
-    int32 count = 0;  // 0 for an internal node
-  };
-  static constexpr int kLeafItems = 4;
-  // Deeper than any tree of median splits holding fewer than 2^60 items.
-  static constexpr int kMaxDepth = 64;
+    int32 parent = kNone;
+    int32 child1 = kNone;
+    int32 child2 = kNone;
+    int32 height = 0;  // 0 for a leaf
 
-  int32 Build(int32 begin, int32 end, std::vector<b2Vec2>& centers);
-  void ReadBoxes();
+    bool IsLeaf() const { return child1 == kNone; }
+  };
+  // What a leaf holds besides, at the same index as its node.
+  struct Piece {
+    Item item;
+    b2AABB home;         // the box it was inserted with, grown: past it the leaf is inserted afresh
+    int32 next = kNone;  // the next leaf of the same fixture; for a free node, the next free one
+    bool inTree = false;
+  };
+  struct Entry {
+    int32 firstLeaf = kNone;  // kNone while the handle is free
+    bool dirty = false;       // in dirty_, waiting for Update
+  };
+  // Walks keep their pending nodes on a fixed stack; a tree taller than this is built afresh.
+  static constexpr int kMaxHeight = 60;
+
+  int32 AllocateNode();
+  void FreeNode(int32 index);
+  void ReadBox(int32 leaf);
+  void InsertLeaf(int32 leaf);
+  void RemoveLeaf(int32 leaf);
+  /// Recomputes boxes and heights from index up to the root, rotating where that makes the
+  /// boxes smaller.
+  void FixUpward(int32 index);
+  void Rotate(int32 index);
+  void SetChildren(int32 parent, int32 a, int32 b);
+  void ReplaceChild(int32 parent, int32 from, int32 to);
+  /// Builds the whole tree again from every leaf, splitting at medians.
+  void RebuildAll();
+  int32 Build(std::vector<int32>& leaves, size_t begin, size_t end);
 
   /// Where a segment enters a box, as a fraction of its length, if it does before maxFraction.
   struct Segment {
@@ -64,9 +99,15 @@ class QueryTree {
     bool Enters(const b2AABB& box, float maxFraction, float* enter) const;
   };
 
-  std::vector<Item> items_;
-  std::vector<b2AABB> boxes_;  // per item, in items_' order
   std::vector<Node> nodes_;
+  std::vector<Piece> pieces_;  // beside nodes_
+  int32 freeNode_ = kNone;
+  int32 root_ = kNone;
+  int32 leavesInTree_ = 0;
+  int32 leavesWaiting_ = 0;  // added, not yet inserted
+  std::vector<Entry> entries_;
+  std::vector<int32> freeEntries_;
+  std::vector<int32> dirty_;  // handles added or moved since the last Update
 };
 
 inline bool QueryTree::Segment::Enters(const b2AABB& box, float maxFraction, float* enter) const {
@@ -94,7 +135,7 @@ inline bool QueryTree::Segment::Enters(const b2AABB& box, float maxFraction, flo
 
 template <class Visit>
 void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, Visit&& visit) const {
-  if (nodes_.empty()) return;
+  if (root_ == kNone) return;
   Segment segment;
   segment.origin = p1;
   b2Vec2 d = p2 - p1;
@@ -107,26 +148,23 @@ void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, Visit&& visit) const {
     int32 node;
     float enter;
   };
-  Pending stack[kMaxDepth + 1];
+  Pending stack[kMaxHeight + 2];
   int depth = 0;
   float enter = 0;
-  if (!segment.Enters(nodes_[0].box, input.maxFraction, &enter)) return;
-  stack[depth++] = {0, enter};
+  if (!segment.Enters(nodes_[root_].box, input.maxFraction, &enter)) return;
+  stack[depth++] = {root_, enter};
   while (depth > 0) {
     Pending next = stack[--depth];
     if (next.enter > input.maxFraction) continue;  // a nearer hit was found since
     const Node& node = nodes_[next.node];
-    if (node.count > 0) {
-      for (int32 i = node.first; i < node.first + node.count; ++i) {
-        if (!segment.Enters(boxes_[i], input.maxFraction, &enter)) continue;
-        float value = visit(items_[i], input);
-        if (value == 0) return;
-        if (value > 0 && value < input.maxFraction) input.maxFraction = value;
-      }
+    if (node.IsLeaf()) {
+      float value = visit(pieces_[next.node].item, input);
+      if (value == 0) return;
+      if (value > 0 && value < input.maxFraction) input.maxFraction = value;
       continue;
     }
-    int32 a = next.node + 1;
-    int32 b = node.second;
+    int32 a = node.child1;
+    int32 b = node.child2;
     float enterA = 0;
     float enterB = 0;
     bool hitA = segment.Enters(nodes_[a].box, input.maxFraction, &enterA);
@@ -148,22 +186,20 @@ void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, Visit&& visit) const {
 
 template <class Visit>
 void QueryTree::Query(const b2AABB& box, Visit&& visit) const {
-  if (nodes_.empty()) return;
-  int32 stack[kMaxDepth + 1];
+  if (root_ == kNone) return;
+  int32 stack[kMaxHeight + 2];
   int depth = 0;
-  stack[depth++] = 0;
+  stack[depth++] = root_;
   while (depth > 0) {
     int32 index = stack[--depth];
     const Node& node = nodes_[index];
     if (!b2TestOverlap(node.box, box)) continue;
-    if (node.count > 0) {
-      for (int32 i = node.first; i < node.first + node.count; ++i) {
-        if (b2TestOverlap(boxes_[i], box) && !visit(items_[i])) return;
-      }
+    if (node.IsLeaf()) {
+      if (!visit(pieces_[index].item)) return;
       continue;
     }
-    stack[depth++] = node.second;
-    stack[depth++] = index + 1;
+    stack[depth++] = node.child2;
+    stack[depth++] = node.child1;
   }
 }
 

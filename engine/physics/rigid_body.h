@@ -80,6 +80,9 @@ class RigidBody : public Component {
   PhysicsWorld* world_ = nullptr;
   uint64_t writtenVersion_ = 0;  // transform version after our last write or push
   size_t slot_ = 0;              // index in the world's body list
+  // Where the world's query tree last saw the body.
+  Vec2 treePosition_;
+  float treeAngle_ = 0;
 };
 
 }  // namespace eng

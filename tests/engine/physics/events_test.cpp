@@ -188,3 +188,131 @@ TEST_F(Triggers, MovingAnOverlappingStaticTriggerRaisesNoSecondEnter) {
 
 }  // namespace
 }  // namespace eng
+
+namespace eng {
+namespace {
+
+// Static colliders share one Box2D body, and one moved by code gets its fixture made anew. Each
+// case runs with a zone without a body and with the same zone on a static RigidBody of its own
+// (whose moves keep Box2D's contacts): the hand must hear the same, and what the table says.
+TEST(SharedStaticBody, TriggerEventsAreThoseOfAStaticBodyOfItsOwn) {
+  struct Level {
+    Scene scene;
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    GameObject* zone = nullptr;
+    GameObject* hand = nullptr;
+    RigidBody* handBody = nullptr;
+    TriggerLog* log = nullptr;
+    void Steps(int n) {
+      for (int i = 0; i < n; ++i) scene.Frame(kFixedDeltaTime);
+    }
+    void MoveZone(Vec2 to) { zone->transform()->SetPosition(Vec3(to)); }
+    Collider* zoneCollider() { return zone->GetComponent<BoxCollider>(); }
+  };
+  struct Case {
+    const char* name;
+    void (*act)(Level&);
+    Log want;
+  };
+  const Case cases[] = {
+      {"stays", [](Level& l) { l.Steps(3); }, {"enter:Zone"}},
+      {"the hand leaves",
+       [](Level& l) {
+         l.hand->transform()->SetPosition({5, 0, 0});
+         l.Steps(1);
+       },
+       {"enter:Zone", "exit:Zone"}},
+      {"the zone moves and still covers the hand",
+       [](Level& l) {
+         l.MoveZone({0.5f, 0});
+         l.Steps(2);
+         l.MoveZone({0.4f, 0.2f});
+         l.Steps(2);
+       },
+       {"enter:Zone"}},
+      {"the zone moves off the hand",
+       [](Level& l) {
+         l.MoveZone({6, 0});
+         l.Steps(2);
+       },
+       {"enter:Zone", "exit:Zone"}},
+      {"the zone moves off and back before a step",
+       [](Level& l) {
+         l.MoveZone({6, 0});
+         l.world.SyncTransforms();
+         l.MoveZone({0, 0});
+         l.Steps(2);
+       },
+       {"enter:Zone"}},
+      {"the zone moves, then is switched off and on",
+       [](Level& l) {
+         l.MoveZone({0.5f, 0});
+         l.world.SyncTransforms();
+         l.zoneCollider()->SetEnabled(false);
+         l.Steps(1);
+         l.zoneCollider()->SetEnabled(true);
+         l.Steps(1);
+       },
+       {"enter:Zone", "exit:Zone", "enter:Zone"}},
+      {"the zone moves, then is destroyed",
+       [](Level& l) {
+         l.MoveZone({0.5f, 0});
+         l.world.SyncTransforms();
+         l.scene.Destroy(l.zone);
+         l.Steps(2);
+       },
+       {"enter:Zone", "exit:Zone"}},
+      {"the zone is switched off and on",
+       [](Level& l) {
+         l.zoneCollider()->SetEnabled(false);
+         l.zoneCollider()->SetEnabled(true);
+         l.Steps(1);
+       },
+       {"enter:Zone", "exit:Zone", "enter:Zone"}},
+      // A layer the hand ignores ends no touch, but keeps the next one from starting.
+      {"the zone's layer changes",
+       [](Level& l) {
+         l.world.collisionMatrix().SetCollides(5, 0, false);
+         l.zone->SetLayer(5);
+         l.Steps(2);
+         l.hand->transform()->SetPosition({5, 0, 0});
+         l.Steps(1);
+         l.hand->transform()->SetPosition({0, 0, 0});
+         l.Steps(2);
+       },
+       {"enter:Zone", "exit:Zone"}},
+      // A sleeping body's contacts are not looked at: the touch ends once the hand wakes.
+      {"the zone moves off a sleeping hand",
+       [](Level& l) {
+         l.Steps(60);
+         ASSERT_FALSE(l.handBody->body()->IsAwake());
+         l.MoveZone({6, 0});
+         l.Steps(2);
+         EXPECT_EQ(l.log->log.size(), 1u);
+         l.handBody->SetVelocity({0.01f, 0});
+         l.Steps(1);
+       },
+       {"enter:Zone", "exit:Zone"}},
+  };
+  for (const Case& c : cases) {
+    for (bool ownBody : {false, true}) {
+      Level l;
+      l.world.SetGravity({0, 0});
+      l.zone = l.scene.CreateObject("Zone");
+      auto* zone = l.zone->AddComponent<BoxCollider>();
+      zone->SetSize({2, 2});
+      zone->SetTrigger(true);
+      if (ownBody) l.zone->AddComponent<RigidBody>()->SetBodyType(BodyType::Static);
+      l.hand = l.scene.CreateObject("Hand");
+      l.hand->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+      l.handBody = l.hand->AddComponent<RigidBody>();
+      l.log = l.hand->AddComponent<TriggerLog>();
+      l.Steps(1);
+      c.act(l);
+      EXPECT_EQ(l.log->log, c.want) << c.name << (ownBody ? ", on a body of its own" : "");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace eng

@@ -29,38 +29,42 @@ struct Hit {
 class QueriesAgainstBruteForceTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    for (int i = 0; i < 300; ++i) colliders.push_back(AddThing());
+    PhysicsWorld::Of(scene).Step(kFixedDeltaTime);
+  }
+
+  // A static box, circle or three-point edge of random size, place, turn and layer, a trigger
+  // one time in four.
+  Collider* AddThing() {
     std::uniform_real_distribution<float> at(-20, 20), size(0.2f, 2.5f), angle(0, 360);
     std::uniform_int_distribution<int> layer(0, 5), kind(0, 2), coin(0, 3);
-    for (int i = 0; i < 300; ++i) {
-      GameObject* o = scene.CreateObject("Thing");
-      o->transform()->SetPosition({at(random), at(random), 0});
-      o->transform()->SetLocalEulerAngles({0, 0, angle(random)});
-      o->SetLayer(layer(random));
-      Collider* c = nullptr;
-      switch (kind(random)) {
-        case 0: {
-          auto* box = o->AddComponent<BoxCollider>();
-          box->SetSize({size(random), size(random)});
-          c = box;
-          break;
-        }
-        case 1: {
-          auto* circle = o->AddComponent<CircleCollider>();
-          circle->SetRadius(size(random) / 2);
-          c = circle;
-          break;
-        }
-        default: {
-          auto* edge = o->AddComponent<EdgeCollider>();
-          edge->SetPoints({{0, 0}, {size(random), size(random)}, {2 * size(random), 0}});
-          c = edge;
-          break;
-        }
+    GameObject* o = scene.CreateObject("Thing");
+    o->transform()->SetPosition({at(random), at(random), 0});
+    o->transform()->SetLocalEulerAngles({0, 0, angle(random)});
+    o->SetLayer(layer(random));
+    Collider* c = nullptr;
+    switch (kind(random)) {
+      case 0: {
+        auto* box = o->AddComponent<BoxCollider>();
+        box->SetSize({size(random), size(random)});
+        c = box;
+        break;
       }
-      if (coin(random) == 0) c->SetTrigger(true);
-      colliders.push_back(c);
+      case 1: {
+        auto* circle = o->AddComponent<CircleCollider>();
+        circle->SetRadius(size(random) / 2);
+        c = circle;
+        break;
+      }
+      default: {
+        auto* edge = o->AddComponent<EdgeCollider>();
+        edge->SetPoints({{0, 0}, {size(random), size(random)}, {2 * size(random), 0}});
+        c = edge;
+        break;
+      }
     }
-    PhysicsWorld::Of(scene).Step(kFixedDeltaTime);
+    if (coin(random) == 0) c->SetTrigger(true);
+    return c;
   }
 
   QueryFilter RandomFilter() {
@@ -192,6 +196,23 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
     }
   }
 
+  // Rays of a direction and length, not joined points; RaycastAll and Raycast as the line casts.
+  void CompareRayCasts(int casts) {
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    std::uniform_real_distribution<float> at(-25, 25), length(0.01f, 60), angle(0, 6.2831853f);
+    for (int cast = 0; cast < casts; ++cast) {
+      Vec2 from{at(random), at(random)};
+      float a = angle(random);
+      Vec2 dir{std::cos(a), std::sin(a)};
+      float distance = length(random);
+      QueryFilter filter = RandomFilter();
+      std::vector<Hit> want = BruteRay(from, from + dir * distance, filter);
+      ExpectSame(world.RaycastAll(from, dir * 3, distance, filter), want, cast);
+      ExpectFirst(world.Raycast(from, dir * 3, distance, filter), want, cast);
+      if (HasFailure()) return;
+    }
+  }
+
   void CompareCircleCasts(int casts) {
     PhysicsWorld& world = PhysicsWorld::Of(scene);
     std::uniform_real_distribution<float> at(-25, 25), radius(0.05f, 1.5f), length(0, 30),
@@ -202,14 +223,44 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
       Vec2 dir{std::cos(a), std::sin(a)};
       float r = radius(random), distance = length(random);
       QueryFilter filter = RandomFilter();
-      std::vector<Hit> want = BruteCircle(from, r, dir, distance, filter);
+      // The world casts along the direction made unit again; a bit's difference in it moves
+      // where a shape cast's iterations stop by more than the tolerance here.
+      std::vector<Hit> want = BruteCircle(from, r, dir.Normalized(), distance, filter);
       ExpectSame(world.CircleCastAll(from, r, dir, distance, filter), want, cast);
       ExpectFirst(world.CircleCast(from, r, dir, distance, filter), want, cast);
       if (HasFailure()) return;
     }
   }
 
-  // Overlap tests see a collider when its shape meets the circle: the set, in any order.
+  std::vector<Collider*> BruteOverlapBox(Vec2 center, Vec2 size, float degrees,
+                                         const QueryFilter& filter) const {
+    std::vector<Collider*> found;
+    b2PolygonShape box;
+    box.SetAsBox(size.x / 2, size.y / 2);
+    b2Transform at({center.x, center.y}, b2Rot(degrees * kDeg2Rad));
+    for (Collider* c : colliders) {
+      if (!Seen(*c, filter)) continue;
+      b2Fixture* f = c->fixture();
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        if (b2TestOverlap(f->GetShape(), child, &box, 0, f->GetBody()->GetTransform(), at)) {
+          found.push_back(c);
+          break;
+        }
+      }
+    }
+    return found;
+  }
+
+  static void ExpectSameSet(const std::vector<Collider*>& got, const std::vector<Collider*>& want,
+                            int test) {
+    ASSERT_EQ(got.size(), want.size()) << "overlap " << test;
+    for (Collider* c : want) {
+      EXPECT_NE(std::find(got.begin(), got.end(), c), got.end()) << "overlap " << test;
+    }
+  }
+
+  // Overlap tests see a collider when its shape meets the circle, the box or the point: the
+  // set, in any order (a point, one of the colliders under it).
   void CompareOverlaps(int tests) {
     PhysicsWorld& world = PhysicsWorld::Of(scene);
     std::uniform_real_distribution<float> at(-25, 25), radius(0.05f, 3);
@@ -217,11 +268,24 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
       Vec2 center{at(random), at(random)};
       float r = radius(random);
       QueryFilter filter = RandomFilter();
-      std::vector<Collider*> want = BruteOverlap(center, r, filter);
-      std::vector<Collider*> got = world.OverlapCircleAll(center, r, filter);
-      ASSERT_EQ(got.size(), want.size()) << "overlap " << test;
-      for (Collider* c : want) {
-        EXPECT_NE(std::find(got.begin(), got.end(), c), got.end()) << "overlap " << test;
+      ExpectSameSet(world.OverlapCircleAll(center, r, filter), BruteOverlap(center, r, filter),
+                    test);
+      Vec2 size{2 * radius(random), 2 * radius(random)};
+      float degrees = 120 * r;
+      ExpectSameSet(world.OverlapBoxAll(center, size, degrees, filter),
+                    BruteOverlapBox(center, size, degrees, filter), test);
+      // A point is a circle of no size: the colliders under it, of which the world names one.
+      std::vector<Collider*> under = BruteOverlap(center, 1e-4f, filter);
+      std::vector<Collider*> onPoint;
+      for (Collider* c : under) {
+        if (c->fixture()->TestPoint({center.x, center.y})) onPoint.push_back(c);
+      }
+      Collider* point = world.OverlapPoint(center, filter);
+      if (onPoint.empty()) {
+        EXPECT_EQ(point, nullptr) << "overlap " << test;
+      } else {
+        EXPECT_NE(std::find(onPoint.begin(), onPoint.end(), point), onPoint.end())
+            << "overlap " << test;
       }
       if (HasFailure()) return;
     }
@@ -236,6 +300,10 @@ TEST_F(QueriesAgainstBruteForceTest, LineCastsFindTheSameHitsInTheSameOrder) {
   CompareLineCasts(10000);
 }
 
+TEST_F(QueriesAgainstBruteForceTest, RayCastsFindTheSameHitsInTheSameOrder) {
+  CompareRayCasts(5000);
+}
+
 TEST_F(QueriesAgainstBruteForceTest, CircleCastsFindTheSameHitsInTheSameOrder) {
   CompareCircleCasts(10000);
 }
@@ -244,8 +312,9 @@ TEST_F(QueriesAgainstBruteForceTest, OverlapsFindTheSameColliders) {
   CompareOverlaps(2000);
 }
 
-// The world keeps its own tree for queries: colliders moved by code, bodies moved by the
-// simulation, colliders switched off and on and shapes rebuilt must all show in the next query.
+// The world keeps its own tree for queries and changes it piece by piece: colliders moved by
+// code, bodies moved by the simulation, colliders switched off and on, shapes rebuilt, layers
+// changed, colliders added and destroyed must all show in the next query.
 TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
   PhysicsWorld& world = PhysicsWorld::Of(scene);
   world.SetGravity({0, -30});
@@ -259,8 +328,8 @@ TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
     colliders.push_back(o->GetComponent<CircleCollider>());
   }
   // Each kind of change in rounds of its own, so that none hides behind another's rebuild.
-  for (int round = 0; round < 12; ++round) {
-    switch (round % 3) {
+  for (int round = 0; round < 16; ++round) {
+    switch (round % 4) {
       case 0:
         for (int i = 0; i < 30; ++i) {
           colliders[pick(random)]->transform()->SetPosition({at(random), at(random), 0});
@@ -269,6 +338,20 @@ TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
         break;
       case 1:
         world.Step(kFixedDeltaTime);  // the bodies fall
+        break;
+      case 2:
+        for (int i = 0; i < 15; ++i) {
+          size_t k = pick(random) % colliders.size();
+          scene.DestroyImmediate(colliders[k]->gameObject());
+          colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        for (int i = 0; i < 15; ++i) colliders.push_back(AddThing());
+        // Some of the new ones go at once: pieces that never reached the tree.
+        for (int i = 0; i < 3; ++i) {
+          Collider* c = colliders[colliders.size() - 1 - static_cast<size_t>(i)];
+          c->SetEnabled(false);
+        }
+        world.SyncTransforms();
         break;
       default:
         for (int i = 0; i < 10; ++i) {
@@ -280,10 +363,14 @@ TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
             box->SetSize({size(random), size(random)});
           }
         }
+        for (int i = 0; i < 10; ++i) {
+          colliders[pick(random)]->gameObject()->SetLayer(static_cast<int>(pick(random) % 6));
+        }
         world.SyncTransforms();
         break;
     }
     CompareLineCasts(300);
+    CompareRayCasts(100);
     CompareCircleCasts(300);
     CompareOverlaps(100);
     if (HasFailure()) return;

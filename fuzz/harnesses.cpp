@@ -20,12 +20,12 @@
 #include "engine/prefab/template.h"
 #include "engine/prefab/template_cache.h"
 #include "engine/scene/scene.h"
-#include "services/cross/ads_infor.h"
 #include "engine/services/analytics_recorder.h"
 #include "engine/services/line_splitter.h"
 #include "engine/services/push_messaging.h"
 #include "engine/services/remote_config.h"
 #include "services/ads/global_variable.h"
+#include "services/cross/ads_infor.h"
 #include "services/remote/service_control.h"
 
 namespace fuzz {

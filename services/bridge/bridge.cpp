@@ -4,8 +4,8 @@
 
 #include "audio/sound_manager/sound_manager.h"
 #include "engine/core/log.h"
-#include "engine/io/folders.h"
 #include "engine/core/replay_timing.h"
+#include "engine/io/folders.h"
 #include "engine/platform/open_link.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"

@@ -7,9 +7,9 @@
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
+#include "engine/core/replay_timing.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
-#include "engine/core/replay_timing.h"
 #include "engine/scene/scene.h"
 #include "services/ads/global_variable.h"
 #include "services/bridge/bridge.h"

@@ -34,11 +34,13 @@ std::vector<Collider*> AddWalls(Scene& scene, int count = 300) {
   return walls;
 }
 
-void BM_StepWithHandAnd300Walls(benchmark::State& state) {
+// A hand steered among static walls. Static walls should cost the step nothing: among 3,000 of
+// them the step stays within what it takes among 300.
+void BM_StepWithHandAmongWalls(benchmark::State& state) {
   Scene scene;
   PhysicsWorld& world = PhysicsWorld::Of(scene);
   world.SetGravity({0, 0});
-  AddWalls(scene);
+  AddWalls(scene, static_cast<int>(state.range(0)));
   GameObject* hand = scene.CreateObject("Hand");
   hand->transform()->SetPosition({1, 1, 0});
   hand->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
@@ -53,30 +55,7 @@ void BM_StepWithHandAnd300Walls(benchmark::State& state) {
   }
   bench::ReportFrameBudget(state, 0.01);
 }
-BENCHMARK(BM_StepWithHandAnd300Walls);
-
-// Static walls should cost the step nothing: the step among 3,000 of them stays within what it
-// takes among 300.
-void BM_StepWithHandAnd3000Walls(benchmark::State& state) {
-  Scene scene;
-  PhysicsWorld& world = PhysicsWorld::Of(scene);
-  world.SetGravity({0, 0});
-  AddWalls(scene, 3000);
-  GameObject* hand = scene.CreateObject("Hand");
-  hand->transform()->SetPosition({1, 1, 0});
-  hand->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
-  auto* body = hand->AddComponent<RigidBody>();
-  body->SetGravityScale(0);
-  body->SetFixedRotation(true);
-  world.Step(kFixedDeltaTime);
-  int i = 0;
-  for (auto _ : state) {
-    body->SetVelocity({(i++ / 50) % 2 ? 3.0f : -3.0f, 1.0f});
-    world.Step(kFixedDeltaTime);
-  }
-  bench::ReportFrameBudget(state, 0.01);
-}
-BENCHMARK(BM_StepWithHandAnd3000Walls);
+BENCHMARK(BM_StepWithHandAmongWalls)->Arg(300)->Arg(3000);
 
 // Traps switch colliders on and off all the time and cast right after: one wall switched, then
 // one line cast across the whole grid, within 20 us at any of these sizes.

@@ -6,7 +6,8 @@ and name itself while the others still play.
     python3 tests/app/scripts_in_one_process.py GAME SOURCE_DIR
 
 The scripts that must match their lone runs touch different state a run leaves behind: a screen
-of its own size, a won level, a restart on stored progress, a lost level, a special level.
+of its own size, a won level, a restart on stored progress, a lost level, a special level,
+and the draws of a seeded random source.
 """
 
 import os
@@ -22,6 +23,8 @@ ALIKE = [
     "tests/scenarios/levels/lv12_lose_mine.json",
     "tests/scenarios/levels/special_night_bridge_win.json",
     "tests/scenarios/home_play_button.json",
+    # Last, after the others have drawn from the random source.
+    "tests/app/scripts_in_one_process/win_draws_of_seed_1.json",
 ]
 
 NEVER_SAID = '{"steps": [{"wait": 0.1}, {"expectLog": "NeverSaid", "within": 0.1}]}'

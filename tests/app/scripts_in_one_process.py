@@ -56,7 +56,8 @@ def blocks(out, scripts):
 
 
 def first_difference(expected, found):
-    a, b = expected.decode(errors="replace").splitlines(), found.decode(errors="replace").splitlines()
+    a = expected.decode(errors="replace").splitlines()
+    b = found.decode(errors="replace").splitlines()
     for n, (x, y) in enumerate(zip(a, b)):
         if x != y:
             return f"line {n + 1}: {y!r}, alone {x!r}"

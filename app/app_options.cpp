@@ -93,9 +93,13 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
   cli.add_option("--scene", options.scene,
                  "Run the scene in PATH, a .json file or Main (default: Main)")
       ->type_name("PATH");
-  CLI::Option* script = cli.add_option("--script", options.script,
-                                       "Play the scenario script FILE headless; exit 1 if it fails")
-                            ->type_name("FILE");
+  std::vector<std::string> scripts;
+  CLI::Option* script =
+      cli.add_option("--script", scripts,
+                     "Play the scenario script FILE headless; exit 1 if it fails. Given again, "
+                     "plays each FILE in turn as if alone")
+          ->type_name("FILE")
+          ->allow_extra_args(false);
   CLI::Option* screenshot = cli.add_option("--screenshot", options.screenshot,
                                            "Render headless, write the last frame to FILE as a PNG")
                                 ->type_name("FILE");
@@ -139,6 +143,19 @@ ParsedAppOptions ParseAppOptions(int argc, const char* const* argv) {
     result.exitCode = cli.exit(error, out, out) == 0 ? 0 : kUsageError;
     result.output = out.str();
     return result;
+  }
+  // Each of several scripts would write over the one picture, and a killed run goes on with
+  // its own script alone.
+  for (const char* single : {"--screenshot", "--resume"}) {
+    if (scripts.size() > 1 && cli.count(single)) {
+      result.exitCode = kUsageError;
+      result.output = std::string(single) + " goes with one --script only\n";
+      return result;
+    }
+  }
+  if (!scripts.empty()) {
+    options.script = scripts.front();
+    options.moreScripts.assign(scripts.begin() + 1, scripts.end());
   }
   if (cli.count("--frames")) options.frames = frames;
   if (cli.count("--seed")) options.seed = seed;

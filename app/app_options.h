@@ -22,6 +22,9 @@ struct AppOptions {
   std::string scene = "Main";
   /// A scenario script to play headless (docs/scenarios.md); empty: none.
   std::string script;
+  /// Scripts given after the first --script, played in the same process one after another,
+  /// each as if it were played alone (app/script_batch.h).
+  std::vector<std::string> moreScripts;
   /// Where a desktop session's input is written as a scenario script; empty: not recorded.
   std::string record;
   /// Renders headless and writes the last frame here as a PNG; empty: no screenshot.

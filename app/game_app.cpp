@@ -63,10 +63,11 @@ uint64_t SeedFromClock() {
 
 }  // namespace
 
-GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures)
+GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures, bool ownsProcess)
     : options_(std::move(options)),
       out_(out ? *out : std::cout),
-      failures_(failures ? *failures : std::cerr) {
+      failures_(failures ? *failures : std::cerr),
+      ownsProcess_(ownsProcess) {
   stopRequested = false;
   if (!options_.script.empty()) {
     ScenarioScript script;
@@ -275,7 +276,9 @@ int GameApp::RunScript() {
   AttachScriptRenderer();
   RunnerHost host;
   host.restart = [this] { return RestartScene(); };
-  host.kill = [this](const eng::Json& state, std::string& why) { KillAndResume(state, why); };
+  if (ownsProcess_) {
+    host.kill = [this](const eng::Json& state, std::string& why) { KillAndResume(state, why); };
+  }
   host.stopRequested = [] { return stopRequested.load(); };
   ScenarioRunner runner(*script_, *scene_, failures_, host);
   if (!resumeState_.is_null()) {
@@ -372,6 +375,10 @@ bool GameApp::ReadResumeState() {
 
 void GameApp::RequestStop() {
   stopRequested = true;
+}
+
+bool GameApp::StopRequested() {
+  return stopRequested;
 }
 
 }  // namespace app

@@ -34,9 +34,11 @@ constexpr uint64_t kScenarioSeed = 1;
 
 class GameApp {
  public:
-  /// Script runs print their log and snapshot to out and their failures to failures.
+  /// Script runs print their log and snapshot to out and their failures to failures. A run that
+  /// does not own its process (more scripts follow it in the same one) cannot replace it, so a
+  /// script's kill step fails there.
   explicit GameApp(AppOptions options, std::ostream* out = nullptr,
-                   std::ostream* failures = nullptr);
+                   std::ostream* failures = nullptr, bool ownsProcess = true);
   ~GameApp();
   GameApp(const GameApp&) = delete;
   GameApp& operator=(const GameApp&) = delete;
@@ -49,6 +51,8 @@ class GameApp {
   int Run();
   /// Ends the loop after the current frame; safe from a signal handler.
   static void RequestStop();
+  /// Whether a stop was asked for since the last GameApp was made.
+  static bool StopRequested();
 
   eng::Scene& scene() { return *scene_; }
   /// Frames run so far.
@@ -73,6 +77,7 @@ class GameApp {
   AppOptions options_;
   std::ostream& out_;
   std::ostream& failures_;
+  bool ownsProcess_;
   // Script runs without --data-dir keep their settings here, away from the player's.
   std::unique_ptr<eng::TempFolder> scratchData_;
   std::optional<ScenarioScript> script_;

@@ -3,9 +3,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 
 #include "app/app_options.h"
 #include "app/game_app.h"
+#include "app/script_batch.h"
 #include "engine/io/content_location.h"
 #include "engine/io/resources.h"
 #include "engine/render/sdl/sprite_loader.h"
@@ -50,6 +52,9 @@ int main(int argc, char** argv) {
   // game shuts down as a closed window does (the push socket and the write-ahead log go with
   // it) and the log says how far it got.
   for (int stop : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(stop, StopOnSignal);
+  if (!parsed.options->moreScripts.empty()) {
+    return app::PlayScripts(*parsed.options, std::cout, std::cerr);
+  }
   app::GameApp game(*parsed.options);
   return game.Run();
 }

@@ -69,6 +69,12 @@ INSTANTIATE_TEST_SUITE_P(
                                   o.script = "a.json";
                                   o.screenshot = "a.png";
                                 }},
+                      ValidCase{"SeveralScripts",
+                                {"--script", "a.json", "--script", "b.json", "--script", "c.json"},
+                                [](AppOptions& o) {
+                                  o.script = "a.json";
+                                  o.moreScripts = {"b.json", "c.json"};
+                                }},
                       ValidCase{"Screenshot",
                                 {"--screenshot", "shot.png", "--frames", "30"},
                                 [](AppOptions& o) {
@@ -115,7 +121,14 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"RecordHeadless", {"--record", "a.json", "--headless"}, "--record"},
         InvalidCase{"RecordScript", {"--record", "a.json", "--script", "b.json"}, "--record"},
         InvalidCase{"ScriptWithFrames", {"--script", "b.json", "--frames", "3"}, "--script"},
-        InvalidCase{"MissingScript", {"--script"}, "--script"}),
+        InvalidCase{"MissingScript", {"--script"}, "--script"},
+        InvalidCase{"TwoFilesToOneScript", {"--script", "a.json", "b.json"}, "b.json"},
+        InvalidCase{"SeveralScriptsOnePicture",
+                    {"--script", "a.json", "--script", "b.json", "--screenshot", "a.png"},
+                    "--screenshot"},
+        InvalidCase{"SeveralScriptsResumed",
+                    {"--script", "a.json", "--script", "b.json", "--resume", "r.json"},
+                    "--resume"}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST(HelpTest, DescribesEveryOption) {

@@ -7,8 +7,11 @@ The scripts are lvN_win.json and special_NAME_win.json in tests/scenarios/levels
 hand-made levels, each also a test case) and tests/replay/levels/ (the designed ones), as
 tools/levelgen/levelgen.py makes them from the levels' sources. Every level the game can load
 (content/Level/lvN.json, or a special template standing in for its number) needs one. Prints one
-line per level that is not won, then the count and the time taken, as a share of the 60 s the
+line per level that is not won, then the count and the time taken, as a share of the 15 s the
 whole replay may take on two cores.
+
+Each of the --jobs processes plays its share of the levels one after another (the game's
+--script given once per level), so the time goes on playing rather than on starting the game.
 """
 
 import argparse
@@ -21,7 +24,7 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BUDGET = 60.0  # seconds for all the levels on two cores
+BUDGET = 15.0  # seconds for all the levels on two cores
 TOTAL = 270
 
 
@@ -53,6 +56,41 @@ def loadable(root, number, specials):
         os.path.join(root, "content", "Level", f"lv{number}.json"))
 
 
+def play(game, root, levels):
+    """[(number, path, why not won or None)] of levels played in one game process."""
+    command = [game, "--headless"]
+    for _, path in levels:
+        command += ["--script", path]
+    done = subprocess.run(command, cwd=root, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                          text=True)
+    # The game opens each script's output with "== FILE" and closes it with "== FILE: passed"
+    # or "== FILE: failed (exit code N): its first failure line".
+    ends = {}
+    playing = None
+    for line in done.stdout.splitlines():
+        if not line.startswith("== "):
+            continue
+        if playing is None:
+            playing = line[3:]
+        else:
+            ends[playing] = line[3 + len(playing) + 2:]
+            playing = None
+    results = []
+    for number, path in levels:
+        result = ends.get(path)
+        if result == "passed":
+            why = None
+        elif result is not None:
+            code, _, first = result.partition("): ")
+            why = first or code.replace("failed (", "").rstrip(")")
+        else:
+            errors = done.stderr.strip().splitlines()
+            why = f"not played: the game ended with exit code {done.returncode}" + (
+                f" ({errors[-1]})" if errors else "")
+        results.append((number, path, why))
+    return results
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "release", "app",
@@ -70,18 +108,18 @@ def main(argv):
               if loadable(args.root, n, specials) and n not in found]
     absent = [n for n in range(1, TOTAL + 1) if not loadable(args.root, n, specials)]
 
-    def run(item):
-        number, path = item
-        done = subprocess.run([args.game, "--headless", "--script", path], cwd=args.root,
-                              stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        return number, path, done.returncode, done.stderr.strip().splitlines()
-
     started = time.monotonic()
+    levels = sorted(found.items())
+    # Every job's share runs from the first levels to the last, so the longer late ones are
+    # spread over all of them.
+    shares = [levels[i::args.jobs] for i in range(args.jobs)]
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for number, path, code, errors in pool.map(run, sorted(found.items())):
-            if code != 0:
-                why = errors[0] if errors else f"exit code {code}"
-                failed.append(f"level {number}: not won ({os.path.relpath(path, args.root)}: {why})")
+        for share in pool.map(lambda share: play(args.game, args.root, share),
+                              [s for s in shares if s]):
+            for number, path, why in share:
+                if why:
+                    failed.append(f"level {number}: not won "
+                                  f"({os.path.relpath(path, args.root)}: {why})")
     took = time.monotonic() - started
     for line in failed:
         print(line, file=sys.stderr)

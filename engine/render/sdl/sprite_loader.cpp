@@ -86,11 +86,16 @@ bool DecodeImageBytes(const std::string& bytes, const std::string& file, Image& 
 }
 
 // The size a PNG's header gives (its first chunk), without decoding anything; false for
-// anything that is not a PNG with a sensible header, which is then decoded at once.
-bool PngSize(const std::string& bytes, int& width, int& height) {
+// anything that is not a whole PNG with a sensible header, which is then decoded at once. A
+// file cut short (no closing chunk) is found here, so that its error names the field that
+// asked for it.
+bool CompletePngSize(const std::string& bytes, int& width, int& height) {
   static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 33 || std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
-      bytes.compare(12, 4, "IHDR") != 0) {
+  static const unsigned char kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  if (bytes.size() < 33 + sizeof kEnd ||
+      std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0 ||
+      std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0) {
     return false;
   }
   auto big = [&](size_t at) {
@@ -156,7 +161,7 @@ std::shared_ptr<Texture> SpriteLoader::LoadTexture(const std::string& resourcePa
   }
   std::shared_ptr<Texture> texture;
   int width = 0, height = 0;
-  if (PngSize(*bytes, width, height)) {
+  if (CompletePngSize(*bytes, width, height)) {
     // Decoding waits for the first draw, or for the worker to get to it: a scene loads every
     // picture it may show, and most of them are not on its first screen.
     texture = Texture::Deferred(

@@ -25,6 +25,8 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kCoverFrames = static_cast<int>(UIController::kFadeScreenTime * 60);
 constexpr int kFramesAfter = 10;
+constexpr int kSettleFrames = 60;
+constexpr std::chrono::microseconds kFrameTime{16667};
 constexpr double kWorstFrameTarget = 0.05;
 
 int FirstSpecialLevel() {
@@ -47,13 +49,18 @@ void BM_WorstFrameOfLevelChange(benchmark::State& state) {
   double worstOfAll = 0;
   for (auto _ : state) {
     eng::SpriteLoader::ClearCache();
+    // The level before, played for a second: what it shows has been decoded and drawn.
     game.LoadLevel(from);
-    for (int i = 0; i < kFramesAfter; ++i) game.scene().Frame(eng::kFrameStep);
-    double worst = 0;
     Clock::time_point due = Clock::now();
+    for (int i = 0; i < kSettleFrames; ++i) {
+      std::this_thread::sleep_until(due);
+      due += kFrameTime;
+      game.scene().Frame(eng::kFrameStep);
+    }
+    double worst = 0;
     for (int frame = 0; frame <= kCoverFrames + kFramesAfter; ++frame) {
       std::this_thread::sleep_until(due);
-      due += std::chrono::microseconds(16667);
+      due += kFrameTime;
       const Clock::time_point start = Clock::now();
       if (frame == 0 && prepared) game.controller().PrepareLevel(to);
       if (frame == kCoverFrames) game.controller().LoadLevel(to);

@@ -9,23 +9,36 @@
 #include <thread>
 #endif
 #if defined(__linux__)
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+#include <pthread.h>
+#include <sched.h>
 #endif
 
 namespace eng {
 
+// Whoever needs the pixels first decodes them. The draw never waits for the worker: a worker
+// that the system keeps from running must not hold up a frame, so the draw decodes too and
+// the first result kept is used (both are the same pixels).
 struct Texture::Pending {
-  std::once_flag once;
+  std::mutex mutex;
+  bool done = false;
   std::function<Image()> decode;
   Image image;
 
-  void Resolve() {
-    std::call_once(once, [this] {
-      image = decode();
+  const Image& Resolve() {
+    std::function<Image()> work;
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      if (done) return image;
+      work = decode;
+    }
+    Image decoded = work();
+    std::lock_guard<std::mutex> lock(mutex);
+    if (!done) {
+      image = std::move(decoded);
+      done = true;
       decode = nullptr;
-    });
+    }
+    return image;
   }
 };
 
@@ -33,8 +46,8 @@ namespace {
 
 #ifndef __EMSCRIPTEN__
 // One thread that decodes pictures ahead of their first draw, in the order they were asked
-// for. It runs below the game's own thread, so a phone's single free core goes to the frame
-// first; at exit what it has not started is dropped.
+// for. It runs only on time no other thread wants, so it never takes a core from a frame; at
+// exit what it has not started is dropped.
 class DecodeWorker {
  public:
   static DecodeWorker& Instance() {
@@ -64,7 +77,8 @@ class DecodeWorker {
  private:
   void Run() {
 #if defined(__linux__)
-    setpriority(PRIO_PROCESS, static_cast<id_t>(syscall(SYS_gettid)), 10);
+    sched_param idle{};
+    pthread_setschedparam(pthread_self(), SCHED_IDLE, &idle);
 #endif
     std::unique_lock<std::mutex> lock(mutex_);
     while (true) {
@@ -109,9 +123,7 @@ std::shared_ptr<Texture> Texture::Deferred(int width, int height, std::function<
 }
 
 const Image& Texture::image() const {
-  if (!pending_) return image_;
-  pending_->Resolve();
-  return pending_->image;
+  return pending_ ? pending_->Resolve() : image_;
 }
 
 void Texture::DecodeAhead() const {

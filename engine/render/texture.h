@@ -28,8 +28,9 @@ class Texture {
                                              std::string name = {});
   /// A texture of width by height pixels that decode gives when they are first needed (the
   /// first draw, or anything else asking for image()), unless DecodeAhead's worker has made
-  /// them by then. Whoever comes second waits for the first, so what is drawn is always the
-  /// decoded picture. decode must give an image of exactly that size.
+  /// them by then. A draw that finds the worker still decoding decodes as well rather than
+  /// wait, so what is drawn is always the decoded picture. decode may be called from two
+  /// threads at once and must give an image of exactly that size.
   static std::shared_ptr<Texture> Deferred(int width, int height, std::function<Image()> decode,
                                            std::string name = {});
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -162,7 +163,7 @@ TEST(SpriteLoaderTest, APictureDecodedLateDrawsTheSameFrameAsOneDecodedAtLoad) {
                {"loaded by the sprite loader", Order::ThroughTheLoader}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    int decodes = 0;
+    std::atomic<int> decodes{0};
     std::shared_ptr<Texture> texture;
     if (c.order == Order::ThroughTheLoader) {
       texture = SpriteLoader::LoadTexture("art/star", error);
@@ -185,8 +186,12 @@ TEST(SpriteLoaderTest, APictureDecodedLateDrawsTheSameFrameAsOneDecodedAtLoad) {
     const Image drawn = DrawStar(texture);
     EXPECT_EQ(drawn.rgba, atLoad.rgba);
     EXPECT_EQ(texture->image().rgba, decoded.rgba);
-    if (c.order != Order::ThroughTheLoader) {
-      EXPECT_EQ(decodes, 1);
+    // The worker and the draw may both decode; the draw alone decodes once.
+    if (c.order == Order::WorkerAhead) {
+      EXPECT_GE(decodes.load(), 1);
+      EXPECT_LE(decodes.load(), 2);
+    } else if (c.order != Order::ThroughTheLoader) {
+      EXPECT_EQ(decodes.load(), 1);
     }
   }
 }

@@ -142,7 +142,9 @@ void GameController::LoadLevel(int id) {
 
 void GameController::PrepareLevel(int id) {
   if (id < 1 || id > SectionSettings::TotalLevel) return;
-  preparedLevel_ = eng::LoadTemplate(TemplatePathFor(id));
+  // A template that does not load is said once, by the LoadLevel that follows.
+  std::string unsaid;
+  preparedLevel_ = eng::LoadTemplate(TemplatePathFor(id), unsaid);
   if (preparedLevel_) eng::LoadPicturesAhead(*preparedLevel_);
 }
 

@@ -57,4 +57,10 @@ tl_alias(sdl2 PkgConfig::SDL2)
 tl_alias(sdl2_image PkgConfig::SDL2_IMAGE)
 tl_alias(sdl2_ttf PkgConfig::SDL2_TTF)
 tl_alias(sdl2_mixer PkgConfig::SDL2_MIXER)
-tl_alias(av PkgConfig::AV)
+# libav's headers only: the decoder opens the libraries themselves when a video first plays,
+# so the game's start does not load them and the hundred libraries they pull in.
+tl_alias(av ${CMAKE_DL_LIBS})
+get_target_property(av_includes PkgConfig::AV INTERFACE_INCLUDE_DIRECTORIES)
+if(av_includes)
+  set_target_properties(tl::av PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${av_includes}")
+endif()

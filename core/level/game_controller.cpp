@@ -17,6 +17,7 @@
 #include "engine/prefab/instantiate.h"
 #include "engine/prefab/template_cache.h"
 #include "engine/render/camera.h"
+#include "engine/render/pictures_ahead.h"
 #include "engine/scene/scene.h"
 #include "services/bridge/bridge.h"
 #include "ui/capture/image_capturing.h"
@@ -105,6 +106,7 @@ void GameController::LoadLevel(int id) {
   // without a level.
   const std::string path = TemplatePathFor(id);
   std::shared_ptr<eng::Template> level = eng::LoadTemplate(path);
+  preparedLevel_.reset();
   DestroyLevel();
 
   eng::GameObject* live = level ? eng::Instantiate(*level, scene(), levelParent.get()) : nullptr;
@@ -136,6 +138,14 @@ void GameController::LoadLevel(int id) {
   }
 
   if (Bridge* bridge = Bridge::instance()) bridge->SendEventLoadLevel(currentLevelID);
+}
+
+void GameController::PrepareLevel(int id) {
+  if (id < 1 || id > SectionSettings::TotalLevel) return;
+  // A template that does not load is said once, by the LoadLevel that follows.
+  std::string unsaid;
+  preparedLevel_ = eng::LoadTemplate(TemplatePathFor(id), unsaid);
+  if (preparedLevel_) eng::LoadPicturesAhead(*preparedLevel_);
 }
 
 void GameController::DestroyLevel() {

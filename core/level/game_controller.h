@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/prefab/component_registry.h"
+#include "engine/prefab/template.h"
 #include "engine/render/texture.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
@@ -50,6 +51,9 @@ class GameController : public eng::Component {
 
   /// Loads level id (destroying the one in play first) and its capture copy.
   void LoadLevel(int id);
+  /// Reads level id's template and the pictures it shows while the screen is still covered
+  /// (a fade's start), so that LoadLevel finds them ready; the template is held until then.
+  void PrepareLevel(int id);
   /// Destroys the live level and its capture copy, then unloads unused templates.
   void DestroyLevel();
   void NextLevel();
@@ -88,4 +92,5 @@ class GameController : public eng::Component {
   /// The loss picture shows the level in play.
   bool lossPictured_ = false;
   eng::Ref<eng::GameObject> captureLevel_;
+  std::shared_ptr<eng::Template> preparedLevel_;
 };

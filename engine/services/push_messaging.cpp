@@ -1,5 +1,6 @@
 #include "engine/services/push_messaging.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -173,11 +174,20 @@ const char* DependencyStatusName(DependencyStatus status) {
 LocalPushClient::LocalPushClient(LocalPushClientDef def) : def_(std::move(def)) {
   // A token kept by an older run may be anything the settings store held.
   token_ = IsPushToken(def_.storedToken) ? def_.storedToken : NewToken();
+  int ends[2];
+  if (::pipe(ends) == 0) {
+    for (int fd : ends) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+    wakeRead_ = ends[0];
+    wakeWrite_ = ends[1];
+  }
 }
 
 LocalPushClient::~LocalPushClient() {
   stopping_ = true;
+  Wake();
   if (thread_.joinable()) thread_.join();
+  if (wakeRead_ >= 0) ::close(wakeRead_);
+  if (wakeWrite_ >= 0) ::close(wakeWrite_);
   if (listener_ >= 0) {
     ::close(listener_);
     ::unlink(def_.socketPath.c_str());
@@ -200,8 +210,18 @@ void LocalPushClient::SetTokenReceived(TokenHandler handler) {
 }
 
 void LocalPushClient::Post(std::function<void()> task) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  tasks_.push_back(std::move(task));
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    tasks_.push_back(std::move(task));
+  }
+  Wake();
+}
+
+void LocalPushClient::Wake() {
+  if (wakeWrite_ < 0) return;
+  const char byte = 1;
+  // A full pipe already holds a wake-up.
+  [[maybe_unused]] const ssize_t wrote = ::write(wakeWrite_, &byte, 1);
 }
 
 void LocalPushClient::SubscribeAsync(const std::string& topic, TaskDone done) {
@@ -293,7 +313,14 @@ void LocalPushClient::Serve() {
     for (auto& task : tasks) task();
     waiting.assign(1, pollfd{listener_, POLLIN, 0});
     for (const Connection& c : connections) waiting.push_back(pollfd{c.fd, POLLIN, 0});
-    if (::poll(waiting.data(), waiting.size(), 20) <= 0) continue;
+    if (wakeRead_ >= 0) waiting.push_back(pollfd{wakeRead_, POLLIN, 0});
+    // Without the pipe, the thread looks for tasks and for closing every 20 ms.
+    if (::poll(waiting.data(), waiting.size(), wakeRead_ >= 0 ? -1 : 20) <= 0) continue;
+    if (wakeRead_ >= 0 && (waiting.back().revents & POLLIN)) {
+      char drained[64];
+      while (::read(wakeRead_, drained, sizeof drained) > 0) {
+      }
+    }
     // Connections taken in this round are first polled in the next.
     for (std::size_t i = connections.size(); i-- > 0;) {
       if (!(waiting[i + 1].revents & (POLLIN | POLLHUP | POLLERR))) continue;

@@ -139,6 +139,8 @@ class LocalPushClient final : public PushClient {
   DependencyStatus OpenSocket();
   void Serve();
   void HandleLine(const std::string& line);
+  /// Ends the client thread's wait at once, for a task posted or the client closing.
+  void Wake();
 
   LocalPushClientDef def_;
   std::atomic<bool> autoInit_{true};
@@ -150,6 +152,10 @@ class LocalPushClient final : public PushClient {
   std::vector<std::string> topics_;
   std::string token_;
   int listener_ = -1;
+  // A pipe the client thread waits on beside its sockets: closing the game must not wait out
+  // a poll's timeout.
+  int wakeRead_ = -1;
+  int wakeWrite_ = -1;
   std::thread thread_;
 };
 

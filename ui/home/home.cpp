@@ -123,6 +123,7 @@ void Home::AfterScreenFade(void (Home::*act)(UIController& screens)) {
 }
 
 void Home::OnClickBtnPlay() {
+  if (GameController* game = GameController::instance) game->PrepareLevel(game->currentLevelID);
   AfterScreenFade(&Home::StartPlaying);
   if (SoundManager* sound = SoundManager::instance) sound->PlayAudioClip(sound->playButton);
 }

@@ -107,6 +107,7 @@ void ItemLevel::OnLevelButtonClick() {
   UIController* ui = UIController::instance;
   if (!ui) return;
   const int id = ID;
+  if (GameController* game = GameController::instance) game->PrepareLevel(id);
   ui->StartFadeScreen([id] {
     UIController* screens = UIController::instance;
     if (!screens) return;

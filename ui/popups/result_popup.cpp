@@ -20,6 +20,9 @@ void ResultPopup::ChangeScreen(
   UIController* ui = UIController::instance;
   if (!ui) return;
   eng::Ref<ResultPopup> self = this;
+  // Each step goes on to the level now current (the next after a win, the same after a loss):
+  // it is read while the screen covers, so that its first frame decodes nothing.
+  if (GameController* game = GameController::instance) game->PrepareLevel(game->currentLevelID);
   ui->StartFadeScreen([self, step = std::move(step)] {
     GameController* game = GameController::instance;
     UIController* screens = UIController::instance;

@@ -3,11 +3,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 
+#include "engine/core/log.h"
 #include "engine/io/resources.h"
 #include "engine/prefab/asset.h"
 
@@ -34,35 +36,34 @@ bool Exists(const std::string& file) {
 }
 
 // Magenta and dark grey squares: nothing in the game looks like it, so a broken image shows.
-std::shared_ptr<Texture> CheckerboardTexture() {
-  static std::shared_ptr<Texture> texture = [] {
-    constexpr int kSize = 32, kSquare = 8;
-    Image image(kSize, kSize);
-    for (int y = 0; y < kSize; ++y) {
-      for (int x = 0; x < kSize; ++x) {
-        bool light = ((x / kSquare) + (y / kSquare)) % 2 == 0;
-        uint8_t* p = image.At(x, y);
-        p[0] = light ? 255 : 40;
-        p[1] = light ? 0 : 40;
-        p[2] = light ? 255 : 40;
-        p[3] = 255;
-      }
+Image Checkerboard(int width, int height) {
+  constexpr int kSquare = 8;
+  Image image(width, height);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const bool light = ((x / kSquare) + (y / kSquare)) % 2 == 0;
+      uint8_t* p = image.At(x, y);
+      p[0] = light ? 255 : 40;
+      p[1] = light ? 0 : 40;
+      p[2] = light ? 255 : 40;
+      p[3] = 255;
     }
-    return Texture::FromImage(std::move(image), "placeholder");
-  }();
+  }
+  return image;
+}
+
+std::shared_ptr<Texture> CheckerboardTexture() {
+  static std::shared_ptr<Texture> texture = Texture::FromImage(Checkerboard(32, 32), "placeholder");
   return texture;
 }
 
 }  // namespace
 
-bool LoadImageFile(const std::string& file, Image& out, std::string& error) {
-  std::string why;
-  std::optional<std::string> bytes = Resources::ReadFile(file, &why);
-  if (!bytes) {
-    error = file + ": " + why;
-    return false;
-  }
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+namespace {
+
+bool DecodeImageBytes(const std::string& bytes, const std::string& file, Image& out,
+                      std::string& error) {
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = stream ? IMG_Load_RW(stream, /*freesrc=*/1) : nullptr;
   if (!loaded) {
     error = file + ": not a readable image (" + IMG_GetError() + ")";
@@ -82,6 +83,45 @@ bool LoadImageFile(const std::string& file, Image& out, std::string& error) {
   }
   SDL_FreeSurface(rgba);
   return true;
+}
+
+// The size a PNG's header gives (its first chunk), without decoding anything; false for
+// anything that is not a whole PNG with a sensible header, which is then decoded at once. A
+// file cut short (no closing chunk) is found here, so that its error names the field that
+// asked for it.
+bool CompletePngSize(const std::string& bytes, int& width, int& height) {
+  static const unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  static const unsigned char kEnd[] = {0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xae, 0x42, 0x60, 0x82};
+  if (bytes.size() < 33 + sizeof kEnd ||
+      std::memcmp(bytes.data(), kSignature, sizeof kSignature) != 0 ||
+      bytes.compare(12, 4, "IHDR") != 0 ||
+      std::memcmp(bytes.data() + bytes.size() - sizeof kEnd, kEnd, sizeof kEnd) != 0) {
+    return false;
+  }
+  auto big = [&](size_t at) {
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+  };
+  const std::uint32_t w = big(16), h = big(20);
+  // What SDL_image would refuse anyway is refused now, where the error has a path to name.
+  constexpr std::uint32_t kMaxSide = 1u << 14;
+  if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide) return false;
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
+}  // namespace
+
+bool LoadImageFile(const std::string& file, Image& out, std::string& error) {
+  std::string why;
+  std::optional<std::string> bytes = Resources::ReadFile(file, &why);
+  if (!bytes) {
+    error = file + ": " + why;
+    return false;
+  }
+  return DecodeImageBytes(*bytes, file, out, error);
 }
 
 const std::string& SpriteLoader::BuiltContentRoot() {
@@ -113,9 +153,42 @@ std::shared_ptr<Texture> SpriteLoader::LoadTexture(const std::string& resourcePa
     error = "no image for \"" + resourcePath + "\" in content/ or " + BuiltContentRoot();
     return nullptr;
   }
-  Image image;
-  if (!LoadImageFile(file, image, error)) return nullptr;
-  auto texture = Texture::FromImage(std::move(image), resourcePath);
+  std::string why;
+  std::optional<std::string> bytes = Resources::ReadFile(file, &why);
+  if (!bytes) {
+    error = file + ": " + why;
+    return nullptr;
+  }
+  std::shared_ptr<Texture> texture;
+  int width = 0, height = 0;
+  if (CompletePngSize(*bytes, width, height)) {
+    // Decoding waits for the first draw, or for the worker to get to it: a scene loads every
+    // picture it may show, and most of them are not on its first screen.
+    texture = Texture::Deferred(
+        width, height,
+        [file, width, height, bytes = std::move(*bytes)] {
+          Image image;
+          std::string problem;
+          // A header that promised a picture has given the texture its size: a broken rest of
+          // the file shows the placeholder's squares at that size, after one line in the log.
+          if (!DecodeImageBytes(bytes, file, image, problem)) {
+            Log::Error(problem);
+            return Checkerboard(width, height);
+          }
+          if (image.width != width || image.height != height) {
+            Log::Error(LogLine(file, ": the picture is ", image.width, "x", image.height,
+                               " pixels, its header said ", width, "x", height));
+            return Checkerboard(width, height);
+          }
+          return image;
+        },
+        resourcePath);
+    texture->DecodeAhead();
+  } else {
+    Image image;
+    if (!DecodeImageBytes(*bytes, file, image, error)) return nullptr;
+    texture = Texture::FromImage(std::move(image), resourcePath);
+  }
   std::lock_guard<std::mutex> lock(State().mutex);
   State().textures[resourcePath] = texture;
   return texture;
@@ -156,6 +229,8 @@ std::shared_ptr<Sprite> SpriteLoader::PlaceholderSprite(const std::string& resou
 }
 
 void SpriteLoader::Register() {
+  // The PNG decoder's set-up is not safe to race: it is done here, before the worker decodes.
+  IMG_Init(IMG_INIT_PNG);
   AssetLoaders::Register<Sprite>(&SpriteLoader::LoadSprite);
   AssetLoaders::Register<Texture>(&SpriteLoader::LoadTexture);
   AssetLoaders::RegisterPlaceholder<Sprite>(&SpriteLoader::PlaceholderSprite);

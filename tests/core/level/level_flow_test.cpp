@@ -264,26 +264,31 @@ TEST_F(LevelFlowTest, BadLevelTemplatesAreOneErrorAndTheGameGoesOnWithoutALevel)
   struct Case {
     const char* text;  // null: no file at all
   };
-  for (Case c : {Case{nullptr}, Case{R"({"components": [)"},
-                 Case{R"({"name": "bare", "children": [{"name": "A"}]})"}}) {
-    SCOPED_TRACE(c.text ? c.text : "missing");
-    if (c.text) WriteResource("Level/lv40.json", c.text);
-    if (!GameController::instance) BuildMainScene();
-    WriteLevel(41);
-    controller().LoadLevel(41);
-    Frames(1);
-    log_.clear();
-    controller().LoadLevel(40);
-    EXPECT_EQ(Errors().size(), 1u);
-    EXPECT_EQ(controller().liveLevel(), nullptr);
-    EXPECT_EQ(controller().captureLevel(), nullptr);
-    Frames(1);
-    EXPECT_TRUE(controller().levelParent->children().empty());
-    // A verdict with no level in play changes nothing and does not crash.
-    controller().DoWin();
-    Frames(100);
-    EXPECT_EQ(CountLines("WinPopup open"), 0);
-    eng::UnloadUnusedTemplates();
+  // Read at the change, or first when the screen starts to cover (as a fade does): one line.
+  for (bool prepared : {false, true}) {
+    for (Case c : {Case{nullptr}, Case{R"({"components": [)"},
+                   Case{R"({"name": "bare", "children": [{"name": "A"}]})"}}) {
+      SCOPED_TRACE(c.text ? c.text : "missing");
+      SCOPED_TRACE(prepared ? "prepared" : "loaded at once");
+      if (c.text) WriteResource("Level/lv40.json", c.text);
+      if (!GameController::instance) BuildMainScene();
+      WriteLevel(41);
+      controller().LoadLevel(41);
+      Frames(1);
+      log_.clear();
+      if (prepared) controller().PrepareLevel(40);
+      controller().LoadLevel(40);
+      EXPECT_EQ(Errors().size(), 1u);
+      EXPECT_EQ(controller().liveLevel(), nullptr);
+      EXPECT_EQ(controller().captureLevel(), nullptr);
+      Frames(1);
+      EXPECT_TRUE(controller().levelParent->children().empty());
+      // A verdict with no level in play changes nothing and does not crash.
+      controller().DoWin();
+      Frames(100);
+      EXPECT_EQ(CountLines("WinPopup open"), 0);
+      eng::UnloadUnusedTemplates();
+    }
   }
 }
 

@@ -420,6 +420,15 @@ async function pointAt(game, backend) {
                              ['services.json', text]), settings), 1);
 }
 
+// Opens the game twice in one profile, the second time pointed at backend; returns the second.
+async function openPointedAt(backend) {
+  const profile = newProfile();
+  const first = await openGame(profile, '?seed=1');
+  await pointAt(first, backend);
+  await closeWhenSaved(first);
+  return openGame(profile, '?seed=1');
+}
+
 async function waitFor(what, check, seconds) {
   const deadline = Date.now() + seconds * 1000;
   for (;;) {
@@ -434,11 +443,7 @@ test('the page fetches remote configuration from the backend and sends it analyt
      async () => {
   const backend = await startBackend({config: {adduration: '42'}});
   try {
-    const profile = newProfile();
-    const first = await openGame(profile, '?seed=1');
-    await pointAt(first, backend);
-    await closeWhenSaved(first);
-    const game = await openGame(profile, '?seed=1');
+    const game = await openPointedAt(backend);
     await waitFor('the interstitial interval from remote configuration', async () => {
       const value = await probe(game.page, 'services.timerad');
       return {done: value === 42, value};
@@ -481,5 +486,36 @@ test('an analytics batch the backend refused is sent again after a reload', asyn
   } finally {
     refusing.close();
     accepting.close();
+  }
+});
+
+test('a promotion video named by remote configuration is downloaded into place in the page',
+     async () => {
+  const backend = await startBackend({
+    config: {ad_inhouse: '1-{backend}/videos/promo_kiteway.mp4-https://example.org/kiteway-Kiteway'},
+    videos: path.resolve('content/video'),
+  });
+  try {
+    const game = await openPointedAt(backend);
+    // Said only once the whole body is written and renamed over the cache file.
+    await waitForLog(game, 'File Saved!', 15);
+    assert.ok(!game.log.some((l) => l.includes('download error')), game.log.join('\n'));
+    await game.context.close();
+  } finally {
+    backend.close();
+  }
+});
+
+test('a remote configuration answer past the size limit is one line and the defaults stay',
+     async () => {
+  const backend = await startBackend({config: {adduration: '42', padding: 'x'.repeat(1.5e6)}});
+  try {
+    const game = await openPointedAt(backend);
+    await waitForLog(game, 'remote configuration: the fetch failed (answer larger than', 10);
+    assert.strictEqual(await probe(game.page, 'services.timerad'), 15);
+    await waitFrames(game.page, 10);
+    await game.context.close();
+  } finally {
+    backend.close();
   }
 });

@@ -20,6 +20,7 @@
 #include "app/stored_value.h"
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
+#include "engine/io/folders.h"
 #include "engine/io/resources.h"
 #include "engine/platform/desktop_window.h"
 #include "engine/platform/frame_loop.h"
@@ -110,9 +111,10 @@ void StepFrame() {
 void Start() {
   PageRun& run = Run();
   run.game = std::make_unique<app::GameApp>(run.options);
-  // The page has no threads and no web requests for the outside services yet: they stay
-  // offline (no ads, no downloads, no push), as in the unit tests' scenes.
-  SetServicesOnline(false);
+  // The browser's fetch carries remote configuration, analytics and promotion documents. Push
+  // and the ad network run threads of their own, which the page has not: they stay off.
+  SetServicesOnline(true);
+  SetThreadedServicesOnline(false);
   double cssWidth = 0;
   double cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
@@ -188,6 +190,21 @@ EMSCRIPTEN_KEEPALIVE const char* tl_object_centre(const char* path) {
 EMSCRIPTEN_KEEPALIVE int tl_store(const char* key, const char* json) {
   eng::Json value = eng::Json::parse(json, nullptr, false);
   return !value.is_discarded() && app::WriteStoredValue(key, value) ? 1 : 0;
+}
+
+/// Writes text to the file name (a plain name, no folders) in the player's folder and saves
+/// the folder: what a developer puts beside the player's data on the desktop, such as the
+/// services.json that points the next start at a local backend. 1 when written.
+EMSCRIPTEN_KEEPALIVE int tl_write_data_file(const char* name, const char* text) {
+  const std::string file = name;
+  if (file.empty() || file.front() == '.' || file.find('/') != std::string::npos) return 0;
+  std::FILE* out = std::fopen((eng::Folders::Persistent() + "/" + file).c_str(), "wb");
+  if (!out) return 0;
+  const std::string content = text;
+  const bool written = std::fwrite(content.data(), 1, content.size(), out) == content.size();
+  if (std::fclose(out) != 0 || !written) return 0;
+  eng::SyncPersistentFolder();
+  return 1;
 }
 
 }  // extern "C"

@@ -69,7 +69,7 @@ void ShowAds::Start() {
   if (!registered_) return;
   if (networkFactory) {
     network_ = networkFactory(*this);
-  } else if (ServicesOnline()) {
+  } else if (ThreadedServicesOnline()) {
     eng::LocalAdNetworkDef def;
     def.fillRate = adFillRate;
     def.loadDelaySeconds = adLoadDelay;

@@ -28,7 +28,7 @@ class ShowAds : public eng::Component, public AdScheduler {
  public:
   /// Makes the network ShowAds starts; tests install a fake one. Empty: the local ad network
   /// with the settings below, its ads drawn on the game's screen, once the services are online
-  /// (ServicesOnline); scenes of other tests get no ads at all.
+  /// (ThreadedServicesOnline); scenes of other tests get no ads at all.
   using NetworkFactory = std::function<std::unique_ptr<eng::AdNetwork>(const ShowAds&)>;
   static inline NetworkFactory networkFactory;
 

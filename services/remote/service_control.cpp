@@ -56,7 +56,7 @@ void ServiceControl::Awake() {
   def.timeoutSeconds = settings.remoteConfigTimeoutSeconds;
   remoteConfig_ = std::make_unique<eng::HttpRemoteConfig>(def);
   topic = settings.pushTopic;
-  if (ServicesOnline()) {
+  if (ThreadedServicesOnline()) {
     eng::LocalPushClientDef push;
     if (!settings.pushSocket.empty()) {
       push.socketPath = eng::Folders::Persistent() + "/" + settings.pushSocket;

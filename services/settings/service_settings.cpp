@@ -102,6 +102,11 @@ bool& Online() {
   return online;
 }
 
+bool& ThreadedOnline() {
+  static bool online = false;
+  return online;
+}
+
 }  // namespace
 
 std::vector<std::string> ServiceSettings::Identifiers() const {
@@ -168,8 +173,17 @@ void ReloadServiceSettings() {
 
 void SetServicesOnline(bool online) {
   Online() = online;
+  ThreadedOnline() = online;
 }
 
 bool ServicesOnline() {
   return Online();
+}
+
+void SetThreadedServicesOnline(bool online) {
+  ThreadedOnline() = online;
+}
+
+bool ThreadedServicesOnline() {
+  return Online() && ThreadedOnline();
 }

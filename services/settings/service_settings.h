@@ -69,3 +69,8 @@ void ReloadServiceSettings();
 /// into the player's folder (tests of the services turn it on over a folder of their own).
 void SetServicesOnline(bool online);
 bool ServicesOnline();
+/// Whether, while the services are online, those that run threads of their own (push messaging
+/// and the ad network) are on too. SetServicesOnline sets it with the rest; a browser page,
+/// which has no threads, turns it off after.
+void SetThreadedServicesOnline(bool online);
+bool ThreadedServicesOnline();

@@ -8,12 +8,14 @@ const assert = require('node:assert');
 const fs = require('node:fs');
 const os = require('node:os');
 const path = require('node:path');
-const {execFileSync} = require('node:child_process');
+const {execFileSync, spawn} = require('node:child_process');
 const {chromium} = require('playwright-core');
 const {servePage} = require('./page_server.cjs');
 
 const pageFolder = path.resolve(process.env.TL_WEB_PAGE || 'build/web');
 const desktopGame = process.env.TL_DESKTOP_GAME || 'build/debug/app/tinderloft';
+const servicesBackend = process.env.TL_SERVICES_BACKEND ||
+                        'build/debug/tools/services/tinderloft-services';
 const browserPath = process.env.CHROMIUM || '/usr/bin/chromium';
 // A phone held upright; 360 by 640 is the game's own 9:16, so the picture fills it.
 const phone = {viewport: {width: 360, height: 640}, hasTouch: true, isMobile: true,
@@ -379,4 +381,141 @@ test('the heaviest level holds the frame rate in software rendering', async () =
               `${workMs.toFixed(2)} ms of work a frame (${(workMs / frameBudgetMs).toFixed(2)})`);
   assert.ok(ran > 0);
   await game.context.close();
+});
+
+// The local services backend on a free port of the loopback address, behaving as behaviour says
+// (a scenario's "backend" object). Resolves to {base, collected(), close()}.
+function startBackend(behaviour) {
+  const scratch = fs.mkdtempSync(path.join(os.tmpdir(), 'tl-web-backend-'));
+  const scenario = path.join(scratch, 'backend.json');
+  fs.writeFileSync(scenario, JSON.stringify(behaviour));
+  return new Promise((resolve, reject) => {
+    const backend = spawn(servicesBackend, ['--port', '0', '--scenario', scenario],
+                          {stdio: ['ignore', 'pipe', 'inherit']});
+    let output = '';
+    backend.on('error', reject);
+    backend.on('exit', (code) => reject(new Error(`the backend ended with ${code}: ${output}`)));
+    backend.stdout.on('data', (chunk) => {
+      output += chunk;
+      const listening = output.match(/^listening on (\S+)/m);
+      if (!listening) return;
+      backend.removeAllListeners('exit');
+      const base = listening[1];
+      resolve({
+        base,
+        collected: async () => (await (await fetch(base + '/collected')).text())
+                                   .split('\n').filter((l) => l).map((l) => JSON.parse(l)),
+        close: () => backend.kill(),
+      });
+    });
+  });
+}
+
+// What a developer puts in the player's folder to point the next start at a backend.
+async function pointAt(game, backend) {
+  const settings = JSON.stringify({remoteConfigAddress: backend.base + '/config',
+                                   analyticsAddress: backend.base + '/collect'});
+  assert.strictEqual(await game.page.evaluate(
+      (text) => Module.ccall('tl_write_data_file', 'number', ['string', 'string'],
+                             ['services.json', text]), settings), 1);
+}
+
+// Opens the game twice in one profile, the second time pointed at backend; returns the second.
+async function openPointedAt(backend) {
+  const profile = newProfile();
+  const first = await openGame(profile, '?seed=1');
+  await pointAt(first, backend);
+  await closeWhenSaved(first);
+  return openGame(profile, '?seed=1');
+}
+
+async function waitFor(what, check, seconds) {
+  const deadline = Date.now() + seconds * 1000;
+  for (;;) {
+    const seen = await check();
+    if (seen.done) return seen.value;
+    if (Date.now() > deadline) assert.fail(`${what} within ${seconds} s; last seen: ${JSON.stringify(seen.value)}`);
+    await new Promise((r) => setTimeout(r, 100));
+  }
+}
+
+test('the page fetches remote configuration from the backend and sends it analytics batches',
+     async () => {
+  const backend = await startBackend({config: {adduration: '42'}});
+  try {
+    const game = await openPointedAt(backend);
+    await waitFor('the interstitial interval from remote configuration', async () => {
+      const value = await probe(game.page, 'services.timerad');
+      return {done: value === 42, value};
+    }, 10);
+    const lines = await waitFor('analytics lines at the backend', async () => {
+      const value = await backend.collected();
+      return {done: value.length > 0, value};
+    }, 15);
+    assert.ok(lines.every((l) => Number.isInteger(l.seq) && typeof l.kind === 'string'),
+              JSON.stringify(lines));
+    await game.context.close();
+  } finally {
+    backend.close();
+  }
+});
+
+test('an analytics batch the backend refused is sent again after a reload', async () => {
+  const refusing = await startBackend({refuseBatches: 1000});
+  const accepting = await startBackend({});
+  try {
+    const profile = newProfile();
+    const first = await openGame(profile, '?seed=1');
+    await pointAt(first, refusing);
+    await closeWhenSaved(first);
+    const refused = await openGame(profile, '?seed=1');
+    await waitForLog(refused, 'analytics: sending failed (HTTP 503)', 15);
+    const unsent = await probe(refused.page, 'services.analyticsUnsent');
+    assert.ok(unsent > 0, `${unsent} lines kept`);
+    // The next start sends to a backend that takes them; this run keeps its address.
+    await pointAt(refused, accepting);
+    await closeWhenSaved(refused);
+    const again = await openGame(profile, '?seed=1');
+    const lines = await waitFor('the refused lines at the accepting backend', async () => {
+      const value = await accepting.collected();
+      return {done: value.some((l) => l.seq === 1), value};
+    }, 15);
+    assert.ok(lines.length >= unsent, `${lines.length} lines arrived, ${unsent} were kept`);
+    assert.deepStrictEqual(await refusing.collected(), []);
+    await again.context.close();
+  } finally {
+    refusing.close();
+    accepting.close();
+  }
+});
+
+test('a promotion video named by remote configuration is downloaded into place in the page',
+     async () => {
+  const backend = await startBackend({
+    config: {ad_inhouse: '1-{backend}/videos/promo_kiteway.mp4-https://example.org/kiteway-Kiteway'},
+    videos: path.resolve('content/video'),
+  });
+  try {
+    const game = await openPointedAt(backend);
+    // Said only once the whole body is written and renamed over the cache file.
+    await waitForLog(game, 'File Saved!', 15);
+    assert.ok(!game.log.some((l) => l.includes('download error')), game.log.join('\n'));
+    await game.context.close();
+  } finally {
+    backend.close();
+  }
+});
+
+test('a remote configuration answer past the size limit is one line and the defaults stay',
+     async () => {
+  const backend = await startBackend({config: {adduration: '42', padding: 'x'.repeat(1.5e6)}});
+  try {
+    const game = await openPointedAt(backend);
+    await waitForLog(game, 'remote configuration: the fetch failed (answer larger than', 10);
+    assert.strictEqual(await probe(game.page, 'services.timerad'), 15);
+    await waitFrames(game.page, 10);
+    await game.context.close();
+  } finally {
+    backend.close();
+  }
 });

@@ -18,6 +18,21 @@ bool IsPlainFileName(const std::string& name) {
          std::string::npos;
 }
 
+// A page served from this machine, on any port of the loopback address. The backend itself only
+// listens there; no page from elsewhere gets to read its answers.
+bool IsLoopbackOrigin(const std::string& origin) {
+  for (const char* host : {"http://127.0.0.1", "http://localhost"}) {
+    const std::string prefix = host;
+    if (origin == prefix) return true;
+    if (origin.rfind(prefix + ":", 0) == 0 &&
+        origin.find_first_not_of("0123456789", prefix.size() + 1) == std::string::npos &&
+        origin.size() > prefix.size() + 1) {
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 LocalBackend::LocalBackend(LocalBackendDef def)
@@ -30,6 +45,20 @@ LocalBackend::~LocalBackend() {
 }
 
 void LocalBackend::Routes() {
+  // The game's browser page is served from another port, which makes it another origin: it may
+  // read the answers only when they say so, and a batch's POST asks first (OPTIONS).
+  server_.set_pre_routing_handler([](const httplib::Request& req, httplib::Response& res) {
+    const std::string origin = req.get_header_value("Origin");
+    if (!IsLoopbackOrigin(origin)) return httplib::Server::HandlerResponse::Unhandled;
+    res.set_header("Access-Control-Allow-Origin", origin);
+    res.set_header("Vary", "Origin");
+    res.set_header("Access-Control-Expose-Headers", "Retry-After");
+    if (req.method != "OPTIONS") return httplib::Server::HandlerResponse::Unhandled;
+    res.set_header("Access-Control-Allow-Methods", "GET, POST");
+    res.set_header("Access-Control-Allow-Headers", "Content-Type");
+    res.status = 204;
+    return httplib::Server::HandlerResponse::Handled;
+  });
   server_.Get("/config", [this](const httplib::Request&, httplib::Response& res) {
     if (def_.configDelayMs > 0) {
       std::this_thread::sleep_for(std::chrono::milliseconds(def_.configDelayMs));

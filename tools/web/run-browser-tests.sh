@@ -3,7 +3,8 @@
 # by playwright-core, which is installed with npm into the cache outside the clone (the same
 # cache as the browser build's libraries) and never downloads a browser of its own. The
 # picture comparison runs the desktop build's headless renderer (TL_DESKTOP_GAME, default
-# build/debug/app/tinderloft, which make test builds).
+# build/debug/app/tinderloft, which make test builds); the services tests run the local services
+# backend (TL_SERVICES_BACKEND, default build/debug/tools/services/tinderloft-services).
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cache=${TL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tinderloft/web}
@@ -19,6 +20,8 @@ fi
 export NODE_PATH=$node_dir/node_modules
 export TL_WEB_PAGE=${TL_WEB_PAGE:-$PWD/build/web}
 export TL_DESKTOP_GAME=${TL_DESKTOP_GAME:-$PWD/build/debug/app/tinderloft}
+export TL_SERVICES_BACKEND=${TL_SERVICES_BACKEND:-$PWD/build/debug/tools/services/tinderloft-services}
 [ -e "$TL_WEB_PAGE/index.html" ] || { echo "web tests: no page in $TL_WEB_PAGE (make web)" >&2; exit 1; }
 [ -x "$TL_DESKTOP_GAME" ] || { echo "web tests: no $TL_DESKTOP_GAME (make build-debug)" >&2; exit 1; }
+[ -x "$TL_SERVICES_BACKEND" ] || { echo "web tests: no $TL_SERVICES_BACKEND (make build-debug)" >&2; exit 1; }
 node --test --test-reporter=spec tests/web/

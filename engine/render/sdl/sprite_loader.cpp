@@ -3,8 +3,12 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <array>
+#include <atomic>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -61,8 +65,60 @@ std::shared_ptr<Texture> CheckerboardTexture() {
 
 namespace {
 
+uint32_t ReadBigEndian32(const std::string& bytes, size_t at) {
+  return static_cast<uint32_t>(static_cast<unsigned char>(bytes[at])) << 24 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 2])) << 8 |
+         static_cast<uint32_t>(static_cast<unsigned char>(bytes[at + 3]));
+}
+
+// The checksum every PNG chunk carries (CRC-32, the polynomial PNG names).
+uint32_t PngChunkCrc(const char* data, size_t size) {
+  static const std::array<uint32_t, 256> table = [] {
+    std::array<uint32_t, 256> t{};
+    for (uint32_t n = 0; n < 256; ++n) {
+      uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  uint32_t crc = 0xffffffffu;
+  for (size_t i = 0; i < size; ++i) {
+    crc = table[(crc ^ static_cast<unsigned char>(data[i])) & 0xff] ^ (crc >> 8);
+  }
+  return crc ^ 0xffffffffu;
+}
+
+// The name of the first PNG chunk whose bytes do not match its checksum, or empty. The image
+// library's PNG reader loses the picture it was filling when the PNG library stops it on
+// damaged data, so damaged files are refused before they reach it. Anything that is not a
+// PNG, or is cut short, is left to the library's own checks.
+std::string DamagedPngChunk(const std::string& bytes) {
+  static const char kSignature[] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+  if (bytes.size() < sizeof kSignature ||
+      bytes.compare(0, sizeof kSignature, kSignature, sizeof kSignature) != 0) {
+    return {};
+  }
+  for (size_t at = sizeof kSignature; at + 12 <= bytes.size();) {
+    const uint32_t length = ReadBigEndian32(bytes, at);
+    if (length > bytes.size() - at - 12) return {};
+    const std::string type = bytes.substr(at + 4, 4);
+    if (PngChunkCrc(bytes.data() + at + 4, length + 4) != ReadBigEndian32(bytes, at + 8 + length)) {
+      return type;
+    }
+    if (type == "IEND") break;
+    at += 12 + static_cast<size_t>(length);
+  }
+  return {};
+}
+
 bool DecodeImageBytes(const std::string& bytes, const std::string& file, Image& out,
                       std::string& error) {
+  if (const std::string chunk = DamagedPngChunk(bytes); !chunk.empty()) {
+    error = file + ": not a readable image (its " + chunk + " chunk is damaged)";
+    return false;
+  }
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   SDL_Surface* loaded = stream ? IMG_Load_RW(stream, /*freesrc=*/1) : nullptr;
   if (!loaded) {
@@ -164,20 +220,25 @@ std::shared_ptr<Texture> SpriteLoader::LoadTexture(const std::string& resourcePa
   if (CompletePngSize(*bytes, width, height)) {
     // Decoding waits for the first draw, or for the worker to get to it: a scene loads every
     // picture it may show, and most of them are not on its first screen.
+    // The worker and a draw that does not wait for it may both decode the picture: a broken
+    // one is still one line.
+    auto reported = std::make_shared<std::atomic<bool>>(false);
     texture = Texture::Deferred(
         width, height,
-        [file, width, height, bytes = std::move(*bytes)] {
+        [file, width, height, reported, bytes = std::move(*bytes)] {
           Image image;
           std::string problem;
           // A header that promised a picture has given the texture its size: a broken rest of
           // the file shows the placeholder's squares at that size, after one line in the log.
           if (!DecodeImageBytes(bytes, file, image, problem)) {
-            Log::Error(problem);
+            if (!reported->exchange(true)) Log::Error(problem);
             return Checkerboard(width, height);
           }
           if (image.width != width || image.height != height) {
-            Log::Error(LogLine(file, ": the picture is ", image.width, "x", image.height,
-                               " pixels, its header said ", width, "x", height));
+            if (!reported->exchange(true)) {
+              Log::Error(LogLine(file, ": the picture is ", image.width, "x", image.height,
+                                 " pixels, its header said ", width, "x", height));
+            }
             return Checkerboard(width, height);
           }
           return image;

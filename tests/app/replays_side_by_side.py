@@ -19,6 +19,8 @@ import subprocess
 import sys
 import tempfile
 
+from first_difference import first_difference
+
 # The promotion document names two videos that the backend serves, so the online runs also
 # download them while the level plays.
 BACKEND = {
@@ -65,15 +67,6 @@ def play_at_once(game, source, script, runs, env, folder):
     return results
 
 
-def first_difference(expected, found):
-    a = expected.decode(errors="replace").splitlines()
-    b = found.decode(errors="replace").splitlines()
-    for n, (x, y) in enumerate(zip(a, b)):
-        if x != y:
-            return f"line {n + 1}: {y!r}, the first run has {x!r}"
-    return f"{len(b)} lines, the first run has {len(a)}"
-
-
 def compare(kind, results):
     code, out, err, pixels = results[0]
     failed = 0
@@ -90,7 +83,7 @@ def compare(kind, results):
         if c != code:
             why.append(f"exit code {c}, the first run's {code}")
         if o != out:
-            why.append("output differs at " + first_difference(out, o))
+            why.append("output differs at " + first_difference(out, o, "the first run has"))
         if p != pixels:
             why.append("the picture differs")
         if why:

@@ -15,6 +15,8 @@ import subprocess
 import sys
 import tempfile
 
+from first_difference import first_difference
+
 ALIKE = [
     # First, so that a screen size kept from it would show in every script after it.
     "tests/scenarios/screens/arm_narrows_with_the_level_on_tall_screens.json",
@@ -55,15 +57,6 @@ def blocks(out, scripts):
     return found
 
 
-def first_difference(expected, found):
-    a = expected.decode(errors="replace").splitlines()
-    b = found.decode(errors="replace").splitlines()
-    for n, (x, y) in enumerate(zip(a, b)):
-        if x != y:
-            return f"line {n + 1}: {y!r}, alone {x!r}"
-    return f"{len(b)} lines, alone {len(a)}"
-
-
 def check_alike(game, source):
     problems = []
     code, out, err = play(game, source, ALIKE)
@@ -79,7 +72,7 @@ def check_alike(game, source):
             continue
         output, result = together[script]
         if output != alone_out:
-            problems.append(f"{script}: together differs at {first_difference(alone_out, output)}")
+            problems.append(f"{script}: together differs at {first_difference(alone_out, output, 'alone')}")
         if result != "passed":
             problems.append(f"{script}: together {result!r}")
     return problems

@@ -5,31 +5,16 @@ hold either the progress from before the win or the progress after it, never a m
     python3 tests/app/kill_during_win.py GAME SOURCE_DIR [RUNS]
 """
 
-import json
 import os
 import random
 import shutil
 import signal
-import sqlite3
 import subprocess
 import sys
 import tempfile
 import time
 
-BEFORE = (3, 3)  # LastLevelKey, CurrentLevelKey while level 3 is the frontier
-AFTER = (4, 4)   # once the win popup has opened
-
-
-def stored_progress(folder):
-    db = sqlite3.connect(os.path.join(folder, "settings.db"))
-    try:
-        check = db.execute("PRAGMA integrity_check").fetchone()[0]
-        if check != "ok":
-            raise SystemExit(f"{folder}: integrity check says {check}")
-        values = dict(db.execute("SELECT key, value FROM prefs"))
-        return values.get("LastLevelKey"), values.get("CurrentLevelKey")
-    finally:
-        db.close()
+from level3_win import AFTER, BEFORE, stored_progress, write_scripts
 
 
 def main():
@@ -37,23 +22,14 @@ def main():
     runs = int(sys.argv[3]) if len(sys.argv) > 3 else 1000
     # CI's two cores trade part of the thousand for time (.ci/run sets it).
     runs = int(os.environ.get("TL_KILL_RUNS", runs))
-    with open(os.path.join(source, "tests/scenarios/levels/lv3_win.json")) as f:
-        win = json.load(f)
     work = tempfile.mkdtemp(prefix="tinderloft-kill-")
     try:
-        # The starting store is made whole by a run of its own, so that every kill lands in
-        # the win and never in the setting-up of the keys.
-        prepare = dict(win, steps=[{"waitFrames": 1}])
-        win["data"] = {"fresh": False}
-        scripts = {}
-        for name, script in (("prepare", prepare), ("win", win)):
-            scripts[name] = os.path.join(work, name + ".json")
-            with open(scripts[name], "w") as f:
-                json.dump(script, f)
+        # Every kill lands in the win and never in the setting-up of the keys.
+        scripts = write_scripts(source, work)
         pristine = os.path.join(work, "pristine")
         subprocess.run([game, "--headless", "--script", scripts["prepare"], "--data-dir",
                         pristine], cwd=source, check=True, stdout=subprocess.DEVNULL)
-        if stored_progress(pristine) != BEFORE:
+        if stored_progress(pristine, check_integrity=True) != BEFORE:
             raise SystemExit(f"the prepared store holds {stored_progress(pristine)}")
 
         # A whole run, uninterrupted, gives the span the kills are spread over.
@@ -63,7 +39,7 @@ def main():
                         os.path.join(work, "whole")], cwd=source, check=True,
                        stdout=subprocess.DEVNULL)
         whole = time.monotonic() - started
-        if stored_progress(os.path.join(work, "whole")) != AFTER:
+        if stored_progress(os.path.join(work, "whole"), check_integrity=True) != AFTER:
             raise SystemExit("a whole run did not store the progress after the win")
         rng = random.Random(20261224)
         seen = {BEFORE: 0, AFTER: 0}
@@ -76,7 +52,7 @@ def main():
             time.sleep(rng.uniform(0, whole * 1.1))
             child.send_signal(signal.SIGKILL)
             child.wait()
-            progress = stored_progress(folder)
+            progress = stored_progress(folder, check_integrity=True)
             if progress not in seen:
                 raise SystemExit(f"run {run}: the store holds {progress}, a mix of "
                                  f"{BEFORE} and {AFTER}")

@@ -5,7 +5,6 @@ and shows at once, and once the lock is released it is in the file.
     python3 tests/app/win_while_store_locked.py GAME SOURCE_DIR
 """
 
-import json
 import os
 import shutil
 import sqlite3
@@ -14,19 +13,10 @@ import sys
 import tempfile
 import time
 
-BEFORE = (3, 3)  # LastLevelKey, CurrentLevelKey while level 3 is the frontier
-AFTER = (4, 4)   # once the win popup has opened
+from level3_win import AFTER, BEFORE, stored_progress, write_scripts
+
 HELD_PAST_KEPT = 2.5  # seconds the lock stays after the game has kept its writes: past 2 s
 WAIT = 60
-
-
-def stored_progress(folder):
-    db = sqlite3.connect(os.path.join(folder, "settings.db"))
-    try:
-        values = dict(db.execute("SELECT key, value FROM prefs"))
-        return values.get("LastLevelKey"), values.get("CurrentLevelKey")
-    finally:
-        db.close()
 
 
 def read(path):
@@ -39,25 +29,15 @@ def read(path):
 
 def main():
     game, source = sys.argv[1], sys.argv[2]
-    with open(os.path.join(source, "tests/scenarios/levels/lv3_win.json")) as f:
-        win = json.load(f)
     work = tempfile.mkdtemp(prefix="tinderloft-locked-")
     try:
-        prepare = dict(win, steps=[{"waitFrames": 1}])
         # The level is won, its progress shows at once; then the run goes on until the file
         # has taken every kept write (the harness releases the lock meanwhile).
-        win["data"] = {"fresh": False}
-        win["allowErrors"] = True  # the one line saying the writes were kept
-        win["steps"] = win["steps"] + [
+        scripts = write_scripts(source, work, [
             {"expect": "keys.LastLevelKey", "equals": AFTER[0]},
             {"expect": "store.keptWrites", "in": [1, 1000]},
             {"expect": "store.keptWrites", "equals": 0, "within": 1200},
-        ]
-        scripts = {}
-        for name, script in (("prepare", prepare), ("win", win)):
-            scripts[name] = os.path.join(work, name + ".json")
-            with open(scripts[name], "w") as f:
-                json.dump(script, f)
+        ], allowErrors=True)  # the one line saying the writes were kept
         folder = os.path.join(work, "data")
         subprocess.run([game, "--headless", "--script", scripts["prepare"], "--data-dir", folder],
                        cwd=source, check=True, stdout=subprocess.DEVNULL)

@@ -18,6 +18,7 @@
 #include "app/modules.h"
 #include "app/scenario_runner.h"
 #include "app/scene_source.h"
+#include "app/service_backends.h"
 #include "app/share_dialog_look.h"
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
@@ -37,7 +38,6 @@
 #include "engine/platform/sdl_link_opener.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/ui/sdl/share_dialog.h"
-#include "services/settings/service_settings.h"
 
 namespace app {
 namespace {
@@ -110,10 +110,7 @@ GameApp::GameApp(AppOptions options, std::ostream* out, std::ostream* failures, 
   }
   eng::Log::Info("content folder " + eng::Resources::Root());
   eng::Prefs::Open(data + "/settings.db");
-  // TL_SERVICES_OFFLINE=1 runs without ads, downloads and push, as the browser page does (its
-  // test compares a frame of both).
-  const char* offline = std::getenv("TL_SERVICES_OFFLINE");
-  SetServicesOnline(!(offline && std::string(offline) == "1"));
+  eng::Services::Install(LocalServices(DesktopServices()));
   // Runs without the window replay to the byte: the services answer on fixed frames and count
   // their timers in game time. The window keeps a phone's real pace.
   eng::SetReplayTiming(!options_.windowed());
@@ -148,6 +145,7 @@ GameApp::~GameApp() {
       std::error_code ignored;
       std::filesystem::remove_all(removeDataAtEnd_, ignored);
     }
+    eng::Services::Install(nullptr);
   }
   if (!options_.script.empty()) {
     eng::Log::RemoveSink(printSink_);

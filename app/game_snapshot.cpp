@@ -8,7 +8,7 @@
 #include "engine/io/prefs.h"
 #include "engine/platform/open_link.h"
 #include "engine/platform/share_sheet.h"
-#include "engine/services/analytics_recorder.h"
+#include "engine/services/analytics.h"
 #include "hand/drag_hand/drag_hand.h"
 #include "services/ads/global_variable.h"
 #include "services/bridge/bridge.h"
@@ -72,8 +72,8 @@ eng::Json ServicesSection(eng::Scene&) {
   Bridge* bridge = Bridge::instance();
   if (!bridge) return nullptr;
   eng::Json section = {{"timerad", GlobalVariable::timerad}};
-  if (const eng::AnalyticsRecorder* recorder = bridge->recorder()) {
-    section["analyticsUnsent"] = recorder->unsentCount();
+  if (const eng::AnalyticsService* analytics = bridge->analyticsService()) {
+    section["analyticsUnsent"] = analytics->unsentCount();
   }
   return section;
 }

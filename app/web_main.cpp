@@ -17,6 +17,7 @@
 #include "app/game_app.h"
 #include "app/probe.h"
 #include "app/scene_source.h"
+#include "app/service_backends.h"
 #include "app/stored_value.h"
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
@@ -31,7 +32,6 @@
 #include "engine/render/sdl/sprite_loader.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
-#include "services/settings/service_settings.h"
 
 namespace {
 
@@ -111,10 +111,7 @@ void StepFrame() {
 void Start() {
   PageRun& run = Run();
   run.game = std::make_unique<app::GameApp>(run.options);
-  // The browser's fetch carries remote configuration, analytics and promotion documents. Push
-  // and the ad network run threads of their own, which the page has not: they stay off.
-  SetServicesOnline(true);
-  SetThreadedServicesOnline(false);
+  eng::Services::Install(app::LocalServices(app::PageServices()));
   double cssWidth = 0;
   double cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);

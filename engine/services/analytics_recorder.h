@@ -58,7 +58,7 @@ struct AnalyticsRecorderDef {
   double maxRetrySeconds = 60;
 };
 
-class AnalyticsRecorder final : public AnalyticsClient, public AttributionClient {
+class AnalyticsRecorder final : public AnalyticsService {
  public:
   /// Reads the file and its ".sent" companion to find where the last run stopped. Lines that
   /// cannot be read (a run killed mid-write) are skipped with one information line, undelivered
@@ -73,12 +73,12 @@ class AnalyticsRecorder final : public AnalyticsClient, public AttributionClient
   /// Called every frame with the services' clock in seconds (ServiceSeconds of
   /// engine/core/replay_timing.h): takes the endpoint's answers and starts the next send when
   /// one is due.
-  void Update(double nowSeconds);
+  void Update(double nowSeconds) override;
 
   /// Records the token unless it is the one recorded last (also in an earlier run).
   void SetPushDeviceToken(const std::string& token) override;
   /// Lines the endpoint has not acknowledged yet.
-  size_t unsentCount() const { return unsent_.size(); }
+  size_t unsentCount() const override { return unsent_.size(); }
   /// Whether a batch is on its way.
   bool sending() const { return inFlight_ > 0; }
 

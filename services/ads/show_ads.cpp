@@ -4,13 +4,13 @@
 #include <cmath>
 #include <utility>
 
-#include "engine/ads/ad_screen.h"
 #include "engine/ads/local_ad_network.h"
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/services/analytics.h"
+#include "engine/services/service_backends.h"
 #include "engine/time/routines.h"
 #include "services/ads/global_variable.h"
 #include "services/bridge/bridge.h"
@@ -67,16 +67,13 @@ void ShowAds::Awake() {
 
 void ShowAds::Start() {
   if (!registered_) return;
-  if (networkFactory) {
-    network_ = networkFactory(*this);
-  } else if (ThreadedServicesOnline()) {
+  if (const auto& makeNetwork = eng::Services::Installed().adNetwork) {
     eng::LocalAdNetworkDef def;
     def.fillRate = adFillRate;
     def.loadDelaySeconds = adLoadDelay;
     def.failureReason = adFailureReason;
     def.videoFile = eng::Resources::FileFor(adVideo, ".mp4");
-    presenter_ = std::make_unique<eng::ScreenAdPresenter>();
-    network_ = std::make_unique<eng::LocalAdNetwork>(def, *presenter_);
+    network_ = makeNetwork(def);
   }
   if (!network_) return;
   network_->SetCallbacks(MainThreadCallbacks());

@@ -10,7 +10,6 @@
 // they run at the next drain, never inside the caller's call. The game reaches it through the
 // bridge (AdScheduler) only.
 
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,18 +19,8 @@
 #include "engine/scene/component.h"
 #include "services/bridge/ad_scheduler.h"
 
-namespace eng {
-class ScreenAdPresenter;
-}
-
 class ShowAds : public eng::Component, public AdScheduler {
  public:
-  /// Makes the network ShowAds starts; tests install a fake one. Empty: the local ad network
-  /// with the settings below, its ads drawn on the game's screen, once the services are online
-  /// (ThreadedServicesOnline); scenes of other tests get no ads at all.
-  using NetworkFactory = std::function<std::unique_ptr<eng::AdNetwork>(const ShowAds&)>;
-  static inline NetworkFactory networkFactory;
-
   ShowAds();
   ~ShowAds() override;
 
@@ -51,7 +40,8 @@ class ShowAds : public eng::Component, public AdScheduler {
   /// The success event of the latest rewarded request; kept after it fires.
   std::shared_ptr<SuccessEvent> onSuccessEvent;
 
-  /// The local ad network's behaviour, set on the component.
+  /// The ad network's behaviour, set on the component: the installed network is made with it
+  /// (the local one follows it; eng::Services).
   float adFillRate = 1;                     ///< share of loads that fill, 0..1
   float adLoadDelay = 0.5f;                 ///< seconds from a load to its answer
   std::string adFailureReason = "No fill";  ///< what a load that does not fill reports
@@ -102,6 +92,5 @@ class ShowAds : public eng::Component, public AdScheduler {
   static inline ShowAds* mInstance = nullptr;
   bool registered_ = false;
   // Declared after the queue: the network's thread is joined before the queue goes.
-  std::unique_ptr<eng::ScreenAdPresenter> presenter_;
   std::unique_ptr<eng::AdNetwork> network_;
 };

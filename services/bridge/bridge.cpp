@@ -10,6 +10,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "engine/services/analytics_recorder.h"
+#include "engine/services/service_backends.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
@@ -37,16 +38,17 @@ void Bridge::Awake() {
   }
   mInstance = this;
   settings_ = CurrentServiceSettings();
-  if (!ServicesOnline()) return;
+  const auto& makeAnalytics = eng::Services::Installed().analytics;
+  if (!makeAnalytics) return;
   eng::AnalyticsRecorderDef def;
   def.file = AnalyticsFile();
   def.endpoint = settings_.analyticsAddress;
-  recorder_ = std::make_unique<eng::AnalyticsRecorder>(def);
+  analytics_ = makeAnalytics(def);
 }
 
 void Bridge::Update() {
   ExecuteOnMainThread.Drain();
-  if (recorder_) recorder_->Update(eng::ServiceSeconds(scene().clock().unscaledTime));
+  if (analytics_) analytics_->Update(eng::ServiceSeconds(scene().clock().unscaledTime));
 }
 
 void Bridge::Reflect(eng::Fields<Bridge>& f) {
@@ -64,11 +66,11 @@ void Bridge::OnDestroy() {
 }
 
 eng::AnalyticsClient* Bridge::analytics() const {
-  return recorder_.get();
+  return analytics_.get();
 }
 
 eng::AttributionClient* Bridge::attribution() const {
-  return recorder_.get();
+  return analytics_.get();
 }
 
 std::string Bridge::AnalyticsFile() {
@@ -86,10 +88,10 @@ void Bridge::SendEventLoadLevel(int lv) {
   // The line marks the start in the log at once; the reports go out at the next drain.
   eng::Log::Info("LevelLoaded_" + level);
   ExecuteOnMainThread.Enqueue([this, lv, level] {
-    if (!recorder_) return;
-    recorder_->LogEvent("LevelLoaded_" + level);
-    recorder_->SetUserProperty("LevelLoaded", "lvl_" + level);
-    if (lv == 10) recorder_->TrackEvent(settings_.level10EventToken);
+    if (!analytics_) return;
+    analytics_->LogEvent("LevelLoaded_" + level);
+    analytics_->SetUserProperty("LevelLoaded", "lvl_" + level);
+    if (lv == 10) analytics_->TrackEvent(settings_.level10EventToken);
   });
 }
 
@@ -169,7 +171,6 @@ void Bridge::HideCrossAds() {
 }
 
 bool Bridge::isAvailableVideoAds() {
-  if (videoAvailableForTests) return true;
   const AdScheduler* ads = AdScheduler::Instance();
   return ads && ads->IsRewardedVideoReady();
 }

@@ -17,9 +17,8 @@
 #include "services/settings/service_settings.h"
 
 namespace eng {
-class AnalyticsRecorder;
 class RectTransform;
-}  // namespace eng
+}
 
 class Bridge : public eng::Component, public eng::LiveInstances<Bridge> {
  public:
@@ -55,16 +54,12 @@ class Bridge : public eng::Component, public eng::LiveInstances<Bridge> {
   void ShowCrossAds(eng::RectTransform* container, float delayShow);
   void HideCrossAds();
   /// Whether a rewarded video is ready to show: the ad scheduler's answer (no scheduler, no
-  /// video), or videoAvailableForTests.
+  /// video).
   bool isAvailableVideoAds();
   /// Writes "ReloadVideo"; the ad scheduler reloads rewarded videos by itself.
   void ReloadVideo();
   void OnAdsOpen();
   void OnAdsClose();
-
-  /// Test seam for screens that ask whether a video is ready without an ad scheduler in the
-  /// scene. The game never sets it.
-  bool videoAvailableForTests = false;
 
   /// Outside links (addresses from the service settings), through the open-link service: the
   /// game's store page, then the maker's pages. A link that is not set writes one line.
@@ -79,12 +74,12 @@ class Bridge : public eng::Component, public eng::LiveInstances<Bridge> {
   const OutsideLinks& links() const { return settings_.links; }
 
   /// The analytics client (the ad revenue event of the ad scheduler goes here too); null
-  /// before creation.
+  /// before creation and in runs without analytics.
   eng::AnalyticsClient* analytics() const;
-  /// The attribution client (the push device token goes here); null before creation.
+  /// The attribution client (the push device token goes here); null when analytics() is.
   eng::AttributionClient* attribution() const;
-  /// The recorder behind both, for the tests and the scenario snapshot.
-  eng::AnalyticsRecorder* recorder() const { return recorder_.get(); }
+  /// The service behind both, for the scenario snapshot; null when analytics() is.
+  eng::AnalyticsService* analyticsService() const { return analytics_.get(); }
 
   /// The level number as the reports write it: "07", "10", "270".
   static std::string LevelText(int lv);
@@ -106,5 +101,5 @@ class Bridge : public eng::Component, public eng::LiveInstances<Bridge> {
 
   static inline Bridge* mInstance = nullptr;
   ServiceSettings settings_;
-  std::unique_ptr<eng::AnalyticsRecorder> recorder_;
+  std::unique_ptr<eng::AnalyticsService> analytics_;
 };

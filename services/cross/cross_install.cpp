@@ -23,10 +23,10 @@
 #include "engine/render/camera.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
+#include "engine/services/service_backends.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
-#include "services/settings/service_settings.h"
 
 namespace {
 
@@ -191,8 +191,7 @@ void CrossInstall::Awake() {
   registered_ = true;
   CrossPromotion::Register(this);
   MoveEarlierVideos();
-  // Scenes of other tests stay off the network.
-  if (ServicesOnline()) http_ = std::make_unique<eng::HttpClient>();
+  if (const auto& makeDownloads = eng::Services::Installed().downloads) http_ = makeDownloads();
 }
 
 void CrossInstall::OnDestroy() {

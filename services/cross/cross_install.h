@@ -8,10 +8,11 @@
 //
 // The videos are files the game can fetch again, so they live in the cache folder
 // (CacheFolder), one per listed ID; files of IDs a new document no longer lists are removed.
-// Downloads run one after the other through the HTTP client into a temporary file that is
-// renamed into place only when the whole body has arrived with a success status: a failed
-// download (an error status, a cut connection, a full disk) leaves no file and writes one line,
-// and is tried again at the next document. A video larger than 32 MiB, or one the player
+// Downloads run one after the other through the web client the run installs for them (a run
+// without one downloads nothing; eng::Services), each into a temporary file that is renamed
+// into place only when the whole body has arrived with a success status: a failed download
+// (an error status, a cut connection, a full disk) leaves no file and writes one line, and is
+// tried again at the next document. A video larger than 32 MiB, or one the player
 // cannot play (broken, pictures too large or too many a second), is refused: its file goes and
 // "cache{ID}.refused" keeps its address, so it is not fetched again until the document gives
 // that entry another video. No download starts that would leave less than 64 MiB free.

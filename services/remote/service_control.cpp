@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <ctime>
-#include <utility>
 
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
@@ -11,6 +10,7 @@
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/scene/scene.h"
+#include "engine/services/service_backends.h"
 #include "services/ads/global_variable.h"
 #include "services/bridge/bridge.h"
 #include "services/bridge/cross_promotion.h"
@@ -51,27 +51,22 @@ void ServiceControl::Awake() {
   }
   mInstance = this;
   const ServiceSettings& settings = CurrentServiceSettings();
-  eng::HttpRemoteConfigDef def;
-  def.address = settings.remoteConfigAddress;
-  def.timeoutSeconds = settings.remoteConfigTimeoutSeconds;
-  remoteConfig_ = std::make_unique<eng::HttpRemoteConfig>(def);
+  const eng::ServiceBackends& backends = eng::Services::Installed();
+  if (backends.remoteConfig) {
+    eng::HttpRemoteConfigDef def;
+    def.address = settings.remoteConfigAddress;
+    def.timeoutSeconds = settings.remoteConfigTimeoutSeconds;
+    remoteConfig_ = backends.remoteConfig(def);
+  }
   topic = settings.pushTopic;
-  if (ThreadedServicesOnline()) {
+  if (backends.push) {
     eng::LocalPushClientDef push;
     if (!settings.pushSocket.empty()) {
       push.socketPath = eng::Folders::Persistent() + "/" + settings.pushSocket;
     }
     push.storedToken = eng::Prefs::GetString(kPushTokenKey);
-    push_ = std::make_unique<eng::LocalPushClient>(push);
+    push_ = backends.push(push);
   }
-}
-
-void ServiceControl::UsePush(std::unique_ptr<eng::PushClient> client) {
-  push_ = std::move(client);
-}
-
-void ServiceControl::UseRemoteConfig(std::unique_ptr<eng::RemoteConfigClient> client) {
-  remoteConfig_ = std::move(client);
 }
 
 void ServiceControl::Start() {

@@ -45,13 +45,10 @@ class ServiceControl : public eng::Component {
   /// non-empty text keeps the interval, with one line.
   static void ApplyAdDuration(const std::string& text);
 
-  /// The remote configuration client; replaceable before Start (tests).
+  /// The remote configuration client; null in runs without remote configuration.
   eng::RemoteConfigClient* remoteConfig() const { return remoteConfig_.get(); }
-  void UseRemoteConfig(std::unique_ptr<eng::RemoteConfigClient> client);
-  /// The push client, null while push messaging is off for the run (tests' scenes without a
-  /// folder of their own); replaceable before Start.
+  /// The push client; null in runs without push messaging.
   eng::PushClient* push() const { return push_.get(); }
-  void UsePush(std::unique_ptr<eng::PushClient> client);
 
   /// The settings key the registration token is kept under between runs.
   static constexpr const char* kPushTokenKey = "PushRegistrationTokenKey";

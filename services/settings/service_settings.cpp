@@ -97,16 +97,6 @@ CachedSettings& Cached() {
   return cached;
 }
 
-bool& Online() {
-  static bool online = false;
-  return online;
-}
-
-bool& ThreadedOnline() {
-  static bool online = false;
-  return online;
-}
-
 }  // namespace
 
 std::vector<std::string> ServiceSettings::Identifiers() const {
@@ -169,21 +159,4 @@ const ServiceSettings& CurrentServiceSettings() {
 
 void ReloadServiceSettings() {
   Cached().settings.reset();
-}
-
-void SetServicesOnline(bool online) {
-  Online() = online;
-  ThreadedOnline() = online;
-}
-
-bool ServicesOnline() {
-  return Online();
-}
-
-void SetThreadedServicesOnline(bool online) {
-  ThreadedOnline() = online;
-}
-
-bool ThreadedServicesOnline() {
-  return Online() && ThreadedOnline();
 }

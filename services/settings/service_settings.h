@@ -63,14 +63,3 @@ const ServiceSettings& CurrentServiceSettings();
 /// Reads the settings again on the next CurrentServiceSettings (they are read again by
 /// themselves when the content or the persistent folder changes).
 void ReloadServiceSettings();
-
-/// Whether this run keeps analytics and listens for push messages in the persistent folder. The
-/// game turns it on at start; scenes built by unit tests leave it off, so that they never write
-/// into the player's folder (tests of the services turn it on over a folder of their own).
-void SetServicesOnline(bool online);
-bool ServicesOnline();
-/// Whether, while the services are online, those that run threads of their own (push messaging
-/// and the ad network) are on too. SetServicesOnline sets it with the rest; a browser page,
-/// which has no threads, turns it off after.
-void SetThreadedServicesOnline(bool online);
-bool ThreadedServicesOnline();

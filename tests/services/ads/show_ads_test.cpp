@@ -12,6 +12,8 @@
 #include <thread>
 #include <vector>
 
+#include "app/service_backends.h"
+#include "engine/ads/local_ad_network.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
@@ -116,19 +118,28 @@ class ShowAdsTest : public ::testing::Test {
     ReloadServiceSettings();
     ASSERT_TRUE(eng::Prefs::Open(folder_.File("settings.db")));
     eng::Folders::Configure(folder_.path());
-    ShowAds::networkFactory = [this](const ShowAds&) {
+    // The local clients, but for the ad network: the test's own.
+    auto backends = std::make_shared<eng::ServiceBackends>(*app::LocalServices());
+    backends->adNetwork = [this](const eng::LocalAdNetworkDef& def) {
+      madeWith_ = def;
       auto network = std::make_unique<FakeNetwork>();
       network_ = network.get();
       return network;
     };
+    eng::Services::Install(std::move(backends));
     ads_ = scene_.CreateObject("ShowAds")->AddComponent<ShowAds>();
+    // How the network behaves, as content sets it.
+    ads_->adFillRate = 0.25f;
+    ads_->adLoadDelay = 3;
+    ads_->adFailureReason = "Out of stock";
+    ads_->adVideo = "video/other";
     scene_.Frame(0);  // start at game-clock time 0
     ASSERT_TRUE(network_);
     network_->clock = &scene_.clock();
   }
   void TearDown() override {
     scene_.Clear();
-    ShowAds::networkFactory = nullptr;
+    eng::Services::Install(nullptr);
     GlobalVariable::timerad = 15;
     eng::Prefs::Close();
     eng::Folders::Configure("");
@@ -176,10 +187,16 @@ class ShowAdsTest : public ::testing::Test {
   eng::Scene scene_;
   ShowAds* ads_ = nullptr;
   FakeNetwork* network_ = nullptr;
+  eng::LocalAdNetworkDef madeWith_;
   std::thread::id mainThread_ = std::this_thread::get_id();
 };
 
-TEST_F(ShowAdsTest, StartsTheNetworkWithItsKeyAndSetsUpTheThreeUnitsOnceStarted) {
+TEST_F(ShowAdsTest, StartsTheInstalledNetworkWithItsKeyAndSetsUpTheThreeUnitsOnceStarted) {
+  EXPECT_FLOAT_EQ(madeWith_.fillRate, 0.25f);
+  EXPECT_FLOAT_EQ(madeWith_.loadDelaySeconds, 3);
+  EXPECT_EQ(madeWith_.failureReason, "Out of stock");
+  EXPECT_EQ(madeWith_.videoFile, eng::Resources::FileFor("video/other", ".mp4"));
+  EXPECT_EQ(ads_->network(), network_);
   EXPECT_TRUE(network_->initialized);
   EXPECT_EQ(network_->sdkKey, "key");
   EXPECT_TRUE(network_->loads.empty());
@@ -345,9 +362,7 @@ TEST_F(ShowAdsTest, NoVideoShownPaysNothing) {
 namespace {
 
 TEST_F(ShowAdsTest, EveryPaidImpressionGoesToAnalyticsWithItsSixParameters) {
-  SetServicesOnline(true);
   Bridge* bridge = scene_.CreateObject("Bridge")->AddComponent<Bridge>();
-  SetServicesOnline(false);
   scene_.Frame(kFrame);
   network_->Revenue({"Tinderloft Local", kRewarded, "REWARDED", 0.012});
   network_->Revenue({"Tinderloft Local", kBanner, "BANNER", 0.0006});

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/service_backends.h"
 #include "engine/io/folders.h"
 #include "engine/io/resources.h"
 #include "engine/io/temp_folder.h"
@@ -21,29 +22,13 @@
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
-#include "services/bridge/ad_scheduler.h"
 #include "tests/engine/io/log_capture.h"
+#include "tests/services/bridge/fake_ad_scheduler.h"
 
 namespace {
 
 using Json = nlohmann::json;
 constexpr float kFrame = 1.0f / 60;
-
-// Stands in for ShowAds: keeps the last success event; the test plays the video's close.
-class FakeAds final : public AdScheduler {
- public:
-  void ShowInterstitial() override { ++interstitials; }
-  void ShowAd(std::shared_ptr<SuccessEvent> onSuccessEvent) override {
-    lastEvent = std::move(onSuccessEvent);
-  }
-  void showBanner() override {}
-  void hideBanner() override {}
-  bool IsRewardedVideoReady() const override { return ready; }
-
-  int interstitials = 0;
-  bool ready = false;
-  std::shared_ptr<SuccessEvent> lastEvent;
-};
 
 class BridgeTest : public ::testing::Test {
  protected:
@@ -52,14 +37,13 @@ class BridgeTest : public ::testing::Test {
     eng::Resources::SetRoot(content.path());
     std::ofstream(content.File("services.json")) << R"({"level10EventToken": "k7x2qa"})";
     eng::Folders::Configure(data.path());
-    SetServicesOnline(true);
+    eng::Services::Install(app::LocalServices());
     bridge = scene.CreateObject("Bridge")->AddComponent<Bridge>();
   }
   void TearDown() override {
-    AdScheduler::Unregister(&ads);
     eng::Resources::SetRoot(savedRoot);
     eng::Folders::Configure("");
-    SetServicesOnline(false);
+    eng::Services::Install(nullptr);
   }
   std::vector<Json> Records() {
     std::ifstream in(Bridge::AnalyticsFile());
@@ -87,7 +71,7 @@ class BridgeTest : public ::testing::Test {
   LogCapture log;
   eng::Scene scene;
   Bridge* bridge = nullptr;
-  FakeAds ads;
+  FakeAdScheduler ads;
 };
 
 TEST_F(BridgeTest, LevelLoadsReachAnalyticsAtTheNextDrain) {

@@ -11,6 +11,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/service_backends.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
@@ -26,7 +27,6 @@
 #include "engine/ui/register_ui_components.h"
 #include "engine/video/av/av_video_decoder.h"
 #include "services/register_services.h"
-#include "services/settings/service_settings.h"
 #include "tests/engine/io/log_capture.h"
 #include "tests/engine/net/loopback_server.h"
 
@@ -58,6 +58,7 @@ class CrossInstallTest : public ::testing::Test {
     eng::Folders::Configure(data_.path());
     ASSERT_TRUE(eng::Prefs::Open(data_.File("settings.db")));
     eng::OpenLink::Install(nullptr);
+    eng::Services::Install(app::LocalServices());
     eng::NetworkReachability::SetForTests(true);
 
     video7_ = ReadAll("content/video/promo_rivets.mp4");
@@ -122,9 +123,7 @@ class CrossInstallTest : public ::testing::Test {
 
   /// A manager as at the start of a run.
   void Launch() {
-    SetServicesOnline(true);
     manager_ = scene_.CreateObject("CrossInstall")->AddComponent<CrossInstall>();
-    SetServicesOnline(false);
     scene_.Frame(kFrame);
     // Pictures as fast as the game clock asks, however busy the machine.
     manager_->videoPlayer->pictureWaitSeconds = 5;
@@ -144,6 +143,7 @@ class CrossInstallTest : public ::testing::Test {
     eng::Folders::Configure("");
     eng::NetworkReachability::SetForTests(std::nullopt);
     eng::VideoDecoders::Install(nullptr);
+    eng::Services::Install(nullptr);
   }
 
   void Run(float seconds) {

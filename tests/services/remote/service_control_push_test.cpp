@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/service_backends.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
 #include "engine/io/resources.h"
@@ -25,7 +26,6 @@
 #include "engine/scene/scene.h"
 #include "services/bridge/bridge.h"
 #include "services/remote/service_control.h"
-#include "services/settings/service_settings.h"
 #include "tests/engine/io/log_capture.h"
 
 namespace {
@@ -52,11 +52,11 @@ class ServiceControlPushTest : public ::testing::Test {
     eng::Resources::SetRoot(content_.path());
     eng::Folders::Configure(data_.path());
     ASSERT_TRUE(eng::Prefs::Open(data_.File("settings.db")));
-    SetServicesOnline(true);
+    eng::Services::Install(app::LocalServices());
   }
   void TearDown() override {
     scene_.reset();
-    SetServicesOnline(false);
+    eng::Services::Install(nullptr);
     eng::Prefs::Close();
     eng::Resources::SetRoot(savedRoot_);
     eng::Folders::Configure("");

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/service_backends.h"
 #include "engine/io/folders.h"
 #include "engine/io/resources.h"
 #include "engine/io/temp_folder.h"
@@ -61,8 +62,13 @@ class ServiceControlTest : public ::testing::Test {
     eng::Resources::SetRoot(content_.path());
     eng::Folders::Configure(data_.path());
     CrossPromotion::Register(&cross_);
+    app::ServiceChoice remoteConfigOnly;
+    remoteConfigOnly.analytics = remoteConfigOnly.downloads = false;
+    remoteConfigOnly.push = remoteConfigOnly.ads = false;
+    eng::Services::Install(app::LocalServices(remoteConfigOnly));
   }
   void TearDown() override {
+    eng::Services::Install(nullptr);
     CrossPromotion::Unregister(&cross_);
     eng::Resources::SetRoot(savedRoot_);
     eng::Folders::Configure("");

@@ -47,7 +47,7 @@ TEST_F(LoadingAdsPopupTest, WithoutAVideoItChecksFiveTimesThenShowsTheNoVideoVie
 TEST_F(LoadingAdsPopupTest, AVideoThatTurnsUpAtTheThirdCheckClosesItAQuarterSecondLater) {
   loadingPopup->OnOpen();
   RunUntilChecks(2);
-  bridge->videoAvailableForTests = true;
+  ads.ready = true;
   const int64_t third = RunUntilChecks(3);
   int64_t hiddenAt = -1;
   for (int i = 0; i < 60 && hiddenAt < 0; ++i) {
@@ -61,7 +61,7 @@ TEST_F(LoadingAdsPopupTest, AVideoThatTurnsUpAtTheThirdCheckClosesItAQuarterSeco
 }
 
 TEST_F(LoadingAdsPopupTest, ItNeverOpensWhileAVideoIsReady) {
-  bridge->videoAvailableForTests = true;
+  ads.ready = true;
   loadingPopup->OnOpen();
   Run(0.5f);
   EXPECT_FALSE(Shown(loadingPopup));
@@ -100,7 +100,7 @@ TEST_F(LoadingAdsPopupTest, AWaitedVideoIsAskedForOnceItTurnsUpAndNotWhenTheWait
   ui->loadingAdsPopup = loadingPopup;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    bridge->videoAvailableForTests = false;
+    ads.ready = false;
     const int before = Lines("ShowReward");
     int paid = 0;
     AskForRewardedVideo([&paid] { ++paid; });
@@ -110,7 +110,7 @@ TEST_F(LoadingAdsPopupTest, AWaitedVideoIsAskedForOnceItTurnsUpAndNotWhenTheWait
     if (c.playerCloses) loadingPopup->OnClose();
     if (c.videoAtCheck) {
       RunUntilChecks(c.videoAtCheck - 1);
-      bridge->videoAvailableForTests = true;
+      ads.ready = true;
     }
     Run(6);
     EXPECT_EQ(Lines("ShowReward") - before, c.askedFor);

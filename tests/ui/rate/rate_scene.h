@@ -1,7 +1,8 @@
 #pragma once
 // The objects the rate and video-check popups reach: a game controller for the level in play,
-// the screen controller with its dimming panel, the bridge, the rate controller and both
-// popups (hidden, as in the main scene). Settings and resources live in a temporary folder.
+// the screen controller with its dimming panel, the bridge with an ad scheduler the test
+// drives, the rate controller and both popups (hidden, as in the main scene). Settings and
+// resources live in a temporary folder.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "engine/ui/ui_image.h"
 #include "services/bridge/bridge.h"
 #include "tests/engine/io/log_capture.h"
+#include "tests/services/bridge/fake_ad_scheduler.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/rate/loading_ads_popup.h"
 #include "ui/rate/rate_controller.h"
@@ -38,6 +40,7 @@ class RateSceneTest : public ::testing::Test {
     ui->panelPopup = scene.CreateObject("PanelPopup", nullptr, false)->AddComponent<eng::UiImage>();
     ui->panelPopup->color = {0, 0, 0, 0};
     bridge = scene.CreateObject("Bridge")->AddComponent<Bridge>();
+    AdScheduler::Register(&ads);
 
     rate = scene.CreateObject("RateController")->AddComponent<RateController>();
     eng::GameObject* popup = scene.CreateObject("RatePopup", nullptr, false);
@@ -72,6 +75,8 @@ class RateSceneTest : public ::testing::Test {
   GameController* game = nullptr;
   UIController* ui = nullptr;
   Bridge* bridge = nullptr;
+  /// The ad scheduler the bridge asks whether a video is ready.
+  FakeAdScheduler ads;
   RateController* rate = nullptr;
   RatePopup* ratePopup = nullptr;
   LoadingAdsPopup* loadingPopup = nullptr;

@@ -8,7 +8,6 @@
 #include "audio/sound_manager/sound_manager.h"
 #include "core/delay/task_util.h"
 #include "core/level/level_content.h"
-#include "core/settings/level_progress.h"
 #include "core/settings/section_settings.h"
 #include "core/special/special_game_controller.h"
 #include "engine/core/log.h"
@@ -97,7 +96,7 @@ void GameController::LoadLevel(int id) {
         if (button) button->SetEnabled(true);
       }
     }
-    ui->currentState = State::Play;
+    ui->SetState(State::Play);
     if (ui->hintObj) ui->hintObj->SetActive(true);
   }
 
@@ -130,7 +129,7 @@ void GameController::LoadLevel(int id) {
   currentLevelID = id;
   playBeforeLastLevel = id + 1 == SectionSettings::TotalLevel;
 
-  if (ui && ui->levelProgress) ui->levelProgress->OpenAtGame();
+  if (ui && ui->levelProgress) ui->levelProgress->OpenAtGame(currentLevelID);
 
   if (currentLevelID <= kLastLevelWithFreeHint) {
     if (ui && ui->hintObj) ui->hintObj->SetActive(false);
@@ -174,11 +173,23 @@ void GameController::RePlayOnLose() {
   LoadLevel(currentLevelID);
 }
 
+ProgressAfterWin GameController::AdvanceAfterWin() {
+  ProgressAfterWin after = AdvanceProgressAfterWin(currentLevelID);
+  currentLevelID = after.currentLevel;
+  return after;
+}
+
+void GameController::RestartFromFirstLevel() {
+  currentLevelID = 1;
+  DestroyLevel();
+  SectionSettings::SetCurrentLevel(1);
+}
+
 void GameController::DoWin() {
   if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
   UIController* ui = UIController::instance;
   if (ui) {
-    ui->currentState = State::None;
+    ui->SetState(State::None);
     if (ui->hintObj) ui->hintObj->SetActive(false);
     if (ui->levelProgress) ui->levelProgress->SetOrderAtWin();
   }
@@ -190,7 +201,7 @@ void GameController::DoLose() {
   if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
   UIController* ui = UIController::instance;
   if (ui) {
-    ui->currentState = State::None;
+    ui->SetState(State::None);
     if (ui->hintObj) ui->hintObj->SetActive(false);
   }
   if (currentLevel) currentLevel->Lose([this] { OpenPopupLater(false); });

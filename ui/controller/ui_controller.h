@@ -4,8 +4,9 @@
 // first screen at start and owns the shared transitions: the screen-change fade, the dimming
 // panel behind small popups and the white strip under the banner.
 //
-// The screens are only declared here: their libraries read instance and currentState through
-// this header alone (it links them, to reflect their fields).
+// The screens are only declared here: their libraries read instance and the screen state through
+// this header alone (it links them, to reflect their fields). The screen state has one writer,
+// SetState: whoever starts or ends play asks the controller instead of writing it.
 
 #include "core/delay/callback.h"
 #include "engine/prefab/component_registry.h"
@@ -53,7 +54,9 @@ class UIController : public eng::Component {
   static constexpr float kPanelAlpha = 0.74509805f;
 
   /// Whether a level is being played.
-  State currentState = State::None;
+  State CurrentState() const { return currentState; }
+  /// The one way the screen state changes.
+  void SetState(State state) { currentState = state; }
   /// The home screen.
   eng::Ref<Home> home;
   /// The level list.
@@ -129,6 +132,7 @@ class UIController : public eng::Component {
  private:
   void ChooseFirstScreen();
 
+  State currentState = State::None;
   /// Screen-change fades still covering the screen: their change has not happened yet.
   int screenChangesCovering_ = 0;
   void StartPanelFadeIn(float time);

@@ -41,7 +41,7 @@ void Home::ShowCrossAdsLater(float delay) {
 void Home::OnOpen() {
   gameObject()->SetActive(true);
   UpdateSoundState();
-  if (UIController* ui = UIController::instance) ui->currentState = State::None;
+  if (UIController* ui = UIController::instance) ui->SetState(State::None);
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
   }
@@ -131,7 +131,6 @@ void Home::OnClickBtnPlay() {
 void Home::StartPlaying(UIController& screens) {
   OnClose();
   if (screens.gamePlay) screens.gamePlay->gameObject()->SetActive(true);
-  screens.currentState = State::Play;
   if (GameController* game = GameController::instance) game->LoadLevel(game->currentLevelID);
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayBackgroundSound(sound->listMusicGamePlay, true);

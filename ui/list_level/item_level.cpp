@@ -115,7 +115,6 @@ void ItemLevel::OnLevelButtonClick() {
       music->PlayBackgroundSound(music->listMusicGamePlay, true);
     }
     if (screens->gamePlay) screens->gamePlay->gameObject()->SetActive(true);
-    screens->currentState = State::Play;
     GameController* game = GameController::instance;
     // The level in play before the chosen one loads decides whether an ad may show.
     if (game && game->currentLevelID > GameController::kLastLevelWithoutAds) {

@@ -120,7 +120,7 @@ void ListLevel::OnOpen(bool scrollToLast) {
   if (!isInit && HasItsParts()) Build();
   if (crossAdsSelectLevel) crossAdsSelectLevel->ShowCrossAds();
   OnChangeValue();
-  if (UIController* ui = UIController::instance) ui->currentState = State::None;
+  if (UIController* ui = UIController::instance) ui->SetState(State::None);
   // The positions the centring reads must be this frame's.
   eng::UiSystem::ForceUpdateCanvases(scene());
 

@@ -91,7 +91,6 @@ void LosePopup::GoOnAfterSkip() {
   game->LoadLevel(game->currentLevelID);
   OfferInterstitial(InterstitialPosition::NextButtonClick);
   if (ui->gamePlay) ui->gamePlay->gameObject()->SetActive(true);
-  ui->currentState = State::Play;
 }
 
 void LosePopup::OnClickReplayLevel() {
@@ -100,7 +99,6 @@ void LosePopup::OnClickReplayLevel() {
     game.LoadLevel(game.currentLevelID);
     OfferInterstitial(InterstitialPosition::NextButtonClick);
     if (screens.gamePlay) screens.gamePlay->gameObject()->SetActive(true);
-    screens.currentState = State::Play;
   });
 }
 

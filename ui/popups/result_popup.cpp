@@ -2,7 +2,6 @@
 
 #include "core/delay/task_util.h"
 #include "core/level/game_controller.h"
-#include "core/settings/level_progress.h"
 #include "core/settings/section_settings.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween_component.h"
@@ -120,8 +119,7 @@ void ResultPopup::ResetContent() {
 void ResultPopup::AdvanceProgress() {
   GameController* game = GameController::instance;
   if (!game) return;
-  ProgressAfterWin after = AdvanceProgressAfterWin(game->currentLevelID);
-  game->currentLevelID = after.currentLevel;
+  ProgressAfterWin after = game->AdvanceAfterWin();
   UIController* ui = UIController::instance;
   if (ui && ui->listLevel) {
     for (int level : after.LevelsToRefresh()) ui->listLevel->UpdateCurrentLevel(level);
@@ -136,11 +134,9 @@ bool ResultPopup::PastTheLastLevel() {
 void ResultPopup::OpenListAtItsEnd() {
   GameController* game = GameController::instance;
   if (!game) return;
-  game->currentLevelID = 1;
-  game->DestroyLevel();
+  game->RestartFromFirstLevel();
   UIController* ui = UIController::instance;
   if (ui && ui->levelProgress) ui->levelProgress->OnClose();
-  SectionSettings::SetCurrentLevel(1);
   if (ui && ui->listLevel) ui->listLevel->OnOpen(true);
   if (ui && ui->endingCard) ui->endingCard->OnOpen();
 }

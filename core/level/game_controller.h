@@ -1,7 +1,8 @@
 #pragma once
 // GameController: the one owner of the level in play. It loads a level template by number,
 // keeps a hidden second copy of it for the share picture, destroys both when the player leaves,
-// and turns the hand's verdict into the win or lose sequence that ends in a popup.
+// and turns the hand's verdict into the win or lose sequence that ends in a popup. It tells the
+// screens through LevelScreens (core/level/level_screens.h): the screens sit above core.
 
 #include <memory>
 #include <string>

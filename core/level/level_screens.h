@@ -4,6 +4,8 @@
 // (UIController) installs while it is the registered one. Without screens (tools, tests of the
 // level alone) a level loads, plays and ends unseen.
 
+#include "engine/core/check.h"
+
 class LevelScreens {
  public:
   virtual ~LevelScreens() = default;
@@ -25,7 +27,11 @@ class LevelScreens {
   /// The installed screens; null while there are none.
   static LevelScreens* Installed() { return installed_; }
   /// Sets the screens (null takes them away).
-  static void Install(LevelScreens* screens) { installed_ = screens; }
+  static void Install(LevelScreens* screens) {
+    // One controller at a time: a second one is never registered.
+    ENG_ASSERT(!screens || !installed_);
+    installed_ = screens;
+  }
 
  private:
   static inline LevelScreens* installed_ = nullptr;

@@ -8,6 +8,7 @@
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
 #include "core/level/trap_game.h"
+#include "engine/core/check.h"
 #include "engine/scene/scene.h"
 #include "engine/time/waits.h"
 #include "engine/tween/tweens.h"
@@ -37,7 +38,7 @@ void SetScreenStateNone() {
 
 void RequestOutcome(bool win) {
   GameController* controller = GameController::instance;
-  if (!controller) return;
+  ENG_GUARD(controller);
   if (win) {
     controller->DoWin();
   } else {

@@ -3,6 +3,8 @@
 // The services sit below the screens, so the bridge and the ad scheduler reach the strip through
 // this interface, which the screens' controller installs while it is the registered one.
 
+#include "engine/core/check.h"
+
 class BannerStrip {
  public:
   virtual ~BannerStrip() = default;
@@ -13,7 +15,11 @@ class BannerStrip {
   /// The installed strip; null while no screens are up.
   static BannerStrip* Installed() { return installed_; }
   /// Sets the strip (null takes it away).
-  static void Install(BannerStrip* strip) { installed_ = strip; }
+  static void Install(BannerStrip* strip) {
+    // One controller at a time: a second one is never registered.
+    ENG_ASSERT(!strip || !installed_);
+    installed_ = strip;
+  }
 
  private:
   static inline BannerStrip* installed_ = nullptr;

@@ -3,6 +3,7 @@
 #include "core/delay/task_util.h"
 #include "core/level/game_controller.h"
 #include "core/settings/section_settings.h"
+#include "engine/core/check.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween_component.h"
 #include "engine/tween/tweens.h"
@@ -17,7 +18,7 @@
 void ResultPopup::ChangeScreen(
     std::function<void(GameController& game, UIController& screens)> step) {
   UIController* ui = UIController::instance;
-  if (!ui) return;
+  ENG_GUARD(ui);
   eng::Ref<ResultPopup> self = this;
   // Each step goes on to the level now current (the next after a win, the same after a loss):
   // it is read while the screen covers, so that its first frame decodes nothing.
@@ -118,7 +119,7 @@ void ResultPopup::ResetContent() {
 
 void ResultPopup::AdvanceProgress() {
   GameController* game = GameController::instance;
-  if (!game) return;
+  ENG_GUARD(game);
   ProgressAfterWin after = game->AdvanceAfterWin();
   UIController* ui = UIController::instance;
   if (ui && ui->listLevel) {
@@ -133,7 +134,7 @@ bool ResultPopup::PastTheLastLevel() {
 
 void ResultPopup::OpenListAtItsEnd() {
   GameController* game = GameController::instance;
-  if (!game) return;
+  ENG_GUARD(game);
   game->RestartFromFirstLevel();
   UIController* ui = UIController::instance;
   if (ui && ui->levelProgress) ui->levelProgress->OnClose();

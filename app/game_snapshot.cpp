@@ -21,7 +21,7 @@ eng::Json GameSection(eng::Scene&) {
   if (!GameController::instance) return nullptr;
   eng::Json game = {{"currentLevelID", GameController::instance->currentLevelID}};
   if (UIController::instance) {
-    game["currentState"] = UIController::instance->currentState == State::Play ? "Play" : "None";
+    game["currentState"] = UIController::instance->CurrentState() == State::Play ? "Play" : "None";
   }
   return game;
 }

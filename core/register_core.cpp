@@ -1,5 +1,6 @@
 #include "core/register_core.h"
 
+#include "core/capture/image_capturing.h"
 #include "core/level/game_controller.h"
 #include "core/level/level.h"
 #include "core/level/level_content.h"
@@ -10,4 +11,5 @@ void RegisterCore(eng::ComponentRegistry& registry) {
   registry.Register<LevelContent>("LevelContent");
   registry.Register<Level>("Level");
   registry.Register<SpecialGameController>("SpecialGameController");
+  registry.Register<ImageCapturing>("ImageCapturing");
 }

@@ -1,6 +1,5 @@
 #include "ui/register_ui.h"
 
-#include "ui/capture/image_capturing.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
@@ -36,7 +35,6 @@ void RegisterUi(eng::ComponentRegistry& registry) {
   registry.Register<RatePopup>("RatePopup");
   registry.Register<LoadingAdsPopup>("LoadingAdsPopup");
   registry.Register<ProgressNotice>("ProgressNotice");
-  registry.Register<ImageCapturing>("ImageCapturing");
   registry.Register<BaseButton>("BaseButton");
   registry.Register<ScaleScreen>("ScaleScreen");
   registry.Register<ScaleLevelPlay>("ScaleLevelPlay");

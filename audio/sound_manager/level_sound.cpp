@@ -1,7 +1,8 @@
 #include "audio/sound_manager/level_sound.h"
 
 #include "audio/sound_manager/sound_manager.h"
-#include "core/delay/task_util.h"
+#include "engine/time/routines.h"
+#include "engine/time/waits.h"
 
 void LevelSound::Awake() {
   if (sfxWin2) audioSource2 = gameObject()->AddComponent<eng::AudioSource>();
@@ -20,11 +21,15 @@ void LevelSound::PlayOn(eng::AudioSource* source, const Clip& clip) {
 void LevelSound::PlayWinSound() {
   if (!CanPlay()) return;
   if (sfxWin2) {
-    TaskUtil::Delay(
-        this, [this] { PlayOn(audioSource2.get(), sfxWin2); }, kWin2Delay);
+    eng::StartRoutine(this, PlayWin2Later());
     return;
   }
   PlayOn(audioSource.get(), sfxWin);
+}
+
+eng::Routine LevelSound::PlayWin2Later() {
+  co_await eng::WaitSeconds{kWin2Delay};
+  PlayOn(audioSource2.get(), sfxWin2);
 }
 
 void LevelSound::PlayFailSound() {

@@ -8,6 +8,7 @@
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/live_instances.h"
+#include "engine/time/routine.h"
 
 class LevelSound : public eng::Component, public eng::LiveInstances<LevelSound> {
  public:
@@ -52,4 +53,7 @@ class LevelSound : public eng::Component, public eng::LiveInstances<LevelSound> 
  private:
   bool CanPlay() const;
   void PlayOn(eng::AudioSource* source, const Clip& clip);
+  /// The alternative win sound on the second source, kWin2Delay seconds from now; the wait
+  /// belongs to this component (it ends with it).
+  eng::Routine PlayWin2Later();
 };

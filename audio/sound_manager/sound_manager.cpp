@@ -1,7 +1,7 @@
 #include "audio/sound_manager/sound_manager.h"
 
-#include "core/settings/section_settings.h"
 #include "engine/core/random.h"
+#include "engine/io/prefs.h"
 #include "engine/scene/scene.h"
 
 void SoundManager::Reflect(eng::Fields<SoundManager>& f) {
@@ -45,7 +45,7 @@ void SoundManager::Awake() {
     // The first manager keeps playing; a later copy (a reloaded scene) removes itself.
     scene().Destroy(gameObject());
   }
-  soundEnable = SectionSettings::SoundEnable();
+  soundEnable = eng::Prefs::GetInt(SoundKey, 1) == 1;
 }
 
 void SoundManager::Start() {
@@ -58,7 +58,7 @@ void SoundManager::OnDestroy() {
 
 void SoundManager::SetSoundEnable(bool value) {
   soundEnable = value;
-  SectionSettings::SetSoundEnable(value);
+  eng::Prefs::SetInt(SoundKey, value ? 1 : 0);
 }
 
 void SoundManager::PlayAudioClip(const Clip& audio) {

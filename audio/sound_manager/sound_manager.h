@@ -63,7 +63,11 @@ class SoundManager : public eng::Component {
   Clip lockedLevel;
   /// Volume of effects (0..1) and the top volume of music fades; 1 from start on.
   float volSound = 1;
-  /// The sound setting, read at creation from "SoundKey".
+  /// The stored sound setting: 1 on, 0 off; absent, on. The sound manager keeps this key
+  /// itself (the game's other keys are core/settings/section_settings.h), as audio sits below
+  /// core.
+  static constexpr const char* SoundKey = "SoundKey";
+  /// The sound setting, read at creation from SoundKey.
   bool soundEnable = true;
   /// The music fade in progress; empty or finished when none runs.
   eng::RoutineHandle coFadeBackgroundSound;

@@ -2,7 +2,6 @@
 // resets, and the dip around a level's end.
 
 #include "audio/sound_manager/sound_manager.h"
-#include "core/delay/utility.h"
 #include "engine/core/math.h"
 #include "engine/core/random.h"
 #include "engine/scene/scene.h"
@@ -119,8 +118,12 @@ void SoundManager::PauseMusicSound() {
       },
       0.0f, kDipOutTime);
   eng::Ref<SoundManager> self = this;
-  Utility::Delay(
-      [self] {
+  // A timer tied to no object (the dip comes back even if the manager went meanwhile, which the
+  // return checks), on the tween clock like the dip itself.
+  tweens
+      .To<float>(
+          nullptr, [] { return 0.0f; }, [](float) {}, 1.0f, kDipReturnDelay)
+      .OnComplete([self] {
         SoundManager* manager = self.get();
         if (!manager) return;
         manager->dipInVolume_ = 0;
@@ -132,6 +135,5 @@ void SoundManager::PauseMusicSound() {
                   manager->SetMusicVolume(v);
                 },
                 1.0f, kDipInTime);
-      },
-      kDipReturnDelay);
+      });
 }

@@ -6,9 +6,10 @@
 #include <memory>
 
 #include "audio/sound_manager/sound_manager.h"
+#include "core/capture/image_capturing.h"
 #include "core/delay/task_util.h"
 #include "core/level/level_content.h"
-#include "core/settings/level_progress.h"
+#include "core/level/level_screens.h"
 #include "core/settings/section_settings.h"
 #include "core/special/special_game_controller.h"
 #include "engine/core/log.h"
@@ -20,12 +21,6 @@
 #include "engine/render/pictures_ahead.h"
 #include "engine/scene/scene.h"
 #include "services/bridge/bridge.h"
-#include "ui/capture/image_capturing.h"
-#include "ui/controller/ui_controller.h"
-#include "ui/gameplay/game_play.h"
-#include "ui/popups/lose_popup.h"
-#include "ui/popups/win_popup.h"
-#include "ui/progress/level_progress.h"
 
 void GameController::Reflect(eng::Fields<GameController>& f) {
   f.Add("levelParent", &GameController::levelParent).Required();
@@ -68,7 +63,7 @@ void GameController::ApplyScreenAspect() {
   aspect = Round(aspect, 2);
   if (aspect < kReferenceAspect) {
     if (canvasScaler) canvasScaler->matchWidthOrHeight = 0;
-    if (UIController::instance) UIController::instance->HandleLevelProgressForMultiScene();
+    if (LevelScreens* screens = LevelScreens::Installed()) screens->ScreenNarrowerThanReference();
   } else if (aspect > kReferenceAspect) {
     if (canvasScaler) canvasScaler->matchWidthOrHeight = 1;
   }
@@ -89,17 +84,8 @@ void GameController::LoadLevel(int id) {
     eng::Log::Info(eng::LogLine("there is no level ", id, "; loading level ", nearest));
     id = nearest;
   }
-  UIController* ui = UIController::instance;
-  if (ui) {
-    if (GamePlay* play = ui->gamePlay.get()) {
-      if (eng::Text* name = play->levelName.get()) name->text = "LEVEL " + std::to_string(id);
-      for (auto* button : {play->btnBack.get(), play->btnHint.get(), play->btnSkip.get()}) {
-        if (button) button->SetEnabled(true);
-      }
-    }
-    ui->currentState = State::Play;
-    if (ui->hintObj) ui->hintObj->SetActive(true);
-  }
+  LevelScreens* screens = LevelScreens::Installed();
+  if (screens) screens->LevelLoading(id);
 
   // Taken before the old level goes, so that a retry keeps its template instead of reading the
   // file again. A level that cannot be loaded has logged its one error line; play goes on
@@ -130,12 +116,9 @@ void GameController::LoadLevel(int id) {
   currentLevelID = id;
   playBeforeLastLevel = id + 1 == SectionSettings::TotalLevel;
 
-  if (ui && ui->levelProgress) ui->levelProgress->OpenAtGame();
-
-  if (currentLevelID <= kLastLevelWithFreeHint) {
-    if (ui && ui->hintObj) ui->hintObj->SetActive(false);
-    if (currentLevel) currentLevel->Hint(true);
-  }
+  const bool freeHint = currentLevelID <= kLastLevelWithFreeHint;
+  if (screens) screens->LevelLoaded(currentLevelID, freeHint);
+  if (freeHint && currentLevel) currentLevel->Hint(true);
 
   if (Bridge* bridge = Bridge::instance()) bridge->SendEventLoadLevel(currentLevelID);
 }
@@ -174,25 +157,28 @@ void GameController::RePlayOnLose() {
   LoadLevel(currentLevelID);
 }
 
+ProgressAfterWin GameController::AdvanceAfterWin() {
+  ProgressAfterWin after = AdvanceProgressAfterWin(currentLevelID);
+  currentLevelID = after.currentLevel;
+  return after;
+}
+
+void GameController::RestartFromFirstLevel() {
+  currentLevelID = 1;
+  DestroyLevel();
+  SectionSettings::SetCurrentLevel(1);
+}
+
 void GameController::DoWin() {
   if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
-  UIController* ui = UIController::instance;
-  if (ui) {
-    ui->currentState = State::None;
-    if (ui->hintObj) ui->hintObj->SetActive(false);
-    if (ui->levelProgress) ui->levelProgress->SetOrderAtWin();
-  }
+  if (LevelScreens* screens = LevelScreens::Installed()) screens->LevelDecided(true);
   if (currentLevel) currentLevel->Win([this] { OpenPopupLater(true); });
   if (Bridge* bridge = Bridge::instance()) bridge->SendEventCompleteLevel(currentLevelID);
 }
 
 void GameController::DoLose() {
   if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
-  UIController* ui = UIController::instance;
-  if (ui) {
-    ui->currentState = State::None;
-    if (ui->hintObj) ui->hintObj->SetActive(false);
-  }
+  if (LevelScreens* screens = LevelScreens::Installed()) screens->LevelDecided(false);
   if (currentLevel) currentLevel->Lose([this] { OpenPopupLater(false); });
   if (Bridge* bridge = Bridge::instance()) bridge->SendEventFailLevel(currentLevelID);
 }
@@ -202,11 +188,7 @@ void GameController::OpenPopupLater(bool win) {
   TaskUtil::Delay(
       this,
       [win] {
-        UIController* ui = UIController::instance;
-        if (!ui) return;
-        if (ui->gamePlay) ui->gamePlay->OnClose();
-        if (win && ui->winPopup) ui->winPopup->OnOpen();
-        if (!win && ui->losePopup) ui->losePopup->OnOpen();
+        if (LevelScreens* screens = LevelScreens::Installed()) screens->ShowResult(win);
       },
       kPopupDelay);
   if (currentLevelID > kLastLevelWithoutAds) {

@@ -1,11 +1,13 @@
 #pragma once
 // GameController: the one owner of the level in play. It loads a level template by number,
 // keeps a hidden second copy of it for the share picture, destroys both when the player leaves,
-// and turns the hand's verdict into the win or lose sequence that ends in a popup.
+// and turns the hand's verdict into the win or lose sequence that ends in a popup. It tells the
+// screens through LevelScreens (core/level/level_screens.h): the screens sit above core.
 
 #include <memory>
 #include <string>
 
+#include "core/settings/level_progress.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/prefab/template.h"
 #include "engine/render/texture.h"
@@ -42,7 +44,8 @@ class GameController : public eng::Component {
   eng::Ref<eng::CanvasScaler> canvasScaler;
   /// Screenshot and share.
   eng::Ref<ImageCapturing> imageCapturing;
-  /// Number of the level in play (1 to 270).
+  /// Number of the level in play (1 to 270). Changed only by the controller's own operations
+  /// (a load, a win's advance, a restart from the first level); the screens read it.
   int currentLevelID = 1;
   /// Development switch: unlock every level at creation.
   bool unlockAllLevel = false;
@@ -59,6 +62,12 @@ class GameController : public eng::Component {
   void NextLevel();
   void RePlayOnWin();
   void RePlayOnLose();
+  /// The level in play was won (or skipped for a video): the stored progress moves on and so
+  /// does the level in play. The screens refresh what the result names.
+  ProgressAfterWin AdvanceAfterWin();
+  /// Every level has been won and the player goes back to the list: the level in play goes,
+  /// and play starts over from level 1, stored.
+  void RestartFromFirstLevel();
   void DoWin();
   void DoLose();
   void CapturePose2WhenWin();

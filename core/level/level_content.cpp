@@ -25,6 +25,10 @@ void LevelContent::Start() {
         this, [this] { ShowPose2(); }, kCapturePoseDelay);
 }
 
+void LevelContent::CaughtBy(const eng::GameObject& trap) {
+  if (trap.CompareTag("Player2")) modelClose = true;
+}
+
 void LevelContent::Win(Callback callback) {
   BlockLv = true;
   if (stt) stt->SetActive(false);

@@ -22,7 +22,8 @@ class LevelContent : public eng::Component {
  public:
   using ObjectList = std::vector<eng::Ref<eng::GameObject>>;
 
-  /// The outcome is decided: the hand takes no more input and ignores further losses.
+  /// The outcome is decided: the hand takes no more input and ignores further losses. The
+  /// game sets it only through BlockLevel (and Win); others read it.
   bool BlockLv = false;
   /// Destroyed at any outcome (win, lose, capture pose).
   ObjectList ObjectDelete;
@@ -48,7 +49,8 @@ class LevelContent : public eng::Component {
   eng::Ref<eng::GameObject> Tutorial;
   /// A status object hidden at a win.
   eng::Ref<eng::GameObject> stt;
-  /// The hand met a trap tagged "Player2": the loss is of the second kind.
+  /// The hand met a trap tagged "Player2": the loss is of the second kind. The game sets it
+  /// only through CaughtBy.
   bool modelClose = false;
   /// True only on the hidden capture copy (set by GameController, not by content).
   bool isCaptureLevel = false;
@@ -66,6 +68,11 @@ class LevelContent : public eng::Component {
   /// Seconds after the capture copy starts before it takes its winning pose.
   static constexpr float kCapturePoseDelay = 0.05f;
 
+  /// The hand has decided the outcome (a loss, or home with the target): the level freezes.
+  void BlockLevel() { BlockLv = true; }
+  /// The hand or the arm met trap: one tagged "Player2" makes the loss one of the second
+  /// kind, even after the outcome was decided (the loss is staged later).
+  void CaughtBy(const eng::GameObject& trap);
   /// Stages a win; callback (may be empty) runs 1 s later, unless the level is gone by then.
   void Win(Callback callback);
   /// Stages a loss; callback (may be empty) runs 1 s later, unless the level is gone by then.

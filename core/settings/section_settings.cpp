@@ -25,13 +25,6 @@ bool SectionSettings::SetFirstOpen(bool value) {
   return WriteBool(FirstOpenKey, value);
 }
 
-bool SectionSettings::SoundEnable() {
-  return ReadBool(SoundKey, true);
-}
-bool SectionSettings::SetSoundEnable(bool value) {
-  return WriteBool(SoundKey, value);
-}
-
 int SectionSettings::LastLevel() {
   return eng::Prefs::GetInt(LastLevelKey, 1);
 }

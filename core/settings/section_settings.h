@@ -1,7 +1,8 @@
 #pragma once
 // SectionSettings: the one place that fixes the name, type and default of every stored key of
-// the game. Getters read the store on every call (nothing is cached here); setters write at
-// once and return false when the store refused the write (the old value then stays).
+// the game but one: the sound setting, which the sound manager keeps (SoundManager::SoundKey).
+// Getters read the store on every call (nothing is cached here); setters write at once and return
+// false when the store refused the write (the old value then stays).
 
 #include <string>
 
@@ -11,7 +12,6 @@ class SectionSettings {
   static constexpr int TotalLevel = 270;
 
   static constexpr const char* FirstOpenKey = "FirstOpenKey";
-  static constexpr const char* SoundKey = "SoundKey";
   static constexpr const char* LastLevelKey = "LastLevelKey";
   static constexpr const char* CurrentLevelKey = "CurrentLevelKey";
   static constexpr const char* WinAllLevelKey = "WinAllLevelKey";
@@ -28,9 +28,6 @@ class SectionSettings {
   /// The next start is the first one (it goes straight into play). Absent: true.
   static bool FirstOpen();
   static bool SetFirstOpen(bool value);
-  /// Music and sound effects are on. Absent: true.
-  static bool SoundEnable();
-  static bool SetSoundEnable(bool value);
   /// The highest unlocked level. Absent: 1. Stored unchanged; callers clamp.
   static int LastLevel();
   static bool SetLastLevel(int value);

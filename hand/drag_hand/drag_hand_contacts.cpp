@@ -8,6 +8,7 @@
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
 #include "core/level/trap_game.h"
+#include "engine/core/check.h"
 #include "engine/scene/scene.h"
 #include "engine/time/waits.h"
 #include "engine/tween/tweens.h"
@@ -32,12 +33,12 @@ bool IsTrap(const eng::GameObject& o) {
 }
 
 void SetScreenStateNone() {
-  if (UIController::instance) UIController::instance->currentState = State::None;
+  if (UIController::instance) UIController::instance->SetState(State::None);
 }
 
 void RequestOutcome(bool win) {
   GameController* controller = GameController::instance;
-  if (!controller) return;
+  ENG_GUARD(controller);
   if (win) {
     controller->DoWin();
   } else {
@@ -106,8 +107,7 @@ void DragHand::Grab(eng::GameObject& touched) {
 }
 
 void DragHand::TrapContact(eng::GameObject& trap, eng::Collider* trapCollider, eng::Vec2 at) {
-  LevelContent* level = Lvme.get();
-  if (trap.CompareTag("Player2") && level) level->modelClose = true;
+  if (LevelContent* level = Lvme.get()) level->CaughtBy(trap);
   if (trapCollider) {
     trapCollider->SetEnabled(false);
   } else {
@@ -129,7 +129,7 @@ void DragHand::Thua() {
   SetShown(sttTarget.get(), false);
   SetShown(Tutorial.get(), false);
   if (LevelContent* level = Lvme.get()) {
-    level->BlockLv = true;
+    level->BlockLevel();
     level->Hint(false);
   }
   // The lose popup shows the level as it is now, not as it has become by the time it opens.
@@ -179,7 +179,7 @@ void DragHand::DropHeldTarget() {
 
 void DragHand::ArrivedHome() {
   if (!target) return;
-  if (LevelContent* level = Lvme.get()) level->BlockLv = true;
+  if (LevelContent* level = Lvme.get()) level->BlockLevel();
   eng::Ref<DragHand> self(this);
   bool lost = GameOver;
   Utility::Delay(

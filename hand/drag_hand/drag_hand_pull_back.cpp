@@ -98,8 +98,7 @@ void DragHand::CheckMove() {
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     auto hit = world.Linecast(points[i].xy(), points[i + 1].xy(), eng::QueryFilter{layerTrap});
     if (!hit) continue;
-    LevelContent* level = Lvme.get();
-    if (hit->collider->gameObject()->CompareTag("Player2") && level) level->modelClose = true;
+    if (LevelContent* level = Lvme.get()) level->CaughtBy(*hit->collider->gameObject());
     move = false;
     Thua();
     ShowImpactAt(hit->point);

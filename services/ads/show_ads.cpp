@@ -13,9 +13,9 @@
 #include "engine/services/service_backends.h"
 #include "engine/time/routines.h"
 #include "services/ads/global_variable.h"
+#include "services/bridge/banner_strip.h"
 #include "services/bridge/bridge.h"
 #include "services/settings/service_settings.h"
-#include "ui/controller/ui_controller.h"
 
 ShowAds::ShowAds() = default;
 ShowAds::~ShowAds() = default;
@@ -233,12 +233,12 @@ bool ShowAds::IsRewardedVideoReady() const {
 }
 
 void ShowAds::showBanner() {
-  if (UIController* ui = UIController::instance) ui->ShowWhiteImage();
+  if (BannerStrip* strip = BannerStrip::Installed()) strip->ShowWhiteImage();
   if (network_) network_->ShowBanner(bannerAdUnitId);
 }
 
 void ShowAds::hideBanner() {
-  if (UIController* ui = UIController::instance) ui->HideWhiteImage();
+  if (BannerStrip* strip = BannerStrip::Installed()) strip->HideWhiteImage();
   if (network_) network_->HideBanner(bannerAdUnitId);
 }
 

@@ -15,8 +15,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
 #include "services/bridge/ad_scheduler.h"
+#include "services/bridge/banner_strip.h"
 #include "services/bridge/cross_promotion.h"
-#include "ui/controller/ui_controller.h"
 
 Bridge::Bridge() = default;
 Bridge::~Bridge() = default;
@@ -132,13 +132,13 @@ void Bridge::ShowReward(std::function<void()> e) {
 
 void Bridge::ShowBanner() {
   eng::Log::Info("Show banner");
-  if (UIController* ui = UIController::instance) ui->ShowWhiteImage();
+  if (BannerStrip* strip = BannerStrip::Installed()) strip->ShowWhiteImage();
   if (AdScheduler* ads = AdScheduler::Instance()) ads->showBanner();
 }
 
 void Bridge::HideBanner() {
   eng::Log::Info("Hide banner");
-  if (UIController* ui = UIController::instance) ui->HideWhiteImage();
+  if (BannerStrip* strip = BannerStrip::Installed()) strip->HideWhiteImage();
   if (AdScheduler* ads = AdScheduler::Instance()) ads->hideBanner();
 }
 

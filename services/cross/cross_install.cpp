@@ -8,7 +8,6 @@
 #include <set>
 #include <utility>
 
-#include "core/delay/utility.h"
 #include "engine/core/log.h"
 #include "engine/core/log_text.h"
 #include "engine/core/random.h"
@@ -355,11 +354,13 @@ void CrossInstall::ShowCrossAds(eng::RectTransform* containter, float delay) {
   if (!FileExists(CacheFile(input.ID)) || !videoPlayer) return;
   videoPlayer->url = CacheFile(input.ID);
   eng::Ref<CrossInstall> self = this;
-  Utility::Delay(
-      [self] {
+  // A timer tied to no object, on the tween clock: the reveal checks that the card is still there.
+  eng::Tweens::Of(scene())
+      .To<float>(
+          nullptr, [] { return 0.0f; }, [](float) {}, 1.0f, delay)
+      .OnComplete([self] {
         if (self) self->Reveal();
-      },
-      delay);
+      });
 }
 
 void CrossInstall::Reveal() {

@@ -10,6 +10,7 @@
 #include "app/game_app.h"
 #include "app/scene_source.h"
 #include "app/share_dialog_look.h"
+#include "core/capture/image_capturing.h"
 #include "core/level/game_controller.h"
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
@@ -23,7 +24,6 @@
 #include "engine/ui/sdl/share_dialog.h"
 #include "engine/ui/text.h"
 #include "tests/engine/render/golden.h"
-#include "ui/capture/image_capturing.h"
 #include "ui/controller/ui_controller.h"
 
 namespace app {

@@ -146,7 +146,7 @@ void ManagerLight::CheckEffect() {
     auto hit = world.Linecast(from, to, eng::QueryFilter{layer});
     if (!hit) continue;
     eng::GameObject* crossed = hit->gameObject();
-    if (crossed->CompareTag("Player2") && level) level->modelClose = true;
+    if (level) level->CaughtBy(*crossed);
     if (TrapGame* reaction = crossed->GetComponent<TrapGame>()) reaction->HitMe();
     if (h) h->Thua();
     Check = false;

@@ -4,7 +4,6 @@
 #include "engine/time/routines.h"
 #include "engine/tween/tweens.h"
 #include "services/cross/cross_ads_event.h"
-#include "ui/capture/image_capturing.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
 #include "ui/list_level/list_level.h"
@@ -17,6 +16,8 @@
 void UIController::Awake() {
   if (instance) return;
   instance = this;
+  LevelScreens::Install(this);
+  BannerStrip::Install(this);
   targetFrameRate = kTargetFrameRate;
 }
 
@@ -25,7 +26,10 @@ void UIController::Start() {
 }
 
 void UIController::OnDestroy() {
-  if (instance == this) instance = nullptr;
+  if (instance != this) return;
+  instance = nullptr;
+  LevelScreens::Install(nullptr);
+  BannerStrip::Install(nullptr);
 }
 
 void UIController::HandleLevelProgressForMultiScene() {

@@ -4,16 +4,23 @@
 // first screen at start and owns the shared transitions: the screen-change fade, the dimming
 // panel behind small popups and the white strip under the banner.
 //
-// The screens are only declared here: their libraries read instance and currentState through
-// this header alone (it links them, to reflect their fields).
+// It is the screens' side of what lower folders announce: the level's steps (LevelScreens, from
+// the game controller) and the banner's strip (BannerStrip, from the services), installed while
+// it is the registered controller.
+//
+// The screens are only declared here: their libraries read instance and the screen state through
+// this header alone (it links them, to reflect their fields). The screen state has one writer,
+// SetState: whoever starts or ends play asks the controller instead of writing it.
 
 #include "core/delay/callback.h"
+#include "core/level/level_screens.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/game_object.h"
 #include "engine/time/routine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_image.h"
+#include "services/bridge/banner_strip.h"
 #include "ui/controller/ui_state.h"
 
 class Home;
@@ -26,7 +33,7 @@ class LoadingAdsPopup;
 class EndingCard;
 class CrossAdsEvent;
 
-class UIController : public eng::Component {
+class UIController : public eng::Component, public LevelScreens, public BannerStrip {
  public:
   /// The first controller created; a later one is not registered (and not removed).
   static inline UIController* instance = nullptr;
@@ -53,7 +60,9 @@ class UIController : public eng::Component {
   static constexpr float kPanelAlpha = 0.74509805f;
 
   /// Whether a level is being played.
-  State currentState = State::None;
+  State CurrentState() const { return currentState; }
+  /// The one way the screen state changes.
+  void SetState(State state) { currentState = state; }
   /// The home screen.
   eng::Ref<Home> home;
   /// The level list.
@@ -104,8 +113,8 @@ class UIController : public eng::Component {
   /// The fade-out routine, not started: image's alpha from where it is towards 0 over time
   /// seconds, one step a frame; onComplete runs at the end instead of a last write.
   eng::Routine FadeOut(eng::Ref<eng::UiImage> image, float time, std::function<void()> onComplete);
-  void ShowWhiteImage();
-  void HideWhiteImage();
+  void ShowWhiteImage() override;
+  void HideWhiteImage() override;
   /// Flashes the impact picture at a world point for seconds (a trap caught the hand, a hazard
   /// cut the arm).
   void ShowImpact(eng::Vec2 at, float seconds);
@@ -113,6 +122,12 @@ class UIController : public eng::Component {
   void ChangeWhiteImageSizeForIphoneX(float bottomSize);
   /// Moves the progress strip to its place on screens narrower than 9:16.
   void HandleLevelProgressForMultiScene();
+  /// What the level's steps show (ui/controller/level_screens.cpp).
+  void LevelLoading(int id) override;
+  void LevelLoaded(int id, bool freeHint) override;
+  void LevelDecided(bool won) override;
+  void ShowResult(bool won) override;
+  void ScreenNarrowerThanReference() override;
   /// The phone's back button: closes the popup in front, leaves the play screen or the level
   /// list as their back buttons do, and asks to quit from the home screen.
   void OnBackButton();
@@ -129,6 +144,7 @@ class UIController : public eng::Component {
  private:
   void ChooseFirstScreen();
 
+  State currentState = State::None;
   /// Screen-change fades still covering the screen: their change has not happened yet.
   int screenChangesCovering_ = 0;
   void StartPanelFadeIn(float time);

@@ -14,7 +14,7 @@ namespace {
 
 // The buttons act only while a level is played; the test is made at the press.
 bool Playing() {
-  return UIController::instance && UIController::instance->currentState == State::Play;
+  return UIController::instance && UIController::instance->CurrentState() == State::Play;
 }
 
 LevelContent* LevelInPlay() {
@@ -25,12 +25,12 @@ LevelContent* LevelInPlay() {
 
 void GamePlay::OnOpen() {
   gameObject()->SetActive(true);
-  if (UIController::instance) UIController::instance->currentState = State::Play;
+  if (UIController::instance) UIController::instance->SetState(State::Play);
 }
 
 void GamePlay::OnClose() {
   gameObject()->SetActive(false);
-  if (UIController::instance) UIController::instance->currentState = State::None;
+  if (UIController::instance) UIController::instance->SetState(State::None);
 }
 
 void GamePlay::OnClickSelectLevel() {

@@ -3,6 +3,7 @@
 #include "audio/sound_manager/sound_manager.h"
 #include "core/delay/task_util.h"
 #include "core/level/game_controller.h"
+#include "engine/core/check.h"
 #include "engine/tween/tween_component.h"
 #include "services/bridge/bridge.h"
 #include "services/cross/cross_ads_event.h"
@@ -41,7 +42,7 @@ void Home::ShowCrossAdsLater(float delay) {
 void Home::OnOpen() {
   gameObject()->SetActive(true);
   UpdateSoundState();
-  if (UIController* ui = UIController::instance) ui->currentState = State::None;
+  if (UIController* ui = UIController::instance) ui->SetState(State::None);
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayBackgroundSound(sound->listMusicMainMenu, true);
   }
@@ -57,7 +58,7 @@ void Home::OnClose() {
 
 void Home::UpdateSoundState() {
   SoundManager* sound = SoundManager::instance;
-  if (!sound) return;
+  ENG_GUARD(sound);
   if (soundImage) {
     soundImage->sprite = sound->soundEnable ? soundEnableSprite : soundDisableSprite;
   }
@@ -114,7 +115,7 @@ void Home::ResetZoomSetting() {
 
 void Home::AfterScreenFade(void (Home::*act)(UIController& screens)) {
   UIController* ui = UIController::instance;
-  if (!ui) return;
+  ENG_GUARD(ui);
   eng::Ref<Home> self = this;
   ui->StartFadeScreen([self, act] {
     UIController* screens = UIController::instance;
@@ -131,7 +132,6 @@ void Home::OnClickBtnPlay() {
 void Home::StartPlaying(UIController& screens) {
   OnClose();
   if (screens.gamePlay) screens.gamePlay->gameObject()->SetActive(true);
-  screens.currentState = State::Play;
   if (GameController* game = GameController::instance) game->LoadLevel(game->currentLevelID);
   if (SoundManager* sound = SoundManager::instance) {
     sound->PlayBackgroundSound(sound->listMusicGamePlay, true);

@@ -6,6 +6,7 @@
 #include "audio/sound_manager/sound_manager.h"
 #include "core/level/game_controller.h"
 #include "core/settings/level_status.h"
+#include "engine/core/check.h"
 #include "engine/core/math.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/rect_transform.h"
@@ -105,7 +106,7 @@ void ItemLevel::OnLevelButtonClick() {
   SoundManager* sound = SoundManager::instance;
   if (sound) sound->PlayAudioClip(sound->choiceLevel);
   UIController* ui = UIController::instance;
-  if (!ui) return;
+  ENG_GUARD(ui);
   const int id = ID;
   if (GameController* game = GameController::instance) game->PrepareLevel(id);
   ui->StartFadeScreen([id] {
@@ -115,7 +116,6 @@ void ItemLevel::OnLevelButtonClick() {
       music->PlayBackgroundSound(music->listMusicGamePlay, true);
     }
     if (screens->gamePlay) screens->gamePlay->gameObject()->SetActive(true);
-    screens->currentState = State::Play;
     GameController* game = GameController::instance;
     // The level in play before the chosen one loads decides whether an ad may show.
     if (game && game->currentLevelID > GameController::kLastLevelWithoutAds) {

@@ -5,6 +5,7 @@
 #include "audio/sound_manager/sound_manager.h"
 #include "core/level/game_controller.h"
 #include "core/settings/section_settings.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/prefab/instantiate.h"
 #include "engine/scene/scene.h"
@@ -120,7 +121,7 @@ void ListLevel::OnOpen(bool scrollToLast) {
   if (!isInit && HasItsParts()) Build();
   if (crossAdsSelectLevel) crossAdsSelectLevel->ShowCrossAds();
   OnChangeValue();
-  if (UIController* ui = UIController::instance) ui->currentState = State::None;
+  if (UIController* ui = UIController::instance) ui->SetState(State::None);
   // The positions the centring reads must be this frame's.
   eng::UiSystem::ForceUpdateCanvases(scene());
 
@@ -146,7 +147,7 @@ void ListLevel::OnClose() {
 
 void ListLevel::OnClickBackToHome() {
   UIController* ui = UIController::instance;
-  if (!ui) return;
+  ENG_GUARD(ui);
   eng::Ref<ListLevel> self = this;
   ui->StartFadeScreen([self] {
     UIController* screens = UIController::instance;

@@ -2,6 +2,7 @@
 
 #include "audio/sound_manager/sound_manager.h"
 #include "core/level/game_controller.h"
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/scene/game_object.h"
 #include "services/bridge/bridge.h"
@@ -72,7 +73,7 @@ void LosePopup::OnClickNextLevel() {
 void LosePopup::OnSkipGranted() {
   AdvanceProgress();
   UIController* ui = UIController::instance;
-  if (!ui) return;
+  ENG_GUARD(ui);
   eng::Ref<LosePopup> self = this;
   ui->StartFadeScreen([self] {
     if (self) self->GoOnAfterSkip();
@@ -91,7 +92,6 @@ void LosePopup::GoOnAfterSkip() {
   game->LoadLevel(game->currentLevelID);
   OfferInterstitial(InterstitialPosition::NextButtonClick);
   if (ui->gamePlay) ui->gamePlay->gameObject()->SetActive(true);
-  ui->currentState = State::Play;
 }
 
 void LosePopup::OnClickReplayLevel() {
@@ -100,7 +100,6 @@ void LosePopup::OnClickReplayLevel() {
     game.LoadLevel(game.currentLevelID);
     OfferInterstitial(InterstitialPosition::NextButtonClick);
     if (screens.gamePlay) screens.gamePlay->gameObject()->SetActive(true);
-    screens.currentState = State::Play;
   });
 }
 

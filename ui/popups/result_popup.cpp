@@ -2,8 +2,8 @@
 
 #include "core/delay/task_util.h"
 #include "core/level/game_controller.h"
-#include "core/settings/level_progress.h"
 #include "core/settings/section_settings.h"
+#include "engine/core/check.h"
 #include "engine/core/random.h"
 #include "engine/tween/tween_component.h"
 #include "engine/tween/tweens.h"
@@ -18,7 +18,7 @@
 void ResultPopup::ChangeScreen(
     std::function<void(GameController& game, UIController& screens)> step) {
   UIController* ui = UIController::instance;
-  if (!ui) return;
+  ENG_GUARD(ui);
   eng::Ref<ResultPopup> self = this;
   // Each step goes on to the level now current (the next after a win, the same after a loss):
   // it is read while the screen covers, so that its first frame decodes nothing.
@@ -119,9 +119,8 @@ void ResultPopup::ResetContent() {
 
 void ResultPopup::AdvanceProgress() {
   GameController* game = GameController::instance;
-  if (!game) return;
-  ProgressAfterWin after = AdvanceProgressAfterWin(game->currentLevelID);
-  game->currentLevelID = after.currentLevel;
+  ENG_GUARD(game);
+  ProgressAfterWin after = game->AdvanceAfterWin();
   UIController* ui = UIController::instance;
   if (ui && ui->listLevel) {
     for (int level : after.LevelsToRefresh()) ui->listLevel->UpdateCurrentLevel(level);
@@ -135,12 +134,10 @@ bool ResultPopup::PastTheLastLevel() {
 
 void ResultPopup::OpenListAtItsEnd() {
   GameController* game = GameController::instance;
-  if (!game) return;
-  game->currentLevelID = 1;
-  game->DestroyLevel();
+  ENG_GUARD(game);
+  game->RestartFromFirstLevel();
   UIController* ui = UIController::instance;
   if (ui && ui->levelProgress) ui->levelProgress->OnClose();
-  SectionSettings::SetCurrentLevel(1);
   if (ui && ui->listLevel) ui->listLevel->OnOpen(true);
   if (ui && ui->endingCard) ui->endingCard->OnOpen();
 }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/level/game_controller.h"
 #include "core/settings/level_status.h"
 #include "core/settings/section_settings.h"
 #include "core/special/special_game_controller.h"
@@ -21,7 +20,6 @@ void LevelProgress::Reflect(eng::Fields<LevelProgress>& f) {
   f.Add("levelPlaySprite", &LevelProgress::levelPlaySprite);
   f.Add("itemPlaying", &LevelProgress::itemPlaying);
   f.Add("replayLevel", &LevelProgress::replayLevel);
-  f.Method("OpenAtGame", &LevelProgress::OpenAtGame);
   f.Method("SetOrderAtWin", &LevelProgress::SetOrderAtWin);
   f.Method("OpenAtWinPopup", &LevelProgress::OpenAtWinPopup);
   f.Method("OnClose", &LevelProgress::OnClose);
@@ -55,15 +53,14 @@ std::shared_ptr<eng::Sprite> LevelProgress::FrameSprite(LevelStatus status,
   return (isSpecialLevel ? specialLevelLockSprite : levelLockSprite).value;
 }
 
-void LevelProgress::OpenAtGame() {
+void LevelProgress::OpenAtGame(int levelInPlay) {
   gameObject()->SetActive(true);
   if (auto* canvas = GetComponent<eng::Canvas>()) {
     canvas->sortingLayerName = kPlaySortingLayer;
     canvas->sortingOrder = kPlaySortingOrder;
   }
   itemPlaying = nullptr;
-  int current = GameController::instance ? GameController::instance->currentLevelID : 1;
-  int first = FirstLevelOfGroup(current);
+  int first = FirstLevelOfGroup(levelInPlay);
   size_t nodes = std::min(progressItems.size(), static_cast<size_t>(kGroupSize));
   // Read from the store once for all the nodes: every level load opens the strip.
   const int lastLevel = SectionSettings::LastLevel();
@@ -76,9 +73,9 @@ void LevelProgress::OpenAtGame() {
     if (status == LevelStatus::Playing) itemPlaying = item;
     bool special =
         SpecialGameController::instance && SpecialGameController::instance->IsSpecialLevel(level);
-    item->OnOpen(status, special, this, level);
+    item->OnOpen(status, special, this, level, level == levelInPlay);
   }
-  replayLevel = current < lastLevel;
+  replayLevel = levelInPlay < lastLevel;
 }
 
 void LevelProgress::SetOrderAtWin() {

@@ -41,8 +41,8 @@ class LevelProgress : public eng::Component {
   /// The level in play is below the highest unlocked level.
   bool replayLevel = false;
 
-  /// Shows the strip over the play screen and lays out the group of the level in play.
-  void OpenAtGame();
+  /// Shows the strip over the play screen and lays out the group of levelInPlay.
+  void OpenAtGame(int levelInPlay);
   /// Draws the strip with the win popup.
   void SetOrderAtWin();
   /// After the frontier was won: its node turns done and the next node of the group becomes

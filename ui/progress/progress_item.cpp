@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/level/game_controller.h"
 #include "ui/progress/level_progress.h"
 
 void ProgressItem::Reflect(eng::Fields<ProgressItem>& f) {
@@ -16,15 +15,14 @@ void ProgressItem::Reflect(eng::Fields<ProgressItem>& f) {
   f.Add("levelID", &ProgressItem::levelID);
 }
 
-void ProgressItem::OnOpen(LevelStatus levelstatus, bool special, LevelProgress* strip,
-                          int levelId) {
+void ProgressItem::OnOpen(LevelStatus levelstatus, bool special, LevelProgress* strip, int levelId,
+                          bool inPlay) {
   levelID = levelId;
   isSpecialLevel = special;
   levelProgress = strip;
   SetFrame(levelstatus);
   switch (levelstatus) {
     case LevelStatus::Done: {
-      bool inPlay = GameController::instance && GameController::instance->currentLevelID == levelId;
       ShowParts(!inPlay, inPlay, false);
       break;
     }

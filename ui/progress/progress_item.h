@@ -34,10 +34,10 @@ class ProgressItem : public eng::Component {
   /// The node's level number.
   int levelID = 0;
 
-  /// Lays the node out for a level of the given status. The level in play keeps its number in
-  /// the playing style even when it is already done (a replay).
+  /// Lays the node out for a level of the given status. The level in play (inPlay) keeps its
+  /// number in the playing style even when it is already done (a replay).
   void OnOpen(LevelStatus levelstatus, bool isSpecialLevel, LevelProgress* levelProgress,
-              int levelId);
+              int levelId, bool inPlay);
   /// Writes the number into both texts; a special level's number is drawn larger, a
   /// three-digit one smaller.
   void ProcessLevelText(int id, bool isSpecialLevel);

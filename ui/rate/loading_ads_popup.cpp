@@ -1,5 +1,6 @@
 #include "ui/rate/loading_ads_popup.h"
 
+#include "engine/core/check.h"
 #include "engine/time/routines.h"
 #include "services/bridge/bridge.h"
 #include "ui/controller/ui_controller.h"
@@ -15,7 +16,7 @@ void LoadingAdsPopup::Reflect(eng::Fields<LoadingAdsPopup>& f) {
 
 void AskForRewardedVideo(std::function<void()> reward) {
   Bridge* bridge = Bridge::instance();
-  if (!bridge) return;
+  ENG_GUARD(bridge);
   UIController* ui = UIController::instance;
   if (ui && ui->loadingAdsPopup && !bridge->isAvailableVideoAds()) {
     ui->loadingAdsPopup->WaitForVideo(std::move(reward));

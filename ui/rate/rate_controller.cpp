@@ -5,6 +5,7 @@
 #include "core/delay/task_util.h"
 #include "core/level/game_controller.h"
 #include "core/settings/section_settings.h"
+#include "engine/core/check.h"
 #include "engine/io/prefs.h"
 #include "ui/rate/rate_popup.h"
 
@@ -40,7 +41,7 @@ void RateController::SetRateLevel(int value) {
 
 void RateController::CheckRateStatus() {
   GameController* game = GameController::instance;
-  if (!game) return;
+  ENG_GUARD(game);
   // After a win the level in play has moved on already, so this is the level just won; after
   // a loss it is the one before the level lost.
   const int milestone = game->currentLevelID - 1;

@@ -54,7 +54,7 @@ void PlayAreaCamera::LateUpdate() {
     centre = levelParent->position().xy();
   }
   const bool playing =
-      UIController::instance && UIController::instance->currentState == State::Play;
+      UIController::instance && UIController::instance->CurrentState() == State::Play;
   Framing goal{};
   if (playing) {
     float top = height;

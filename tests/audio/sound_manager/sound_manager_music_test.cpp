@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "core/settings/section_settings.h"
+#include "engine/io/prefs.h"
 #include "engine/time/routines.h"
 #include "tests/audio/sound_manager/sound_manager_fixture.h"
 
@@ -165,16 +165,33 @@ TEST_F(MusicTest, SoundSettingIsStoredAsOneOrZeroAndReadBackByTheNextManager) {
   };
   for (Case c : {Case{false, 0}, Case{true, 1}}) {
     SCOPED_TRACE(c.stored);
-    eng::Prefs::SetInt(SectionSettings::SoundKey, c.value ? 0 : 1);
+    eng::Prefs::SetInt(SoundManager::SoundKey, c.value ? 0 : 1);
     scene_.Clear();
     Build();
     ASSERT_NE(manager_->SoundEnable(), c.value);
     manager_->SetSoundEnable(c.value);
     EXPECT_EQ(manager_->SoundEnable(), c.value);
-    EXPECT_EQ(eng::Prefs::GetInt(SectionSettings::SoundKey, -1), c.stored);
+    EXPECT_EQ(eng::Prefs::GetInt(SoundManager::SoundKey, -1), c.stored);
     scene_.Clear();
     Build();
     EXPECT_EQ(manager_->SoundEnable(), c.value);
+  }
+}
+
+TEST_F(MusicTest, SoundSettingReadsOnOnlyFromAStoredOneOrNothing) {
+  struct Case {
+    const char* name;
+    int stored;  // -1: absent
+    bool on;
+  };
+  for (Case c : {Case{"absent", -1, true}, Case{"one", 1, true}, Case{"zero", 0, false},
+                 Case{"two", 2, false}}) {
+    SCOPED_TRACE(c.name);
+    eng::Prefs::DeleteKey(SoundManager::SoundKey);
+    if (c.stored >= 0) eng::Prefs::SetInt(SoundManager::SoundKey, c.stored);
+    scene_.Clear();
+    Build();
+    EXPECT_EQ(manager_->SoundEnable(), c.on);
   }
 }
 
@@ -189,7 +206,7 @@ TEST_F(MusicTest, WritingTheSettingLeavesThePlayingTrackAlone) {
 }
 
 TEST_F(MusicTest, NoMusicStartsOrSwitchesWhileSoundIsOff) {
-  eng::Prefs::SetInt(SectionSettings::SoundKey, 0);
+  eng::Prefs::SetInt(SoundManager::SoundKey, 0);
   Build();
   manager_->PlayBackgroundSound(manager_->listMusicMainMenu, false);
   manager_->UpdateMusicBG();

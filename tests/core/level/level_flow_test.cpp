@@ -32,7 +32,7 @@ TEST_F(LevelFlowTest, LoadLevelWritesTheHudAndBuildsLiveLevelAndCaptureCopy) {
   StartAt(12);
   GamePlay& play = *ui().gamePlay;
   EXPECT_EQ(play.levelName->text, "LEVEL 12");
-  EXPECT_EQ(ui().currentState, State::Play);
+  EXPECT_EQ(ui().CurrentState(), State::Play);
   EXPECT_TRUE(play.btnBack->enabled() && play.btnHint->enabled() && play.btnSkip->enabled());
   EXPECT_TRUE(ui().hintObj->activeSelf());
   EXPECT_TRUE(ui().levelProgress->gameObject()->activeSelf());
@@ -80,7 +80,7 @@ TEST_F(LevelFlowTest, WinTimeline) {
   StartAt(4);
   const int64_t f0 = frame();
   controller().DoWin();
-  EXPECT_EQ(ui().currentState, State::None);
+  EXPECT_EQ(ui().CurrentState(), State::None);
   EXPECT_FALSE(ui().hintObj->activeSelf());
   auto* stripCanvas = ui().levelProgress->GetComponent<eng::Canvas>();
   EXPECT_EQ(stripCanvas->sortingLayerName, "Popup");
@@ -126,7 +126,7 @@ TEST_F(LevelFlowTest, LoseTimeline) {
   StartAt(4);
   const int64_t f0 = frame();
   controller().DoLose();
-  EXPECT_EQ(ui().currentState, State::None);
+  EXPECT_EQ(ui().CurrentState(), State::None);
   EXPECT_FALSE(ui().hintObj->activeSelf());
   EXPECT_EQ(FrameOfLine("Fail 04"), f0);
   Frames(1);

@@ -38,7 +38,6 @@ struct ReadCase {
   const char* name;
   StoredInts stored;
   bool firstOpen;
-  bool soundEnable;
   int lastLevel;
   int currentLevel;
   bool winAllLevel;
@@ -51,7 +50,6 @@ TEST_P(SectionSettingsReadTest, ReadsStoredKeysWithTheirDefaults) {
   const ReadCase& c = GetParam();
   Store(c.stored);
   EXPECT_EQ(SectionSettings::FirstOpen(), c.firstOpen);
-  EXPECT_EQ(SectionSettings::SoundEnable(), c.soundEnable);
   EXPECT_EQ(SectionSettings::LastLevel(), c.lastLevel);
   EXPECT_EQ(SectionSettings::CurrentLevel(), c.currentLevel);
   EXPECT_EQ(SectionSettings::WinAllLevel(), c.winAllLevel);
@@ -59,63 +57,43 @@ TEST_P(SectionSettingsReadTest, ReadsStoredKeysWithTheirDefaults) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, SectionSettingsReadTest,
-    ::testing::Values(ReadCase{"FreshInstall", {}, true, true, 1, 1, false},
-                      ReadCase{"CurrentLevelFollowsLastLevelWhenAbsent",
-                               {{"LastLevelKey", 57}},
-                               true,
-                               true,
-                               57,
-                               57,
-                               false},
-                      ReadCase{"CurrentLevelStored",
-                               {{"LastLevelKey", 40}, {"CurrentLevelKey", 10}},
-                               true,
-                               true,
-                               40,
-                               10,
-                               false},
-                      ReadCase{"BoolOfTwoReadsFalseWhateverTheDefault",
-                               {{"FirstOpenKey", 2}, {"SoundKey", 2}, {"WinAllLevelKey", 2}},
-                               false,
-                               false,
-                               1,
-                               1,
-                               false},
-                      ReadCase{"BoolOfOne",
-                               {{"FirstOpenKey", 1}, {"SoundKey", 0}, {"WinAllLevelKey", 1}},
-                               true,
-                               false,
-                               1,
-                               1,
-                               true},
-                      ReadCase{"OutOfRangeLevelIsUsedUnchanged",
-                               {{"LastLevelKey", 300}},
-                               true,
-                               true,
-                               300,
-                               300,
-                               false}),
+    ::testing::Values(
+        ReadCase{"FreshInstall", {}, true, 1, 1, false},
+        ReadCase{
+            "CurrentLevelFollowsLastLevelWhenAbsent", {{"LastLevelKey", 57}}, true, 57, 57, false},
+        ReadCase{"CurrentLevelStored",
+                 {{"LastLevelKey", 40}, {"CurrentLevelKey", 10}},
+                 true,
+                 40,
+                 10,
+                 false},
+        ReadCase{"BoolOfTwoReadsFalseWhateverTheDefault",
+                 {{"FirstOpenKey", 2}, {"WinAllLevelKey", 2}},
+                 false,
+                 1,
+                 1,
+                 false},
+        ReadCase{"BoolOfOne", {{"FirstOpenKey", 1}, {"WinAllLevelKey", 1}}, true, 1, 1, true},
+        ReadCase{"OutOfRangeLevelIsUsedUnchanged", {{"LastLevelKey", 300}}, true, 300, 300, false}),
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(SectionSettingsTest, BoolsAreStoredAsOneOrZeroAndReadBackEveryCall) {
   EXPECT_TRUE(SectionSettings::SetFirstOpen(false));
-  EXPECT_TRUE(SectionSettings::SetSoundEnable(true));
   EXPECT_TRUE(SectionSettings::SetWinAllLevel(true));
   EXPECT_EQ(eng::Prefs::GetInt("FirstOpenKey", -1), 0);
-  EXPECT_EQ(eng::Prefs::GetInt("SoundKey", -1), 1);
   EXPECT_EQ(eng::Prefs::GetInt("WinAllLevelKey", -1), 1);
   // Nothing is cached: a write straight to the store shows at the next read.
-  eng::Prefs::SetInt("SoundKey", 0);
-  EXPECT_FALSE(SectionSettings::SoundEnable());
+  eng::Prefs::SetInt("WinAllLevelKey", 0);
+  EXPECT_FALSE(SectionSettings::WinAllLevel());
 }
 
 TEST_F(SectionSettingsTest, RejectedWriteReportsFalseAndKeepsTheOldValue) {
   // A store that cannot keep anything (its folder does not exist) refuses every write.
   eng::Prefs::Use(std::make_unique<eng::SettingsStore>(
       eng::SettingsStoreDef{folder.File("missing/settings.db"), 0}));
-  EXPECT_FALSE(SectionSettings::SetSoundEnable(false));
+  EXPECT_FALSE(SectionSettings::SetFirstOpen(false));
   EXPECT_FALSE(SectionSettings::SetLastLevel(3));
-  EXPECT_TRUE(SectionSettings::SoundEnable());
+  EXPECT_TRUE(SectionSettings::FirstOpen());
   EXPECT_EQ(SectionSettings::LastLevel(), 1);
 }
 

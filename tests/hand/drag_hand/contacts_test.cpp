@@ -105,7 +105,7 @@ TEST_F(ContactsTest, LiftingTheFingerOverTheTargetGrabsIt) {
   EXPECT_FALSE(hand->ChekTarget);
   EXPECT_EQ(hand->target.get(), Target()->transform());
   EXPECT_FALSE(Target()->GetComponent<eng::BoxCollider>()->enabled());
-  EXPECT_EQ(UIController::instance->currentState, State::None);
+  EXPECT_EQ(UIController::instance->CurrentState(), State::None);
   EXPECT_FALSE(Find("Stt")->activeSelf());
   // 0.3 s: the target reaches the grip, then reacts and the pull-back begins.
   int grabbed = frame;
@@ -234,12 +234,12 @@ TEST_F(ContactsTest, ASecondLossDoesNothing) {
   hand->GameOver = false;
   hand->MoveAgain = true;
   Find("Stt")->SetActive(true);
-  UIController::instance->currentState = State::Play;
+  UIController::instance->SetState(State::Play);
   hand->Thua();
   EXPECT_FALSE(hand->GameOver);
   EXPECT_TRUE(hand->MoveAgain);
   EXPECT_TRUE(Find("Stt")->activeSelf());
-  EXPECT_EQ(UIController::instance->currentState, State::Play);
+  EXPECT_EQ(UIController::instance->CurrentState(), State::Play);
 }
 
 TEST_F(ContactsTest, ALossDuringTheGrabKeepsTheHandFromPullingBack) {

@@ -102,7 +102,7 @@ class HandLevelTest : public ::testing::Test {
     impact = scene.CreateObject("Impact", ui, false);
     ui->AddComponent<UIController>()->impact = impact;
     controller = scene.CreateObject("Game")->AddComponent<GameController>();
-    UIController::instance->currentState = State::Play;
+    UIController::instance->SetState(State::Play);
   }
   void TearDown() override { eng::Input::Reset(); }
 

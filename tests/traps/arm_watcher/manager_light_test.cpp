@@ -102,7 +102,7 @@ TEST_F(ManagerLightTest, ACrossingOfASecondKindTrapClosesTheLevelsModel) {
 
 TEST_F(ManagerLightTest, ACrossingAfterTheLevelIsDecidedIsIgnored) {
   CountingTrap* trap = Trap({3, 3});
-  content->BlockLv = true;
+  content->BlockLevel();
   Stretch({2, 3}, {4, 3});
   watcher->CheckEffect();
   EXPECT_EQ(trap->hits, 0);

@@ -54,7 +54,7 @@ TEST_F(ListLevelChoiceTest, ChoosingALevelPlaysItThroughTheFadeWithAnAdOnlyAfter
     }
     EXPECT_FALSE(list().container->activeSelf());
     EXPECT_TRUE(UIController::instance->gamePlay->gameObject()->activeSelf());
-    EXPECT_EQ(UIController::instance->currentState, State::Play);
+    EXPECT_EQ(UIController::instance->CurrentState(), State::Play);
     EXPECT_EQ(eng::Prefs::GetInt("CurrentLevelKey", 0), c.inPlay) << "the stored keys stay";
     Run(1.5f);
     EXPECT_GT(ClipsStarted("music/gameplay_"), gameMusic);
@@ -108,7 +108,7 @@ TEST_F(ListLevelChoiceTest, TheBackButtonGoesHomeWithTheMenuMusicAndAnAdOnlyAfte
     EXPECT_EQ(LinesEqualTo("BackToMainMenu"), c.interstitial ? 1 : 0);
     EXPECT_FALSE(list().container->activeSelf());
     EXPECT_TRUE(home->gameObject()->activeSelf());
-    EXPECT_EQ(UIController::instance->currentState, State::None);
+    EXPECT_EQ(UIController::instance->CurrentState(), State::None);
     Run(1.5f);
     EXPECT_GT(ClipsStarted("music/menu_"), menuMusic);
     EXPECT_TRUE(errors.empty()) << errors.front();

@@ -90,7 +90,7 @@ TEST_P(ProgressStepTest, MovesTheStoredProgressAndLeadsOn) {
     EXPECT_EQ(Lines("LevelLoaded_" + Bridge::LevelText(c.expectLoaded)), 1);
     EXPECT_EQ(game().currentLevelID, c.expectLoaded);
     EXPECT_TRUE(Shown(ui().gamePlay.get()));
-    EXPECT_EQ(ui().currentState, State::Play);
+    EXPECT_EQ(ui().CurrentState(), State::Play);
   } else {
     EXPECT_EQ(Lines("LevelLoaded_"), 0);
     EXPECT_EQ(game().currentLevelID, 1);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "core/level/game_controller.h"
 #include "core/settings/section_settings.h"
 #include "core/special/special_game_controller.h"
 #include "engine/core/log.h"
@@ -66,7 +65,6 @@ class LevelProgressTest : public ::testing::Test {
       if (level == eng::LogLevel::Error) errors_.push_back(line);
     });
     ASSERT_TRUE(eng::Prefs::Open(folder_.File("settings.db")));
-    controller_ = scene_.CreateObject("GameController")->AddComponent<GameController>();
     special_ = scene_.CreateObject("SpecialGameController")->AddComponent<SpecialGameController>();
     errors_.clear();  // the special table is not part of this fixture; its entries are set below
 
@@ -116,10 +114,9 @@ class LevelProgressTest : public ::testing::Test {
   void Open(const StripCase& c) {
     SectionSettings::SetLastLevel(c.lastLevel);
     SectionSettings::SetWinAllLevel(c.winAllLevel);
-    controller_->currentLevelID = c.currentLevel;
     special_->specialLevels.clear();
     for (int level : c.specialLevels) special_->specialLevels.push_back({"special", level});
-    progress_->OpenAtGame();
+    progress_->OpenAtGame(c.currentLevel);
   }
 
   bool IsSpecial(int level) const { return special_->IsSpecialLevel(level); }
@@ -148,7 +145,6 @@ class LevelProgressTest : public ::testing::Test {
 
   eng::TempFolder folder_;
   eng::Scene scene_;
-  GameController* controller_ = nullptr;
   SpecialGameController* special_ = nullptr;
   LevelProgress* progress_ = nullptr;
   std::vector<std::string> errors_;

@@ -1,4 +1,4 @@
-#include "ui/capture/image_capturing.h"
+#include "core/capture/image_capturing.h"
 
 #include <cmath>
 

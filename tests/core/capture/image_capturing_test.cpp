@@ -2,7 +2,7 @@
 // "shared img.png" in the temporary folder, read back by an independent PNG decoder
 // (png_probe.py), and the share sheet's payload.
 
-#include "ui/capture/image_capturing.h"
+#include "core/capture/image_capturing.h"
 
 #include <gtest/gtest.h>
 
@@ -81,8 +81,8 @@ class ImageCapturingTest : public ::testing::Test {
   // The probe's line for the shared file: size, depth, colour type, then r,g,b at each x,y
   // (rows from the top).
   static std::string Probe(const std::string& points = "") {
-    std::string command = "python3 tests/ui/capture/png_probe.py '" + ImageCapturing::SharedFile() +
-                          "' " + points + " 2>&1";
+    std::string command = "python3 tests/core/capture/png_probe.py '" +
+                          ImageCapturing::SharedFile() + "' " + points + " 2>&1";
     std::string out;
     if (FILE* pipe = popen(command.c_str(), "r")) {
       char buffer[256];

@@ -45,12 +45,15 @@ def swing_gap(rng, d):
     side = rng.choice((-1, 1))
     wy = rng.uniform(-0.6, 1.0)
     width = 1.7 - 0.3 * d
-    swung, clear = side * rng.uniform(1.7, 2.5), -side * rng.uniform(1.9, 2.7)
-    length = rng.uniform(1.2, 1.6)
-    anchor = [_r(swung), _r(wy + length - 0.1)]
+    # The swung gap is the one on the short way to the gem.
+    swung, clear = side * rng.uniform(1.3, 1.9), -side * rng.uniform(2.4, 3.0)
+    # Hung low, the weight spends most of each swing in and under the gap, not above it.
+    length = rng.uniform(1.3, 1.7)
+    anchor = [_r(swung), _r(wy + rng.uniform(0.5, 0.8))]
     start = [_r(swung + rng.choice((-1, 1)) * length * rng.uniform(0.85, 1.0)), anchor[1]]
     start[0] = _r(max(-3.8, min(3.8, start[0])))
-    return {"targets": [{"at": _gem_above(rng, low=max(3.6, anchor[1] + 1.4))}],
+    gem = [_r(side * rng.uniform(0.6, 1.8)), _r(rng.uniform(max(3.6, anchor[1] + 1.4), 5.4))]
+    return {"targets": [{"at": gem}],
             "walls": _row(wy, [(swung, width + 0.4), (clear, width)]), "traps": [],
             "ropes": [{"anchor": anchor, "at": start, "size": _r(1.0 + 0.2 * d)}]}
 
@@ -73,7 +76,7 @@ def swing_gem(rng, d):
             "ropes": [{"anchor": [_r(ax), _r(ay)], "target": 1}]}
 
 
-def _wrapping(rng, d):
+def wrap_post(rng, d):
     """A weight let go far out on one side of an anchor, a post below the anchor that its rope
     catches on, and a wall with a gap on each side: without the post the weight would swing
     through both gaps; round the post it never reaches the far one."""
@@ -93,11 +96,6 @@ def _wrapping(rng, d):
     return layout
 
 
-def wrap_post(rng, d):
-    """A rope that wraps a post keeps its weight out of the far gap."""
-    return _wrapping(rng, d)
-
-
 def gate_shuts(rng, d):
     """A spiked gate slides into the only gap a few seconds in and stays: the hand must be
     through it and home again before it shuts."""
@@ -108,7 +106,7 @@ def gate_shuts(rng, d):
     gem = [_r(-side * rng.uniform(0.8, 2.4)), _r(rng.uniform(3.6, 5.2))]
     # The way there and back through the gap, at the finger's pace, the grab and the pull-back.
     trip = (math.dist((0, -5.4), (gx, wy)) + math.dist((gx, wy), gem)) / FINGER_SPEED
-    delay = _r(trip * 1.35 + 2.2 - 0.8 * d)
+    delay = _r(trip * 1.15 + 1.9 - 0.6 * d)
     travel = 2.4
     return {"targets": [{"at": gem}], "walls": _row(wy, [(gx, width)]), "traps": [],
             "gliders": [{"kind": "gate", "from": [_r(gx - side * travel), _r(wy)],
@@ -138,9 +136,10 @@ def saw_cart(rng, d):
     round the far end of its track and behind a block that walls off the straight way."""
     side = rng.choice((-1, 1))
     cy = rng.uniform(-1.0, 1.4)
-    end = side * rng.uniform(0.6, 1.6)
+    end = side * rng.uniform(1.4, 2.0)
     start = -side * 3.6
-    block = [_r(rng.uniform(-0.8, 0.8)), _r(cy + rng.uniform(1.6, 2.4))]
+    # The gem is over the track's long side, so the short way crosses the track.
+    block = [_r(-side * rng.uniform(0.2, 1.0)), _r(cy + rng.uniform(1.6, 2.4))]
     gem = [_r(block[0] + rng.uniform(-0.6, 0.6)), _r(min(5.6, block[1] + rng.uniform(1.4, 2.2)))]
     return {"targets": [{"at": gem}], "traps": [],
             "walls": [{"at": block, "size": [_r(2.2 + 0.6 * d), 0.5]}],
@@ -206,34 +205,39 @@ def watched_swing(rng, d):
                        "ignoreCasts": True}]}
 
 
-def watched_wrap(rng, d):
-    """A rope wraps a post under the arm watcher: the weight is marked for the watcher's casts
-    to skip, and a saw beside the near gap must stay off the arm."""
-    layout = _wrapping(rng, d)
-    layout["ropes"][0]["ignoreCasts"] = True
-    layout["watcher"] = {"layers": ["trap", "armTrap"]}
-    gaps = [w for w in layout["walls"]]
-    wy = gaps[0]["at"][1]
-    layout["traps"] = [{"kind": "saw", "at": [_r(rng.uniform(-0.6, 0.6)), _r(wy - 1.6)],
-                        "size": 0.7}]
-    return layout
+def watched_post(rng, d):
+    """Under the arm watcher a saw stands on the straight way and a post beside it holds the
+    arm round it, while a weight swings low across the arm's first stretch: marked for the
+    watcher's casts to skip, it only threatens the hand."""
+    side = rng.choice((-1, 1))
+    length = rng.uniform(1.2, 1.5)
+    ay = rng.uniform(-4.1, -3.7) + length
+    ax = -side * rng.uniform(0.0, 0.6)
+    sx, sy = rng.uniform(-0.4, 0.4), rng.uniform(0.6, 1.6)
+    posts = [{"at": [_r(sx - side * 1.6), _r(sy + 1.0)], "size": _r(0.6 - 0.1 * d)}]
+    gem = [_r(sx + rng.uniform(-0.6, 0.6)), _r(rng.uniform(4.0, 5.2))]
+    return {"targets": [{"at": gem}], "traps": [{"kind": "saw", "at": [_r(sx), _r(sy)],
+                                                 "size": _r(1.0 + 0.2 * d)}],
+            "posts": posts, "watcher": {"layers": ["trap", "armTrap"]},
+            "ropes": [{"anchor": [_r(ax), _r(ay)], "at": [_r(ax + side * length), _r(ay)],
+                       "ignoreCasts": True}]}
 
 
 FAMILIES = {"swing_gap": swing_gap, "swing_gem": swing_gem, "wrap_post": wrap_post,
             "gate_shuts": gate_shuts, "gate_opens": gate_opens, "saw_cart": saw_cart,
             "rockfall": rockfall, "rock_rain": rock_rain,
-            "watched_swing": watched_swing, "watched_wrap": watched_wrap}
+            "watched_swing": watched_swing, "watched_post": watched_post}
 TITLES = {"swing_gap": "Round the swing", "swing_gem": "Catch it as it swings",
           "wrap_post": "The post holds the swing", "gate_shuts": "Before the gate shuts",
           "gate_opens": "Wait for the gate", "saw_cart": "Behind the cart",
           "rockfall": "Let the rock fall", "rock_rain": "Between the falling rocks",
           "watched_swing": "The swing the watcher ignores",
-          "watched_wrap": "Wrapped under the watcher"}
+          "watched_post": "The watcher, the post and the swing"}
 # Which piece each family is about, for the curriculum.
 PIECE_OF = {"swing_gap": "rope", "swing_gem": "rope", "wrap_post": "rope",
             "gate_shuts": "glider", "gate_opens": "glider", "saw_cart": "glider",
             "rockfall": "outDestroyer", "rock_rain": "outDestroyer",
-            "watched_swing": "ropeIgnoreLayer", "watched_wrap": "ropeIgnoreLayer"}
+            "watched_swing": "ropeIgnoreLayer", "watched_post": "ropeIgnoreLayer"}
 
 
 def write_trials(out, seeds, first=101):

@@ -254,6 +254,17 @@ def main(argv):
     return 1 if failed else 0
 
 
+def legs(path):
+    """The straight strokes of a path: its points with those that do not turn it dropped."""
+    points = [tuple(p[:2]) for p in path]
+    turns = 0
+    for a, b, c in zip(points, points[1:], points[2:]):
+        cross = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0])
+        if abs(cross) > 0.02 * math.dist(a, b) * math.dist(b, c) + 1e-9:
+            turns += 1
+    return turns + 1
+
+
 def solve_elsewhere(args):
     """Solves lvN.json sources of another folder (designs being tried out), printing each
     one's robustness and the fewest legs of its winning path (its turns, holds not counted)."""
@@ -278,7 +289,7 @@ def solve_elsewhere(args):
                     failed.append(source)
                     continue
                 write_solution(source, *found)
-                print(f"{source}: won in {len(found[0]) - 1} legs, robustness {found[1]:.2f}: "
+                print(f"{source}: won in {legs(found[0])} legs, robustness {found[1]:.2f}: "
                       f"{json.dumps([[round(v, 2) for v in p] for p in found[0]])}", flush=True)
     return 1 if failed else 0
 

@@ -123,7 +123,7 @@ def gate_opens(rng, d):
     width = 1.8 - 0.2 * d
     gem = [_r(-side * rng.uniform(0.6, 2.4)), _r(rng.uniform(3.8, 5.2))]
     delay = _r(rng.uniform(3.5, 5.0) + 1.0 * d)
-    away = -side * rng.choice((1, -1))
+    away = -side  # into the wall on the room's middle side, which keeps it on screen
     return {"targets": [{"at": gem}], "walls": _row(wy, [(gx, width)]), "traps": [],
             "gliders": [{"kind": "gate", "from": [_r(gx), _r(wy)],
                          "to": [_r(gx + away * 2.4), _r(wy)], "size": [_r(width + 0.2), 0.5],

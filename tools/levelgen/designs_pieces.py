@@ -47,11 +47,11 @@ def swing_gap(rng, d):
     width = 1.7 - 0.3 * d
     # The swung gap is the one on the short way to the gem.
     swung, clear = side * rng.uniform(1.3, 1.9), -side * rng.uniform(2.4, 3.0)
-    # Hung low, the weight spends most of each swing in and under the gap, not above it.
-    length = rng.uniform(1.3, 1.7)
-    anchor = [_r(swung), _r(wy + rng.uniform(0.5, 0.8))]
-    start = [_r(swung + rng.choice((-1, 1)) * length * rng.uniform(0.85, 1.0)), anchor[1]]
-    start[0] = _r(max(-3.8, min(3.8, start[0])))
+    # Hung just above the gap on a short rope, the weight is in the gap for most of each swing.
+    length = rng.uniform(1.0, 1.3)
+    anchor = [_r(swung), _r(wy + rng.uniform(0.4, 0.6))]
+    angle = math.radians(rng.uniform(55, 75)) * rng.choice((-1, 1))
+    start = [_r(swung + length * math.sin(angle)), _r(anchor[1] - length * math.cos(angle))]
     gem = [_r(side * rng.uniform(0.6, 1.8)), _r(rng.uniform(max(3.6, anchor[1] + 1.4), 5.4))]
     return {"targets": [{"at": gem}],
             "walls": _row(wy, [(swung, width + 0.4), (clear, width)]), "traps": [],
@@ -132,8 +132,8 @@ def gate_opens(rng, d):
 
 
 def saw_cart(rng, d):
-    """A block with a saw on it glides across most of the room, over and over: the hand goes
-    round the far end of its track and behind a block that walls off the straight way."""
+    """Blocks with a saw on them glide across most of the room, over and over: the hand goes
+    round the far end of their track and behind a block that walls off the straight way."""
     side = rng.choice((-1, 1))
     cy = rng.uniform(-1.0, 1.4)
     end = side * rng.uniform(1.4, 2.0)
@@ -141,11 +141,14 @@ def saw_cart(rng, d):
     # The gem is over the track's long side, so the short way crosses the track.
     block = [_r(-side * rng.uniform(0.2, 1.0)), _r(cy + rng.uniform(1.6, 2.4))]
     gem = [_r(block[0] + rng.uniform(-0.6, 0.6)), _r(min(5.6, block[1] + rng.uniform(1.4, 2.2)))]
+    duration = _r(rng.uniform(1.6, 2.6) - 0.4 * d)
+    delay = rng.uniform(0, 1)
+    # Two carts half a glide apart: a hand that crosses the track at any moment meets one.
+    carts = [{"kind": "platform", "from": [_r(start), _r(cy)], "to": [_r(end), _r(cy)],
+              "size": [_r(rng.uniform(1.0, 1.4)), 0.3], "duration": duration,
+              "delay": _r(delay + k * duration / 2), "saw": True} for k in range(2)]
     return {"targets": [{"at": gem}], "traps": [],
-            "walls": [{"at": block, "size": [_r(2.2 + 0.6 * d), 0.5]}],
-            "gliders": [{"kind": "platform", "from": [_r(start), _r(cy)], "to": [_r(end), _r(cy)],
-                         "size": [1.0, 0.3], "duration": _r(rng.uniform(1.6, 2.6) - 0.4 * d),
-                         "delay": _r(rng.uniform(0, 1)), "saw": True}]}
+            "walls": [{"at": block, "size": [_r(2.2 + 0.6 * d), 0.5]}], "gliders": carts}
 
 
 def _falling(ry, y, t):

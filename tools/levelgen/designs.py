@@ -351,6 +351,10 @@ TITLES = {"gate": "Through the gap", "zigzag": "Up the shelves", "cutguard": "Sh
           "bombs": "Between the bombs", "fist": "Out of its reach", "snow": "Not the short way",
           "lamps": "Wait for the dark", "smoke": "Wait for the smoke",
           "arm_watch": "Keep the whole arm clear"}
+# The families of the hanging, gliding and falling pieces, with their titles.
+import designs_pieces  # noqa: E402
+FAMILIES.update(designs_pieces.FAMILIES)
+TITLES.update(designs_pieces.TITLES)
 
 
 def difficulty(number):
@@ -386,8 +390,8 @@ def _mirrored(layout):
     return out
 
 
-GADGET_KEYS = ("bombs", "fists", "snowGuns", "lamps", "smoke", "posts")
-GADGET_POINTS = ("at", "rest", "reach", "gun", "snow", "zone")
+GADGET_KEYS = ("bombs", "fists", "snowGuns", "lamps", "smoke", "posts") + designs_pieces.KEYS
+GADGET_POINTS = ("at", "rest", "reach", "gun", "snow", "zone") + designs_pieces.POINTS
 
 
 def _flip_gadget(gadget, flip):

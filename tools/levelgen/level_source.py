@@ -7,6 +7,7 @@ template is written.
 import json
 import os
 
+import pieces
 import traps_a
 import themes
 import traps_b
@@ -131,7 +132,7 @@ def _read_loss(r, entry, key):
 
 TOP_KEYS = ("title", "theme", "shoulder", "hand", "handAngle", "targets", "pickups", "walls",
             "traps", "hazards", "status", "hint", "tutorial", "solution", "checks", "losses",
-            "robustness", "design") + traps_b.KEYS
+            "robustness", "design") + traps_b.KEYS + pieces.KEYS
 
 
 def read_level(path, file, need_solution=True):
@@ -146,13 +147,19 @@ def read_level(path, file, need_solution=True):
         raise SourceError(f"{file}: cannot read the file ({e.strerror})")
     except json.JSONDecodeError as e:
         raise SourceError(f"{file}: malformed JSON: line {e.lineno}, column {e.colno}: {e.msg}")
+    return read_from(data, file, os.path.splitext(os.path.basename(file))[0], need_solution)
+
+
+def read_from(data, file, name, need_solution=True):
+    """The checked source data (a source file's contents) of the level called name; problems
+    are reported against file."""
     r = _Reader(file, data)
     if not isinstance(data, dict):
         r.fail(".", "expected an object")
     r.only(data, "", TOP_KEYS)
     level = {
         "checks": traps_a.read_checks(r, data.get("checks"), "checks"),
-        "name": os.path.splitext(os.path.basename(file))[0],
+        "name": name,
         "title": data.get("title", ""),
         "theme": r.choice(data.get("theme", themes.DEFAULT), "theme", themes.names()),
         "shoulder": r.point(data.get("shoulder"), "shoulder"),
@@ -196,4 +203,5 @@ def read_level(path, file, need_solution=True):
         level["hint"] = r.points(hint, "hint", 2)
     level["tutorial"] = r.points(data["tutorial"], "tutorial", 2) if "tutorial" in data else None
     traps_b.read(r, data, level)
+    pieces.read(r, data, level)
     return level

@@ -27,6 +27,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import level_source  # noqa: E402
 import main_scene  # noqa: E402
 import onscreen_check  # noqa: E402
+import pieces_scenarios  # noqa: E402
 import scenarios  # noqa: E402
 import screens_cross  # noqa: E402
 import screens_list_level  # noqa: E402
@@ -116,6 +117,8 @@ def main(argv):
              for path, template in screens_list_level.templates() + screens_cross.templates()]
     main += [(os.path.join(args.root, "tests", "scenarios", "traps", name + ".json"), as_text(script))
              for name, script in traps_b_scenarios.scripts()]
+    main += [(os.path.join(args.root, path), as_text(document))
+             for path, document in pieces_scenarios.files()]
     # Only special templates need the table; a tree without any may go without it.
     all_sources = sources(args.root)
     try:

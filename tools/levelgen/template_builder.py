@@ -4,6 +4,7 @@ import math
 
 import hand_rig
 import layers
+import pieces
 import traps_a
 import themes
 import traps_b
@@ -229,4 +230,5 @@ def build(level):
     }
     template = obj(level["name"], components=[level_content], children=children)
     traps_b.add_to_template(level, template, hand_rig.ROPE, hand_rig.HAND)
+    pieces.add_to_template(level, template, hand_rig.STAGE)
     return template

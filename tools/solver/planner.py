@@ -11,6 +11,8 @@ bends: candidates whose taut way home passes a trap are tried last.
 import heapq
 import math
 
+import pieces_plan
+
 HAND_RADIUS = 0.36
 CELL = 0.1
 HALF_W, HALF_H = 4.5, 8.0
@@ -104,6 +106,7 @@ def _shapes(level):
     for h in level.get("hazards", []):
         traps += [(d, 0.0) for d in hazard_shapes(h)]
     traps += [(d, 0.0) for d in gadget_shapes(level)]
+    traps += [(d, 0.0) for d in pieces_plan.keep_off(level)]
     for t in level["targets"]:
         if t["kind"] == "decoy":
             traps.append((lambda p, c=t["at"]: math.dist(p, c) - 0.39, 0.0))
@@ -259,6 +262,7 @@ def candidates(level, rng):
     """Finger paths to try, the likeliest first. Each starts on the hand and ends on the
     target, with a short last step so the hand settles over it."""
     main = next(t for t in level["targets"] if t["kind"] != "decoy")["at"]
+    main = pieces_plan.aim(level) or main  # a gem on a rope is caught where it swings by
     start = tuple(level["hand"])
     found = []
     for margin in MARGINS:

@@ -23,6 +23,7 @@ import json
 import math
 import os
 import random
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -37,6 +38,7 @@ sys.path.insert(0, HERE)
 import designs  # noqa: E402
 import level_source  # noqa: E402
 import levelgen  # noqa: E402
+import pieces_plan  # noqa: E402
 import planner  # noqa: E402
 import scenarios  # noqa: E402
 import template_builder  # noqa: E402
@@ -48,6 +50,9 @@ TRIALS = 30  # perturbed replays behind each robustness figure
 TURN_JITTERS = (0.3, 0.6, 0.9)
 SPEED_JITTER = 0.3  # the finger's speed changes by up to this share
 START_JITTER = 0.6  # seconds the finger may wait before it starts
+# Where the templates the trials play are written; --sources plays them from a scratch copy.
+CONTENT = os.path.join(ROOT, "content")
+GAME_ENV = None
 
 
 def trial_script(number, path, speed=scenarios.FINGER_SPEED, pause=0.0):
@@ -69,7 +74,7 @@ def play(script, workdir):
     with os.fdopen(fd, "w", encoding="utf-8") as f:
         json.dump(script, f)
     try:
-        run = subprocess.run([GAME, "--headless", "--script", path], cwd=ROOT,
+        run = subprocess.run([GAME, "--headless", "--script", path], cwd=ROOT, env=GAME_ENV,
                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
         return run.returncode == 0
     except subprocess.TimeoutExpired:
@@ -93,7 +98,7 @@ def write_template(level, special):
     """The level's template as the game will load it; the winning path only changes its hint,
     which no trial shows, and levelgen writes it again once the path is known."""
     folder = "SpecialLevel" if special else "Level"
-    with open(os.path.join(ROOT, "content", folder, level["name"] + ".json"), "w",
+    with open(os.path.join(CONTENT, folder, level["name"] + ".json"), "w",
               encoding="utf-8") as f:
         f.write(levelgen.as_text(template_builder.build(level)))
 
@@ -117,6 +122,7 @@ def holds_for(level):
     periods = [p for p in map(_period, level.get("hazards", [])) if p]
     periods += [g["delay"] for g in level.get("lamps", [])]
     periods += [g["start"] for g in level.get("smoke", [])]
+    periods += pieces_plan.periods(level)
     if not periods:
         return HOLDS
     return tuple(sorted({round(p * f, 1) for p in periods for f in (0.3, 0.6, 1.0, 1.3, 1.6)}))
@@ -199,6 +205,9 @@ def main(argv):
     parser.add_argument("--measure", action="store_true",
                         help="keep each solved level's path and measure its robustness again")
     parser.add_argument("--jobs", type=int, default=4, help="games played at once (at most 4)")
+    parser.add_argument("--sources", metavar="DIR",
+                        help="solve DIR/lvN.json instead of the repo's sources, playing them in a "
+                             "scratch copy of content/ so that the repo's templates stay as they are")
     args = parser.parse_args(argv)
     if not os.path.exists(GAME):
         print(f"{os.path.relpath(GAME, ROOT)}: not built; run cmake --build --preset release "
@@ -211,6 +220,8 @@ def main(argv):
         if not os.path.exists(os.path.join(ROOT, "content", "SpecialLevel", name + ".json")):
             write_template(level_source.read_level(source, name, need_solution=False), True)
     failed = []
+    if args.sources:
+        return solve_elsewhere(args)
     with tempfile.TemporaryDirectory() as workdir, \
             concurrent.futures.ThreadPoolExecutor(max_workers=min(args.jobs, 4)) as pool:
         for source, number, special in targets(args.levels):
@@ -240,6 +251,46 @@ def main(argv):
                 designs.write_design(ROOT, number, special, args.attempt_from + attempt + 1)
     for rel in failed:
         print(f"{rel}: not won", file=sys.stderr)
+    return 1 if failed else 0
+
+
+def legs(path):
+    """The straight strokes of a path: its points with those that do not turn it dropped."""
+    points = [tuple(p[:2]) for p in path]
+    turns = 0
+    for a, b, c in zip(points, points[1:], points[2:]):
+        cross = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0])
+        if abs(cross) > 0.02 * math.dist(a, b) * math.dist(b, c) + 1e-9:
+            turns += 1
+    return turns + 1
+
+
+def solve_elsewhere(args):
+    """Solves lvN.json sources of another folder (designs being tried out), printing each
+    one's robustness and the fewest legs of its winning path (its turns, holds not counted)."""
+    global CONTENT, GAME_ENV
+    failed = []
+    with tempfile.TemporaryDirectory() as workdir, \
+            concurrent.futures.ThreadPoolExecutor(max_workers=min(args.jobs, 4)) as pool:
+        CONTENT = os.path.join(workdir, "content")
+        shutil.copytree(os.path.join(ROOT, "content"), CONTENT)
+        GAME_ENV = dict(os.environ, TL_CONTENT_DIR=CONTENT)
+        for item in args.levels:
+            item = item[2:] if item.startswith("lv") else item
+            for number in designs.numbers(item):
+                source = os.path.join(args.sources, f"lv{number}.json")
+                if not os.path.exists(source):
+                    continue
+                level = level_source.read_level(source, source, need_solution=False)
+                write_template(level, False)
+                found = solve_one(level, number, pool, workdir, seed=number)
+                if not found:
+                    print(f"{source}: no winning path found", flush=True)
+                    failed.append(source)
+                    continue
+                write_solution(source, *found)
+                print(f"{source}: won in {legs(found[0])} legs, robustness {found[1]:.2f}: "
+                      f"{json.dumps([[round(v, 2) for v in p] for p in found[0]])}", flush=True)
     return 1 if failed else 0
 
 

@@ -8,7 +8,6 @@
 #include "core/level/game_controller.h"
 #include "core/level/level_content.h"
 #include "core/level/trap_game.h"
-#include "engine/core/check.h"
 #include "engine/scene/scene.h"
 #include "engine/time/waits.h"
 #include "engine/tween/tweens.h"
@@ -37,8 +36,10 @@ void SetScreenStateNone() {
 }
 
 void RequestOutcome(bool win) {
+  // A room played on its own (a piece's test room, a level loaded without the game scene) has
+  // no controller: the hand's outcome is still read from the level, nothing else happens.
   GameController* controller = GameController::instance;
-  ENG_GUARD(controller);
+  if (!controller) return;
   if (win) {
     controller->DoWin();
   } else {

@@ -9,6 +9,7 @@
 
 #include "bench/budget.h"
 #include "engine/core/mesh_data.h"
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
@@ -139,7 +140,7 @@ void BM_100LineCastsWalkingEveryCollider(benchmark::State& state) {
       float nearest = 2;
       for (Collider* c : colliders) {
         b2RayCastOutput out;
-        if (c->fixture()->RayCast(&out, in, 0)) nearest = std::min(nearest, out.fraction);
+        if (FixtureOf(*c)->RayCast(&out, in, 0)) nearest = std::min(nearest, out.fraction);
       }
       benchmark::DoNotOptimize(nearest);
     }

@@ -49,7 +49,7 @@ void Collider::SetDensity(float density) {
 
 void Collider::SetFriction(float friction) {
   friction_ = friction;
-  if (fixture_) fixture_->SetFriction(friction);
+  if (fixture_) B2(fixture_)->SetFriction(friction);
 }
 
 void Collider::MarkShapeDirty() {
@@ -67,7 +67,7 @@ RigidBody* Collider::FindOwner() const {
     for (const auto& c : o->components()) {
       if (c->destroyed()) continue;
       RigidBody* body = ComponentAs<RigidBody>(c.get());
-      if (body && body->body()) return body;
+      if (body && body->bodyHandle()) return body;
     }
   }
   return nullptr;
@@ -83,7 +83,7 @@ void Collider::Attach() {
   world_ = &PhysicsWorld::Of(scene());
   owner_ = FindOwner();
   // Static colliders share one body, so that the step does no work for each of them.
-  hostBody_ = owner_ ? owner_->body() : world_->sharedStaticBody();
+  hostBody_ = owner_ ? owner_->bodyHandle() : world_->sharedStaticBody();
   world_->AddCollider(this);
   BuildFixture();
 }
@@ -92,7 +92,7 @@ void Collider::Attach() {
 // for a body that is simply moved. One that touches something leaves the shared body for a body
 // of its own, which from then on moves without new fixtures and so keeps its contacts' state.
 void Collider::MoveStaticFixture(const Transform::WorldPlacement& world) {
-  bool touching = fixture_ && world_->Touches(fixture_);
+  bool touching = fixture_ && world_->Touches(*this);
   world_->carrying_ = this;
   DestroyFixture();
   world_->carrying_ = nullptr;
@@ -101,7 +101,7 @@ void Collider::MoveStaticFixture(const Transform::WorldPlacement& world) {
     def.type = b2_staticBody;
     def.position = ToB2(world.position);
     def.angle = PlanarAngle(world.rotation);
-    ownStaticBody_ = world_->b2world().CreateBody(&def);
+    ownStaticBody_ = Handle<BodyHandle>(B2World(*world_).CreateBody(&def));
     hostBody_ = ownStaticBody_;
   }
   BuildFixture();
@@ -110,7 +110,7 @@ void Collider::MoveStaticFixture(const Transform::WorldPlacement& world) {
 void Collider::Detach() {
   if (!world_) return;
   DestroyFixture();
-  if (ownStaticBody_) world_->b2world().DestroyBody(ownStaticBody_);
+  if (ownStaticBody_) B2World(*world_).DestroyBody(B2(ownStaticBody_));
   ownStaticBody_ = nullptr;
   hostBody_ = nullptr;
   owner_ = nullptr;
@@ -121,7 +121,7 @@ void Collider::BuildFixture() {
   shapeDirty_ = false;
   const Transform::WorldPlacement world = transform()->worldPlacement();
   if (ownStaticBody_)
-    ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
+    B2(ownStaticBody_)->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
   syncedVersion_ = transform()->version();
   syncedOwnerGeneration_ = world_->ownerGeneration();
   builtScale_ = world.scale;
@@ -148,17 +148,17 @@ void Collider::BuildFixture() {
   def.friction = friction_;
   def.isSensor = isTrigger_;
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-  fixture_ = hostBody_->CreateFixture(&def);
+  fixture_ = Handle<FixtureHandle>(B2(hostBody_)->CreateFixture(&def));
   world_->FixtureMade(this);
   if (owner_) owner_->ApplyMass();
 }
 
 void Collider::DestroyFixture() {
   if (!fixture_) return;
-  b2Fixture* f = fixture_;
+  b2Fixture* f = B2(fixture_);
   fixture_ = nullptr;
   world_->FixtureGone(this);
-  hostBody_->DestroyFixture(f);  // ends its contacts, which queues their exits
+  B2(hostBody_)->DestroyFixture(f);  // ends its contacts, which queues their exits
   if (owner_) owner_->ApplyMass();
 }
 
@@ -192,7 +192,7 @@ void Collider::Sync() {
   const Transform::WorldPlacement world = transform()->worldPlacement();
   const Vec3 scale = world.scale;
   if (ownStaticBody_ && scale == builtScale_) {
-    ownStaticBody_->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
+    B2(ownStaticBody_)->SetTransform(ToB2(world.position), PlanarAngle(world.rotation));
     if (fixture_) world_->FixtureMoved(this);
     return;
   }

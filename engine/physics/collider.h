@@ -4,14 +4,12 @@
 // shape. Triggers report overlaps instead of pushing back.
 
 #include <cstdint>
+
 #include "engine/core/math.h"
+#include "engine/physics/physics_handles.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
 #include "engine/scene/transform.h"
-
-class b2Body;
-class b2Fixture;
-class b2Shape;
 
 namespace eng {
 struct ShapeStore;
@@ -36,10 +34,11 @@ class Collider : public Component {
 
   /// The body the collider moves with, null when it is static.
   RigidBody* attachedRigidbody() const;
-  /// The simulated fixture, null while disabled or when the shape is unusable.
-  b2Fixture* fixture() const { return fixture_; }
-  /// Box2D body the fixture sits on: the RigidBody's, or a static one.
-  b2Body* b2body() const { return hostBody_; }
+  /// Whether the collider is in the simulation: false while disabled or when the shape is
+  /// unusable.
+  bool hasFixture() const { return fixture_ != nullptr; }
+  /// The simulated fixture, null while there is none. For engine/physics.
+  FixtureHandle* fixtureHandle() const { return fixture_; }
 
   template <class C>
   static void Reflect(Fields<C>& f) {
@@ -92,9 +91,9 @@ class Collider : public Component {
 
   PhysicsWorld* world_ = nullptr;
   RigidBody* owner_ = nullptr;
-  b2Body* hostBody_ = nullptr;
-  b2Body* ownStaticBody_ = nullptr;  // a static collider moved while touching something
-  b2Fixture* fixture_ = nullptr;
+  BodyHandle* hostBody_ = nullptr;       // the RigidBody's body, or a static one
+  BodyHandle* ownStaticBody_ = nullptr;  // a static collider moved while touching something
+  FixtureHandle* fixture_ = nullptr;
   bool shapeDirty_ = false;
   bool reportedBadShape_ = false;
   uint64_t syncedVersion_ = 0;
@@ -103,7 +102,8 @@ class Collider : public Component {
   float relAngle_ = 0;
   Vec3 builtScale_{1, 1, 1};
   size_t slot_ = 0;
-  int32_t treeHandle_ = -1;  // the fixture's place in the world's query tree
+  int32_t treeKey_ = 0;      // which of the world's query trees holds the fixture
+  int32_t treeHandle_ = -1;  // the fixture's place in that tree
 };
 
 }  // namespace eng

@@ -2,6 +2,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 
@@ -43,7 +44,7 @@ void Joint::SetEnableCollision(bool enable) {
 }
 
 void Joint::DestroyJoint() {
-  if (joint_ && world_) world_->b2world().DestroyJoint(joint_);
+  if (joint_ && world_) B2World(*world_).DestroyJoint(B2(joint_));
   joint_ = nullptr;
   jointSelf_ = nullptr;
   jointOther_ = nullptr;
@@ -51,14 +52,14 @@ void Joint::DestroyJoint() {
 
 void Joint::Rebuild() {
   RigidBody* own = GetComponent<RigidBody>();
-  b2Body* self = own ? own->body() : nullptr;
-  b2Body* other = connectedBody_ ? connectedBody_->body() : world_->groundBody();
+  BodyHandle* self = own ? own->bodyHandle() : nullptr;
+  BodyHandle* other = connectedBody_ ? connectedBody_->bodyHandle() : world_->groundBody();
   if (!dirty_ && joint_ && self == jointSelf_ && other == jointOther_) return;
   dirty_ = false;
   DestroyJoint();
   if (!self || !other || self == other) return;
   joint_ = CreateJoint(self, other);
-  joint_->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
+  B2(joint_)->GetUserData().pointer = reinterpret_cast<uintptr_t>(this);
   jointSelf_ = self;
   jointOther_ = other;
 }
@@ -86,7 +87,9 @@ void DistanceJoint::SetMaxDistanceOnly(bool maxOnly) {
   MarkDirty();
 }
 
-b2Joint* DistanceJoint::CreateJoint(b2Body* self, b2Body* other) {
+JointHandle* DistanceJoint::CreateJoint(BodyHandle* selfHandle, BodyHandle* otherHandle) {
+  b2Body* self = B2(selfHandle);
+  b2Body* other = B2(otherHandle);
   if (autoConfigureDistance_) distance_ = b2Distance(self->GetPosition(), other->GetPosition());
   b2DistanceJointDef def;
   def.bodyA = self;
@@ -95,18 +98,19 @@ b2Joint* DistanceJoint::CreateJoint(b2Body* self, b2Body* other) {
   def.length = distance_;
   def.maxLength = distance_;
   def.minLength = maxDistanceOnly_ ? 0.0f : distance_;
-  return self->GetWorld()->CreateJoint(&def);
+  return Handle<JointHandle>(self->GetWorld()->CreateJoint(&def));
 }
 
 void FixedJoint::Reflect(Fields<FixedJoint>& f) {
   Joint::Reflect(f);
 }
 
-b2Joint* FixedJoint::CreateJoint(b2Body* self, b2Body* other) {
+JointHandle* FixedJoint::CreateJoint(BodyHandle* selfHandle, BodyHandle* otherHandle) {
+  b2Body* self = B2(selfHandle);
   b2WeldJointDef def;
-  def.Initialize(self, other, self->GetPosition());
+  def.Initialize(self, B2(otherHandle), self->GetPosition());
   def.collideConnected = enableCollision();
-  return self->GetWorld()->CreateJoint(&def);
+  return Handle<JointHandle>(self->GetWorld()->CreateJoint(&def));
 }
 
 }  // namespace eng

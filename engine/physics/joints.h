@@ -4,11 +4,10 @@
 // A disabled joint holds nothing; enabling it connects the bodies afresh.
 
 #include "engine/core/math.h"
+#include "engine/physics/physics_handles.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
-
-class b2Joint;
 
 namespace eng {
 
@@ -23,8 +22,8 @@ class Joint : public Component {
   bool enableCollision() const { return enableCollision_; }
   void SetEnableCollision(bool enable);
 
-  /// The simulated joint, null while disabled or before the next step.
-  b2Joint* joint() const { return joint_; }
+  /// The simulated joint, null while disabled or before the next step. For engine/physics.
+  JointHandle* jointHandle() const { return joint_; }
 
   template <class C>
   static void Reflect(Fields<C>& f) {
@@ -38,8 +37,8 @@ class Joint : public Component {
   void OnDisable() override;
   void Start() override;
 
-  /// Creates the Box2D joint between the two bodies (both exist).
-  virtual b2Joint* CreateJoint(b2Body* self, b2Body* other) = 0;
+  /// Creates the simulated joint between the two bodies (both exist).
+  virtual JointHandle* CreateJoint(BodyHandle* self, BodyHandle* other) = 0;
   void MarkDirty();
 
  private:
@@ -52,9 +51,9 @@ class Joint : public Component {
   bool enableCollision_ = false;
 
   PhysicsWorld* world_ = nullptr;
-  b2Joint* joint_ = nullptr;
-  b2Body* jointSelf_ = nullptr;  // the bodies the joint was made with
-  b2Body* jointOther_ = nullptr;
+  JointHandle* joint_ = nullptr;
+  BodyHandle* jointSelf_ = nullptr;  // the bodies the joint was made with
+  BodyHandle* jointOther_ = nullptr;
   bool dirty_ = true;
   size_t slot_ = 0;
 };
@@ -76,7 +75,7 @@ class DistanceJoint : public Joint {
   static void Reflect(Fields<DistanceJoint>& f);
 
  protected:
-  b2Joint* CreateJoint(b2Body* self, b2Body* other) override;
+  JointHandle* CreateJoint(BodyHandle* self, BodyHandle* other) override;
 
  private:
   float distance_ = 1;
@@ -90,7 +89,7 @@ class FixedJoint : public Joint {
   static void Reflect(Fields<FixedJoint>& f);
 
  protected:
-  b2Joint* CreateJoint(b2Body* self, b2Body* other) override;
+  JointHandle* CreateJoint(BodyHandle* self, BodyHandle* other) override;
 };
 
 }  // namespace eng

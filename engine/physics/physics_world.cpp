@@ -7,17 +7,28 @@
 #include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
-#include "engine/physics/query_tree.h"
+#include "engine/physics/query_forest.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
 
+// Box2D times every stage of every step, and of every island within it, for a profile that
+// nothing here reads: a clock read per stage, a few hundred a step on a level of moving saws,
+// each an island of its own. These definitions take the place of the library's, so the step
+// reads no clock; the profile's times are zero and the simulation is the same.
+b2Timer::b2Timer() = default;
+void b2Timer::Reset() {}
+float b2Timer::GetMilliseconds() const {
+  return 0;
+}
+
 namespace eng {
 
+// Turns Box2D's contact callbacks into queued enter and exit events.
 class PhysicsWorld::ContactListener : public b2ContactListener {
  public:
   explicit ContactListener(PhysicsWorld& w) : world_(w) {}
-  void BeginContact(b2Contact* contact) override { world_.OnBegin(contact); }
-  void EndContact(b2Contact* contact) override { world_.OnEnd(contact); }
+  void BeginContact(b2Contact* contact) override;
+  void EndContact(b2Contact* contact) override;
 
  private:
   PhysicsWorld& world_;
@@ -26,7 +37,12 @@ class PhysicsWorld::ContactListener : public b2ContactListener {
 class PhysicsWorld::ContactFilter : public b2ContactFilter {
  public:
   explicit ContactFilter(PhysicsWorld& w) : world_(w) {}
-  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override { return world_.ShouldCollide(a, b); }
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+    Collider* ca = ColliderOf(a);
+    Collider* cb = ColliderOf(b);
+    if (!ca || !cb) return false;
+    return world_.matrix_.Collides(ca->gameObject()->layer(), cb->gameObject()->layer());
+  }
 
  private:
   PhysicsWorld& world_;
@@ -36,45 +52,47 @@ class PhysicsWorld::DestructionListener : public b2DestructionListener {
  public:
   void SayGoodbye(b2Joint* joint) override {
     auto* owner = reinterpret_cast<Joint*>(joint->GetUserData().pointer);
-    if (owner && owner->joint_ == joint) {
+    if (owner && B2(owner->joint_) == joint) {
       owner->joint_ = nullptr;
       owner->MarkDirty();
     }
   }
   void SayGoodbye(b2Fixture* fixture) override {
-    if (Collider* c = ColliderOf(fixture); c && c->fixture_ == fixture) c->FixtureLost();
+    if (Collider* c = ColliderOf(fixture); c && B2(c->fixture_) == fixture) c->FixtureLost();
   }
 };
 
 PhysicsWorld::PhysicsWorld(Scene& scene)
     : scene_(scene),
-      world_(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      world_(std::make_unique<Simulation>()),
       listener_(std::make_unique<ContactListener>(*this)),
       filter_(std::make_unique<ContactFilter>(*this)),
       destruction_(std::make_unique<DestructionListener>()),
-      queryTree_(std::make_unique<QueryTree>()) {
-  world_->SetContactListener(listener_.get());
-  world_->SetContactFilter(filter_.get());
-  world_->SetDestructionListener(destruction_.get());
+      queryTrees_(std::make_unique<QueryForest>()),
+      treeLayerChanges_(GameObject::layerChangeCount()) {
+  b2World& world = world_->world;
+  world.SetContactListener(listener_.get());
+  world.SetContactFilter(filter_.get());
+  world.SetDestructionListener(destruction_.get());
   b2BodyDef ground;
-  ground_ = world_->CreateBody(&ground);
+  ground_ = Handle<BodyHandle>(world.CreateBody(&ground));
   // Apart from the ground: joints on the ground do not touch what they hold.
-  sharedStatic_ = world_->CreateBody(&ground);
+  sharedStatic_ = Handle<BodyHandle>(world.CreateBody(&ground));
   systemId_ = scene_.AddSystem(FramePhase::FixedStep, [this] { Step(kFixedDeltaTime); });
 }
 
 PhysicsWorld::~PhysicsWorld() {
   scene_.RemoveSystem(systemId_);
-  world_->SetContactListener(nullptr);
-  world_->SetDestructionListener(nullptr);
+  world_->world.SetContactListener(nullptr);
+  world_->world.SetDestructionListener(nullptr);
 }
 
 Vec2 PhysicsWorld::gravity() const {
-  return FromB2(world_->GetGravity());
+  return FromB2(world_->world.GetGravity());
 }
 
 void PhysicsWorld::SetGravity(Vec2 gravity) {
-  world_->SetGravity(ToB2(gravity));
+  world_->world.SetGravity(ToB2(gravity));
 }
 
 int PhysicsWorld::AddStepCallback(std::function<void()> callback) {
@@ -98,7 +116,7 @@ void PhysicsWorld::Step(float dt) {
                        stepCallbacks_.end());
   if (!MirrorsEverything()) SyncTransforms();
   stepping_ = true;
-  world_->Step(dt, 8, 3);
+  world_->world.Step(dt, 8, 3);
   stepping_ = false;
   ReleaseCarried(nullptr);
   NoteMovedBodies();
@@ -121,37 +139,56 @@ void PhysicsWorld::SyncForQuery() {
   SyncTransforms();
 }
 
-const QueryTree& PhysicsWorld::CurrentQueryTree() {
-  queryTree_->Update();
-  return *queryTree_;
+const QueryForest& PhysicsWorld::CurrentQueryTrees() {
+  if (treeLayerChanges_ != GameObject::layerChangeCount()) FollowLayerChanges();
+  queryTrees_->Update();
+  return *queryTrees_;
+}
+
+void PhysicsWorld::FollowLayerChanges() {
+  treeLayerChanges_ = GameObject::layerChangeCount();
+  for (Collider* c : colliders_) {
+    if (!c->fixture_ || c->treeHandle_ == QueryTree::kNone) continue;
+    if (QueryForest::KeyOf(c->gameObject()->layer(), c->hostBody_ != sharedStatic_) ==
+        c->treeKey_) {
+      continue;
+    }
+    queryTrees_->Remove(c->treeKey_, c->treeHandle_);
+    FixtureMade(c);
+  }
 }
 
 void PhysicsWorld::FixtureMade(Collider* collider) {
-  collider->treeHandle_ = queryTree_->Add(collider->fixture_, collider);
+  collider->treeKey_ =
+      QueryForest::KeyOf(collider->gameObject()->layer(), collider->hostBody_ != sharedStatic_);
+  collider->treeHandle_ = queryTrees_->Add(collider->treeKey_, B2(collider->fixture_), collider);
 }
 
 void PhysicsWorld::FixtureGone(Collider* collider) {
   if (collider != carrying_) ReleaseCarried(collider);
-  queryTree_->Remove(collider->treeHandle_);
+  if (collider->treeHandle_ != QueryTree::kNone) {
+    queryTrees_->Remove(collider->treeKey_, collider->treeHandle_);
+  }
   collider->treeHandle_ = QueryTree::kNone;
 }
 
 void PhysicsWorld::FixtureMoved(Collider* collider) {
-  queryTree_->MarkMoved(collider->treeHandle_);
+  if (collider->treeHandle_ == QueryTree::kNone) return;
+  queryTrees_->MarkMoved(collider->treeKey_, collider->treeHandle_);
 }
 
 // Compares placements rather than asking Box2D which bodies are awake: a body that fell asleep
 // in this step moved in it too.
 void PhysicsWorld::NoteMovedBodies() {
   for (RigidBody* body : bodies_) {
-    b2Body* b = body->body_;
+    b2Body* b = B2(body->body_);
     Vec2 position = FromB2(b->GetPosition());
     float angle = b->GetAngle();
     if (position == body->treePosition_ && angle == body->treeAngle_) continue;
     body->treePosition_ = position;
     body->treeAngle_ = angle;
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
-      if (Collider* c = ColliderOf(f); c && c->fixture_ == f) FixtureMoved(c);
+      if (Collider* c = ColliderOf(f); c && B2(c->fixture_) == f) FixtureMoved(c);
     }
   }
 }
@@ -198,14 +235,8 @@ void PhysicsWorld::RemoveJoint(Joint* joint) {
   NoteChange();
 }
 
-bool PhysicsWorld::ShouldCollide(b2Fixture* a, b2Fixture* b) const {
-  Collider* ca = ColliderOf(a);
-  Collider* cb = ColliderOf(b);
-  if (!ca || !cb) return false;
-  return matrix_.Collides(ca->gameObject()->layer(), cb->gameObject()->layer());
-}
-
-bool PhysicsWorld::Touches(b2Fixture* fixture) const {
+bool PhysicsWorld::Touches(const Collider& collider) const {
+  b2Fixture* fixture = B2(collider.fixture_);
   for (b2ContactEdge* e = fixture->GetBody()->GetContactList(); e; e = e->next) {
     b2Contact* c = e->contact;
     if ((c->GetFixtureA() == fixture || c->GetFixtureB() == fixture) && c->IsTouching()) {
@@ -216,7 +247,9 @@ bool PhysicsWorld::Touches(b2Fixture* fixture) const {
 }
 
 void PhysicsWorld::ReleaseCarried(Collider* gone) {
-  auto awake = [](const Collider* c) { return c->fixture_ && c->fixture_->GetBody()->IsAwake(); };
+  auto awake = [](const Collider* c) {
+    return c->fixture_ && B2(c->fixture_)->GetBody()->IsAwake();
+  };
   size_t kept = 0;
   for (const CarriedTouch& t : carried_) {
     bool release = gone ? (t.a == gone || t.b == gone) : (awake(t.a) || awake(t.b));
@@ -233,16 +266,17 @@ void PhysicsWorld::ReleaseCarried(Collider* gone) {
   carried_.resize(kept);
 }
 
-void PhysicsWorld::OnBegin(b2Contact* contact) {
+void PhysicsWorld::ContactListener::BeginContact(b2Contact* contact) {
   Collider* a = ColliderOf(contact->GetFixtureA());
   Collider* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
   auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-  if (++touching_[key] != 1) return;
-  for (size_t i = 0; i < carried_.size(); ++i) {
-    const CarriedTouch& t = carried_[i];
+  if (++world_.touching_[key] != 1) return;
+  std::vector<CarriedTouch>& carried = world_.carried_;
+  for (size_t i = 0; i < carried.size(); ++i) {
+    const CarriedTouch& t = carried[i];
     if ((t.a == a && t.b == b) || (t.a == b && t.b == a)) {
-      carried_.erase(carried_.begin() + static_cast<std::ptrdiff_t>(i));
+      carried.erase(carried.begin() + static_cast<std::ptrdiff_t>(i));
       return;  // the touch the moved fixture had goes on
     }
   }
@@ -260,28 +294,28 @@ void PhysicsWorld::OnBegin(b2Contact* contact) {
       e.points.push_back({FromB2(m.points[i]), e.normal, m.separations[i]});
     }
   }
-  pending_.push_back(std::move(e));
+  world_.pending_.push_back(std::move(e));
 }
 
-void PhysicsWorld::OnEnd(b2Contact* contact) {
+void PhysicsWorld::ContactListener::EndContact(b2Contact* contact) {
   Collider* a = ColliderOf(contact->GetFixtureA());
   Collider* b = ColliderOf(contact->GetFixtureB());
   if (!a || !b) return;
   auto key = a < b ? std::make_pair(a, b) : std::make_pair(b, a);
-  auto it = touching_.find(key);
-  if (it == touching_.end() || --it->second > 0) return;
-  touching_.erase(it);
+  auto it = world_.touching_.find(key);
+  if (it == world_.touching_.end() || --it->second > 0) return;
+  world_.touching_.erase(it);
   bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
   EventKind kind = trigger ? EventKind::TriggerExit : EventKind::CollisionExit;
-  if (carrying_ && (a == carrying_ || b == carrying_)) {
-    carried_.push_back({a, b, kind});
+  if (world_.carrying_ && (a == world_.carrying_ || b == world_.carrying_)) {
+    world_.carried_.push_back({a, b, kind});
     return;
   }
   PendingEvent e;
   e.a = a;
   e.b = b;
   e.kind = kind;
-  pending_.push_back(std::move(e));
+  world_.pending_.push_back(std::move(e));
 }
 
 void PhysicsWorld::DeliverEvents() {

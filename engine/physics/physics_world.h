@@ -11,24 +11,19 @@
 #include <vector>
 
 #include "engine/core/math.h"
+#include "engine/physics/collider_outline.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_events.h"
+#include "engine/physics/physics_handles.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/scene/scene.h"
-
-class b2World;
-class b2Body;
-class b2Fixture;
-class b2Contact;
-class b2Shape;
-struct b2Transform;
 
 namespace eng {
 
 class Collider;
 class RigidBody;
 class Joint;
-class QueryTree;
+class QueryForest;
 
 class PhysicsWorld : public SceneService {
  public:
@@ -78,12 +73,17 @@ class PhysicsWorld : public SceneService {
   /// Every enabled collider whose bounding box meets the rectangle, unfiltered (for the rope).
   std::vector<Collider*> CollidersInBox(Vec2 min, Vec2 max);
 
-  /// Box2D's world, for engine/physics and engine/rope.
-  b2World& b2world() { return *world_; }
+  /// Fills out with the collider's outline as the world holds it now; kind None when it has no
+  /// fixture.
+  void ReadOutline(const Collider& collider, ColliderOutline& out) const;
+
+  /// The simulation behind the world (b2_convert.h), for engine/physics.
+  struct Simulation;
+  Simulation& simulation() { return *world_; }
   /// A static body at the origin that joints without a connected body hold on to.
-  b2Body* groundBody() const { return ground_; }
+  BodyHandle* groundBody() const { return ground_; }
   /// The static body at the origin that holds the fixtures of colliders without a RigidBody.
-  b2Body* sharedStaticBody() const { return sharedStatic_; }
+  BodyHandle* sharedStaticBody() const { return sharedStatic_; }
   Scene& scene() const { return scene_; }
 
  private:
@@ -140,24 +140,23 @@ class PhysicsWorld : public SceneService {
   void NoteMovedBodies();
 
   /// The fixture touches another one now.
-  bool Touches(b2Fixture* fixture) const;
+  bool Touches(const Collider& collider) const;
   /// Exits for carried touches that did not come back, once a step had the chance to bring
   /// them back (one of the two bodies awake), or at once for every touch of gone.
   void ReleaseCarried(Collider* gone);
-  void OnBegin(b2Contact* contact);
-  void OnEnd(b2Contact* contact);
-  bool ShouldCollide(b2Fixture* a, b2Fixture* b) const;
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
   void SyncForQuery();
-  /// The query tree as the fixtures now stand.
-  const QueryTree& CurrentQueryTree();
+  /// The query trees as the fixtures now stand.
+  const QueryForest& CurrentQueryTrees();
+  /// Moves the fixtures of colliders whose object changed layer to their layer's tree.
+  void FollowLayerChanges();
   /// The nearest hit of the segment (length world units long), or every hit into all.
   std::optional<RaycastHit> CastSegment(Vec2 from, Vec2 to, float length, const QueryFilter& filter,
                                         std::vector<RaycastHit>* all);
   /// No transform and nothing else a sync pushes changed since the last sync or step.
   bool MirrorsEverything() const;
-  std::vector<Collider*> OverlapShape(const b2Shape& shape, const b2Transform& xf,
-                                      const QueryFilter& filter);
+  struct PlacedShape;  // a Box2D shape where an overlap query puts it (queries.cpp)
+  std::vector<Collider*> OverlapShape(const PlacedShape& placed, const QueryFilter& filter);
   /// Calls onHit for every collider piece a circle moving along dir meets (dir unit length).
   template <class OnHit>
   void CircleCastEach(Vec2 origin, float radius, Vec2 dir, float distance,
@@ -167,12 +166,12 @@ class PhysicsWorld : public SceneService {
   void Deliver(const PendingEvent& e, bool toA);
 
   Scene& scene_;
-  std::unique_ptr<b2World> world_;
+  std::unique_ptr<Simulation> world_;
   std::unique_ptr<ContactListener> listener_;
   std::unique_ptr<ContactFilter> filter_;
   std::unique_ptr<DestructionListener> destruction_;
-  b2Body* ground_ = nullptr;
-  b2Body* sharedStatic_ = nullptr;
+  BodyHandle* ground_ = nullptr;
+  BodyHandle* sharedStatic_ = nullptr;
   CollisionMatrix matrix_;
   int systemId_ = 0;
 
@@ -204,7 +203,8 @@ class PhysicsWorld : public SceneService {
   uint64_t changes_ = 0;
   uint64_t syncedChanges_ = ~uint64_t{0};
   uint64_t syncedTransformChanges_ = ~uint64_t{0};
-  std::unique_ptr<QueryTree> queryTree_;
+  std::unique_ptr<QueryForest> queryTrees_;
+  uint64_t treeLayerChanges_ = 0;  // GameObject's count of layer changes the trees follow
 
   struct StepCallback {
     int id;

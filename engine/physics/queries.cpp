@@ -9,10 +9,15 @@
 #include "engine/physics/b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/query_tree.h"
+#include "engine/physics/query_forest.h"
 #include "engine/scene/game_object.h"
 
 namespace eng {
+
+struct PhysicsWorld::PlacedShape {
+  const b2Shape& shape;
+  b2Transform xf;
+};
 
 GameObject* RaycastHit::gameObject() const {
   return collider ? collider->gameObject() : nullptr;
@@ -39,7 +44,7 @@ void NearestPerCollider(std::vector<RaycastHit>& hits, std::vector<RaycastHit>& 
 }  // namespace
 
 bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
-  if (!c.fixture()) return false;
+  if (!c.hasFixture()) return false;
   if (c.isTrigger() && !filter.hitTriggers) return false;
   return MaskHasLayer(filter.layerMask, c.gameObject()->layer());
 }
@@ -53,8 +58,9 @@ std::optional<RaycastHit> PhysicsWorld::CastSegment(Vec2 from, Vec2 to, float le
   b2Vec2 p1 = ToB2(from);
   b2Vec2 p2 = ToB2(to);
   std::optional<RaycastHit> nearest;
-  CurrentQueryTree().RayCast(
-      p1, p2, [&](const QueryTree::Item& item, const b2RayCastInput& input) -> float {
+  CurrentQueryTrees().RayCast(
+      p1, p2, filter.layerMask,
+      [&](const QueryTree::Item& item, const b2RayCastInput& input) -> float {
         if (!Accepts(*item.collider, filter)) return -1;
         b2RayCastOutput out;
         if (!item.fixture->RayCast(&out, input, item.child)) return -1;
@@ -109,7 +115,7 @@ void PhysicsWorld::CircleCastEach(Vec2 origin, float radius, Vec2 dir, float dis
   b2CircleShape circle;
   circle.m_radius = radius;
   b2Transform start(ToB2(origin), b2Rot(0));
-  CurrentQueryTree().Query(box, [&](const QueryTree::Item& item) {
+  CurrentQueryTrees().Query(box, filter.layerMask, [&](const QueryTree::Item& item) {
     Collider* c = item.collider;
     if (!Accepts(*c, filter)) return true;
     b2Fixture* f = item.fixture;
@@ -165,7 +171,7 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 point, QueryFilter filter) {
   box.lowerBound = ToB2(point - Vec2{0.001f, 0.001f});
   box.upperBound = ToB2(point + Vec2{0.001f, 0.001f});
   Collider* found = nullptr;
-  CurrentQueryTree().Query(box, [&](const QueryTree::Item& item) {
+  CurrentQueryTrees().Query(box, filter.layerMask, [&](const QueryTree::Item& item) {
     if (!Accepts(*item.collider, filter)) return true;
     if (!item.fixture->TestPoint(ToB2(point))) return true;
     found = item.collider;
@@ -178,23 +184,25 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 center, float radius,
                                                       QueryFilter filter) {
   b2CircleShape circle;
   circle.m_radius = radius;
-  return OverlapShape(circle, b2Transform(ToB2(center), b2Rot(0)), filter);
+  return OverlapShape({circle, b2Transform(ToB2(center), b2Rot(0))}, filter);
 }
 
 std::vector<Collider*> PhysicsWorld::OverlapBoxAll(Vec2 center, Vec2 size, float angle,
                                                    QueryFilter filter) {
   b2PolygonShape box;
   box.SetAsBox(std::max(size.x * 0.5f, b2_linearSlop), std::max(size.y * 0.5f, b2_linearSlop));
-  return OverlapShape(box, b2Transform(ToB2(center), b2Rot(angle * kDeg2Rad)), filter);
+  return OverlapShape({box, b2Transform(ToB2(center), b2Rot(angle * kDeg2Rad))}, filter);
 }
 
-std::vector<Collider*> PhysicsWorld::OverlapShape(const b2Shape& shape, const b2Transform& xf,
+std::vector<Collider*> PhysicsWorld::OverlapShape(const PlacedShape& placed,
                                                   const QueryFilter& filter) {
+  const b2Shape& shape = placed.shape;
+  const b2Transform& xf = placed.xf;
   SyncForQuery();
   b2AABB box;
   shape.ComputeAABB(&box, xf, 0);
   std::vector<Collider*> out;
-  CurrentQueryTree().Query(box, [&](const QueryTree::Item& item) {
+  CurrentQueryTrees().Query(box, filter.layerMask, [&](const QueryTree::Item& item) {
     Collider* c = item.collider;
     if (!Accepts(*c, filter)) return true;
     if (std::find(out.begin(), out.end(), c) != out.end()) return true;
@@ -221,8 +229,53 @@ std::vector<Collider*> PhysicsWorld::CollidersInBox(Vec2 min, Vec2 max) {
     }
     std::vector<Collider*> out;
   } collect;
-  world_->QueryAABB(&collect, box);
+  world_->world.QueryAABB(&collect, box);
   return std::move(collect.out);
+}
+
+void PhysicsWorld::ReadOutline(const Collider& collider, ColliderOutline& out) const {
+  out.kind = ColliderOutline::Kind::None;
+  out.points.clear();
+  b2Fixture* fixture = FixtureOf(collider);
+  if (!fixture) return;
+  const b2Body* body = fixture->GetBody();
+  const b2Shape* shape = fixture->GetShape();
+  switch (shape->GetType()) {
+    case b2Shape::e_polygon: {
+      auto* poly = static_cast<const b2PolygonShape*>(shape);
+      out.kind = ColliderOutline::Kind::Polygon;
+      out.centre = FromB2(body->GetWorldPoint(poly->m_centroid));
+      for (int i = 0; i < poly->m_count; ++i) {
+        out.points.push_back(FromB2(body->GetWorldPoint(poly->m_vertices[i])));
+      }
+      break;
+    }
+    case b2Shape::e_circle: {
+      auto* circle = static_cast<const b2CircleShape*>(shape);
+      out.kind = ColliderOutline::Kind::Circle;
+      out.centre = FromB2(body->GetWorldPoint(circle->m_p));
+      out.radius = circle->m_radius;
+      break;
+    }
+    case b2Shape::e_chain:
+    case b2Shape::e_edge: {
+      out.kind = ColliderOutline::Kind::Segments;
+      int count = shape->GetChildCount();
+      for (int i = 0; i < count; ++i) {
+        b2EdgeShape edge;
+        if (shape->GetType() == b2Shape::e_chain) {
+          static_cast<const b2ChainShape*>(shape)->GetChildEdge(&edge, i);
+        } else {
+          edge = *static_cast<const b2EdgeShape*>(shape);
+        }
+        out.points.push_back(FromB2(body->GetWorldPoint(edge.m_vertex1)));
+        out.points.push_back(FromB2(body->GetWorldPoint(edge.m_vertex2)));
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 }  // namespace eng

@@ -39,13 +39,15 @@ class QueryTree {
   void MarkMoved(int32 handle);
   /// Brings the tree up to date with what was added, removed and moved since the last call.
   void Update();
+  /// Holds no piece, added or in the tree.
+  bool empty() const { return root_ == kNone && leavesWaiting_ == 0; }
 
   /// Walks the pieces whose boxes the segment from p1 to p2 crosses, nearer boxes first. visit
   /// (const Item&, const b2RayCastInput&) returns as Box2D's ray callbacks do: -1 to ignore the
   /// piece, 0 to stop, a fraction to clip the segment there, 1 to go on unclipped. The input it
-  /// gets is the segment clipped so far.
+  /// gets is the segment clipped so far, from maxFraction on.
   template <class Visit>
-  void RayCast(b2Vec2 p1, b2Vec2 p2, Visit&& visit) const;
+  void RayCast(b2Vec2 p1, b2Vec2 p2, float maxFraction, Visit&& visit) const;
   /// Walks the pieces whose boxes meet box; visit(const Item&) returns false to stop.
   template <class Visit>
   void Query(const b2AABB& box, Visit&& visit) const;
@@ -134,7 +136,7 @@ inline bool QueryTree::Segment::Enters(const b2AABB& box, float maxFraction, flo
 }
 
 template <class Visit>
-void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, Visit&& visit) const {
+void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, float maxFraction, Visit&& visit) const {
   if (root_ == kNone) return;
   Segment segment;
   segment.origin = p1;
@@ -143,7 +145,7 @@ void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, Visit&& visit) const {
   segment.flat[1] = d.y == 0;
   segment.inverse = {segment.flat[0] ? 0 : 1 / d.x, segment.flat[1] ? 0 : 1 / d.y};
 
-  b2RayCastInput input{p1, p2, 1};
+  b2RayCastInput input{p1, p2, maxFraction};
   struct Pending {
     int32 node;
     float enter;

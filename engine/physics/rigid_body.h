@@ -7,10 +7,9 @@
 #include <cstdint>
 
 #include "engine/core/math.h"
+#include "engine/physics/physics_handles.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/scene/component.h"
-
-class b2Body;
 
 namespace eng {
 
@@ -43,8 +42,8 @@ class RigidBody : public Component {
   float linearDamping() const { return linearDamping_; }
   void SetLinearDamping(float damping);
 
-  /// The simulated body, null while disabled. For engine/physics and engine/rope.
-  b2Body* body() const { return body_; }
+  /// The simulated body, null while disabled. For engine/physics.
+  BodyHandle* bodyHandle() const { return body_; }
 
   static void Reflect(Fields<RigidBody>& f);
 
@@ -76,7 +75,7 @@ class RigidBody : public Component {
   float mass_ = 0;
   float linearDamping_ = 0;
 
-  b2Body* body_ = nullptr;
+  BodyHandle* body_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   uint64_t writtenVersion_ = 0;  // transform version after our last write or push
   size_t slot_ = 0;              // index in the world's body list

@@ -1,7 +1,5 @@
 #include "engine/rope/wrapping_rope.h"
 
-#include <box2d/box2d.h>
-
 #include <cmath>
 
 #include "engine/physics/collider.h"
@@ -23,10 +21,6 @@ bool IsInside(const GameObject* o, const GameObject* ancestor) {
     if (o == ancestor) return true;
   }
   return false;
-}
-
-Vec2 ToVec(b2Vec2 v) {
-  return {v.x, v.y};
 }
 
 }  // namespace
@@ -144,7 +138,7 @@ void WrappingRope::Resync() {
 }
 
 bool WrappingRope::Ignores(const Collider& c) const {
-  if (!c.fixture() || c.isTrigger()) return true;
+  if (!c.hasFixture() || c.isTrigger()) return true;
   if (!MaskHasLayer(wrapLayers_, c.gameObject()->layer())) return true;
   // The rope never bends on its own ends (the hand's colliders, the shoulder's).
   for (const Ref<GameObject>& own : {root_, end_}) {
@@ -239,24 +233,20 @@ bool WrappingRope::FindCorner(Vec2 pivot, Vec2 from, Vec2 to, Corner& best) {
   Vec2 hi{std::fmax(pivot.x, std::fmax(from.x, to.x)), std::fmax(pivot.y, std::fmax(from.y, to.y))};
   PhysicsWorld& world = PhysicsWorld::Of(scene());
   world.SyncTransforms();
+  ColliderOutline& outline = outline_;
   for (Collider* c : world.CollidersInBox(lo, hi)) {
     if (Ignores(*c)) continue;
-    b2Body* body = c->fixture()->GetBody();
-    const b2Shape* shape = c->fixture()->GetShape();
-    switch (shape->GetType()) {
-      case b2Shape::e_polygon: {
-        auto* poly = static_cast<const b2PolygonShape*>(shape);
-        Vec2 centre = ToVec(body->GetWorldPoint(poly->m_centroid));
-        for (int i = 0; i < poly->m_count; ++i) {
-          Vec2 v = ToVec(body->GetWorldPoint(poly->m_vertices[i]));
-          consider(v, v + (v - centre).Normalized() * wrapMargin_, c);
+    world.ReadOutline(*c, outline);
+    switch (outline.kind) {
+      case ColliderOutline::Kind::Polygon: {
+        for (Vec2 v : outline.points) {
+          consider(v, v + (v - outline.centre).Normalized() * wrapMargin_, c);
         }
         break;
       }
-      case b2Shape::e_circle: {
-        auto* circle = static_cast<const b2CircleShape*>(shape);
-        Vec2 centre = ToVec(body->GetWorldPoint(circle->m_p));
-        float r = circle->m_radius;
+      case ColliderOutline::Kind::Circle: {
+        Vec2 centre = outline.centre;
+        float r = outline.radius;
         Vec2 toCentre = centre - pivot;
         float dist = toCentre.Length();
         if (dist <= r + 1e-6f) break;
@@ -270,27 +260,16 @@ bool WrappingRope::FindCorner(Vec2 pivot, Vec2 from, Vec2 to, Corner& best) {
         }
         break;
       }
-      case b2Shape::e_chain:
-      case b2Shape::e_edge: {
-        int count = shape->GetChildCount();
-        for (int i = 0; i < count; ++i) {
-          b2EdgeShape edge;
-          if (shape->GetType() == b2Shape::e_chain) {
-            static_cast<const b2ChainShape*>(shape)->GetChildEdge(&edge, i);
-          } else {
-            edge = *static_cast<const b2EdgeShape*>(shape);
-          }
-          for (const b2Vec2& local : {edge.m_vertex1, edge.m_vertex2}) {
-            Vec2 v = ToVec(body->GetWorldPoint(local));
-            // A chain has no inside: stand off toward where the rope comes from.
-            Vec2 r = (v - pivot).Normalized();
-            Vec2 away = Vec2{-r.y, r.x} * -s;
-            consider(v, v + away * wrapMargin_, c);
-          }
+      case ColliderOutline::Kind::Segments: {
+        for (Vec2 v : outline.points) {
+          // A chain has no inside: stand off toward where the rope comes from.
+          Vec2 r = (v - pivot).Normalized();
+          Vec2 away = Vec2{-r.y, r.x} * -s;
+          consider(v, v + away * wrapMargin_, c);
         }
         break;
       }
-      default:
+      case ColliderOutline::Kind::None:
         break;
     }
   }

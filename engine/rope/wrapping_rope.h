@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/mesh_data.h"
+#include "engine/physics/collider_outline.h"
 #include "engine/physics/layers.h"
 #include "engine/prefab/component_registry.h"
 #include "engine/rope/rope_piece.h"
@@ -86,6 +87,7 @@ class WrappingRope : public Component {
   Vec2 lastEnd_;
   bool hasLastEnd_ = false;
   MeshData mesh_;
+  ColliderOutline outline_;  // one collider's outline at a time, kept to save allocations
 };
 
 }  // namespace eng

@@ -24,6 +24,7 @@ void GameObject::SetLayer(int layer) {
     Log::Error(LogLine(path(), ": layer ", layer, " is outside 0..31"));
     return;
   }
+  if (layer_ != layer) ++layerChanges_;
   layer_ = layer;
 }
 

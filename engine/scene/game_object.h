@@ -41,6 +41,9 @@ class GameObject : public Object {
   /// 0 to 31.
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  /// Bumped whenever any object's layer changes: the physics queries, which sort what they
+  /// hold by layer, look again only then.
+  static uint64_t layerChangeCount() { return layerChanges_; }
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -159,6 +162,7 @@ class GameObject : public Object {
   std::string name_;
   const std::string* tag_ = &UntaggedTag();  // shared by every object of the tag
   int layer_ = 0;
+  static inline uint64_t layerChanges_ = 0;  // main thread only, like every object
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyPending_ = false;

@@ -5,6 +5,7 @@
 
 #include <box2d/box2d.h>
 
+#include "engine/physics/b2_convert.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"

@@ -155,6 +155,8 @@ struct ComponentType {
   std::vector<MethodInfo> methods;
   /// Adds a fresh instance to the object (for a Transform type: replaces its transform).
   std::function<Component*(GameObject&)> addTo;
+  /// The record of the type, which points back at this entry for the registry that keeps it.
+  TypeRecord* record = nullptr;
   bool isTransform = false;
   bool anyRequired = false;  ///< some field is Required()
 
@@ -181,14 +183,14 @@ class ComponentRegistry {
   ComponentRegistry(const ComponentRegistry&) = delete;
   ComponentRegistry& operator=(const ComponentRegistry&) = delete;
   ComponentRegistry(ComponentRegistry&& other) noexcept
-      : byName_(std::move(other.byName_)),
-        byType_(std::move(other.byType_)),
-        revision_(other.revision_) {
+      : byName_(std::move(other.byName_)), revision_(other.revision_) {
     other.byName_.clear();
-    other.byType_.clear();
-    other.byTypeInfo_.clear();
-    other.lastInfo_ = nullptr;
     other.revision_ = NextRevision();
+    for (auto& [name, type] : byName_) type.record->MoveEntry(other, this);
+  }
+  ComponentRegistry& operator=(ComponentRegistry&&) = delete;
+  ~ComponentRegistry() {
+    for (auto& [name, type] : byName_) type.record->MoveEntry(*this, nullptr);
   }
 
   /// The registry the game's executables and tests fill at start.
@@ -202,6 +204,7 @@ class ComponentRegistry {
     ComponentType type;
     type.name = name;
     type.type = std::type_index(typeid(T));
+    type.record = &TypeRecord::Of<T>();
     if constexpr (HasReflect<T>::value) {
       Fields<T> fields(type.fields, type.methods);
       T::Reflect(fields);
@@ -222,10 +225,9 @@ class ComponentRegistry {
         return c;
       };
     }
-    byType_[type.type] = name;
-    byName_[name] = std::move(type);
-    byTypeInfo_.clear();
-    lastInfo_ = nullptr;
+    ComponentType& entry = byName_[name];
+    entry = std::move(type);
+    entry.record->SetEntry(*this, entry);
     revision_ = NextRevision();
   }
 
@@ -237,24 +239,8 @@ class ComponentRegistry {
     auto it = byName_.find(name);
     return it == byName_.end() ? nullptr : &it->second;
   }
-  const ComponentType* Find(const Component& c) const {
-    // Copying a tree asks this for every component: by the type's descriptor it is a pointer
-    // lookup instead of hashing the type's name and then the registry name.
-    // A tree holds runs of one type: the last answer first.
-    const std::type_info* info = &typeid(c);
-    if (info == lastInfo_) return lastFound_;
-    const ComponentType* found;
-    if (auto known = byTypeInfo_.find(info); known != byTypeInfo_.end()) {
-      found = known->second;
-    } else {
-      auto it = byType_.find(std::type_index(*info));
-      found = it == byType_.end() ? nullptr : Find(it->second);
-      byTypeInfo_.emplace(info, found);
-    }
-    lastInfo_ = info;
-    lastFound_ = found;
-    return found;
-  }
+  /// The entry of c's concrete type, read from its type record.
+  const ComponentType* Find(const Component& c) const { return c.typeRecord().EntryIn(*this); }
   std::vector<std::string> Names() const {
     std::vector<std::string> out;
     for (auto& [n, t] : byName_) out.push_back(n);
@@ -273,11 +259,8 @@ class ComponentRegistry {
     return ++next;
   }
 
+  // Entries stay where they are as others are added: type records point at them.
   std::unordered_map<std::string, ComponentType> byName_;
-  std::unordered_map<std::type_index, std::string> byType_;
-  mutable std::unordered_map<const std::type_info*, const ComponentType*> byTypeInfo_;
-  mutable const std::type_info* lastInfo_ = nullptr;
-  mutable const ComponentType* lastFound_ = nullptr;
   uint64_t revision_ = 0;
 };
 

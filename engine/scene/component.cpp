@@ -3,7 +3,6 @@
 #include "engine/core/interned_string.h"
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
-#include "engine/scene/unused_hooks.h"
 
 namespace eng {
 
@@ -28,18 +27,6 @@ void Component::SetEnabled(bool enabled) {
   } else {
     scene().Deactivate(this);
   }
-}
-
-void Component::Start() {
-  UnusedHooks::NoteBaseRan(this, kStartHook);
-}
-
-void Component::Update() {
-  UnusedHooks::NoteBaseRan(this, kUpdateHook);
-}
-
-void Component::LateUpdate() {
-  UnusedHooks::NoteBaseRan(this, kLateUpdateHook);
 }
 
 bool Component::isActiveAndEnabled() const {

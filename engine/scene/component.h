@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/scene/object.h"
+#include "engine/scene/type_record.h"
 
 namespace eng {
 
@@ -46,6 +47,8 @@ class Component : public Object {
   /// Registry name of the concrete type ("" until the component registry names it).
   const std::string& typeName() const { return *typeName_; }
   void SetTypeName(TypeName name) { typeName_ = name.text_; }
+  /// What is known of the concrete type, set when the component is added to an object.
+  const TypeRecord& typeRecord() const { return *record_; }
 
   // Convenience forwards to the object.
   template <class T>
@@ -58,23 +61,25 @@ class Component : public Object {
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
-  // The per-frame hooks' own bodies tell the scene that the type left them out, so that it
-  // stops calling them for the type (a level's sprites have none). An override never calls
-  // these.
-  virtual void Start();
-  virtual void Update();
-  virtual void LateUpdate();
+  // A type that declares none of the per-frame hooks is never queued for Start nor kept in
+  // the update list (a level's sprites have none); see TypeRecord.
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
  private:
   friend class GameObject;
   friend class Scene;
+  template <class T>
+  friend struct DeclaredHooks;
 
   static const std::string kNoTypeName;
 
   GameObject* gameObject_ = nullptr;
   const std::string* typeName_ = &kNoTypeName;
+  const TypeRecord* record_ = &TypeRecord::Of<Component>();
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
@@ -85,5 +90,19 @@ class Component : public Object {
   size_t updateSlot_ = static_cast<size_t>(-1);
   size_t startSlot_ = static_cast<size_t>(-1);
 };
+
+/// c as a T, or null. A component of exactly the type T is told by its record, without a walk
+/// of the class hierarchy.
+template <class T>
+T* ComponentAs(Component* c) {
+  if constexpr (std::is_base_of_v<T, Component>) {
+    return c;
+  } else {
+    if constexpr (std::is_base_of_v<Component, T>) {
+      if (&c->typeRecord() == &TypeRecord::Of<T>()) return static_cast<T*>(c);
+    }
+    return dynamic_cast<T*>(c);
+  }
+}
 
 }  // namespace eng

@@ -10,7 +10,6 @@
 
 #include "engine/core/interned_string.h"
 #include "engine/scene/component.h"
-#include "engine/scene/component_cast.h"
 #include "engine/scene/object_pool.h"
 #include "engine/scene/transform.h"
 
@@ -70,12 +69,8 @@ class GameObject : public Object {
   T* AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
+    raw->record_ = &TypeRecord::Of<T>();
     Attach(std::move(c));
-    return raw;
-  }
-  Component* AddComponent(std::unique_ptr<Component> component) {
-    Component* raw = component.get();
-    Attach(std::move(component));
     return raw;
   }
   /// Swaps the Transform for a derived type (a UI rect transform), keeping local placement.
@@ -83,6 +78,7 @@ class GameObject : public Object {
   T* ReplaceTransform() {
     auto t = std::make_unique<T>();
     T* raw = t.get();
+    raw->record_ = &TypeRecord::Of<T>();
     ReplaceTransformWith(std::move(t));
     return raw;
   }

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/log.h"
-#include "engine/scene/unused_hooks.h"
 
 namespace eng {
 namespace {
@@ -37,6 +36,7 @@ GameObject* Scene::CreateObject(std::string_view name, GameObject* parent, bool 
   raw->parent_ = parent;
   auto transform = std::make_unique<Transform>();
   transform->isTransform_ = true;
+  transform->record_ = &TypeRecord::Of<Transform>();
   static const TypeName kTransform("Transform");
   transform->SetTypeName(kTransform);
   raw->transform_ = transform.get();
@@ -138,7 +138,7 @@ void Scene::Clear() {
 
 void Scene::Register(Component* c) {
   if (c->isTransform_) return;
-  if ((UnusedHooks::Of(*c) & kPerFrameHooks) == kPerFrameHooks) return;
+  if (!c->record_->updates()) return;
   c->updateSlot_ = updateList_.size();
   updateList_.push_back(c);
 }
@@ -167,7 +167,7 @@ void Scene::Activate(Component* c) {
     c->enabledCalled_ = true;
     c->OnEnable();
     // A type with none of the three hooks has nothing to start.
-    if (!c->started_ && !c->startQueued_ && UnusedHooks::Of(*c) != kEveryFrameHook) {
+    if (!c->started_ && !c->startQueued_ && c->record_->hooks() != 0) {
       c->startQueued_ = true;
       c->startSlot_ = startQueue_.size();
       startQueue_.push_back(c);
@@ -210,9 +210,7 @@ void Scene::RunStarts() {
     c->startQueued_ = false;
     if (c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
     c->started_ = true;
-    UnusedHooks::ForgetBaseRan();
     c->Start();
-    if (UnusedHooks::BaseRan(c, kStartHook)) UnusedHooks::Learn(*c, kStartHook);
   }
   startQueue_.clear();
 }
@@ -223,22 +221,11 @@ void Scene::RunUpdates(bool late) {
   for (size_t i = 0; i < n; ++i) {
     Component* c = updateList_[i];
     if (!c || !c->started_ || !c->enabledCalled_ || c->destroyPending_) continue;
-    const FrameHook hook = late ? kLateUpdateHook : kUpdateHook;
-    UnusedHooks::ForgetBaseRan();
     if (late) {
       c->LateUpdate();
     } else {
       c->Update();
     }
-    // Only the base's body says so, and it leaves the component alive.
-    if (!UnusedHooks::BaseRan(c, hook)) continue;
-    // Its type has no hook of this kind; with neither kind it leaves the list for good.
-    if ((UnusedHooks::Learn(*c, hook) & kPerFrameHooks) != kPerFrameHooks) continue;
-    if (i < updateList_.size() && updateList_[i] == c) {
-      updateList_[i] = nullptr;
-      ++nullSlots_;
-    }
-    c->updateSlot_ = static_cast<size_t>(-1);
   }
 }
 

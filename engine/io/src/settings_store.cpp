@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine/core/log.h"
-#include "engine/io/timestamp.h"
+#include "timestamp.h"
 
 namespace eng {
 namespace {

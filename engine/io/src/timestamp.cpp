@@ -1,4 +1,4 @@
-#include "engine/io/timestamp.h"
+#include "timestamp.h"
 
 #include <chrono>
 #include <cstdio>

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "engine/core/log.h"
-#include "engine/prefab/type_name.h"
 #include "engine/scene/scene.h"
+#include "type_name.h"
 
 namespace eng {
 namespace {

@@ -1,7 +1,7 @@
 #include "engine/prefab/instantiate.h"
 
 #include "engine/core/log.h"
-#include "engine/prefab/tree_builder.h"
+#include "tree_builder.h"
 
 namespace eng {
 

@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
 #include "engine/prefab/template_cache.h"
-#include "engine/prefab/tree_builder.h"
+#include "tree_builder.h"
 
 namespace eng {
 

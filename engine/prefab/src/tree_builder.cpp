@@ -1,4 +1,4 @@
-#include "engine/prefab/tree_builder.h"
+#include "tree_builder.h"
 
 #include <typeindex>
 

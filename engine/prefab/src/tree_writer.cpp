@@ -3,8 +3,8 @@
 #include <typeindex>
 
 #include "engine/core/log.h"
-#include "engine/prefab/type_name.h"
 #include "engine/scene/scene.h"
+#include "type_name.h"
 
 namespace eng {
 namespace {

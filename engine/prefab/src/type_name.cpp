@@ -1,4 +1,4 @@
-#include "engine/prefab/type_name.h"
+#include "type_name.h"
 
 #include <cxxabi.h>
 

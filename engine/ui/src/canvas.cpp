@@ -2,10 +2,10 @@
 
 #include "engine/prefab/enum_codec.h"
 
+#include "canvas_walk.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
 #include "engine/ui/canvas_scaler.h"
-#include "engine/ui/canvas_walk.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"

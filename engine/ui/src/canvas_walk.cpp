@@ -1,4 +1,4 @@
-#include "engine/ui/canvas_walk.h"
+#include "canvas_walk.h"
 
 #include <algorithm>
 

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
+#include "canvas_walk.h"
 #include "engine/platform/input.h"
 #include "engine/render/sorting_layers.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
-#include "engine/ui/canvas_walk.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"

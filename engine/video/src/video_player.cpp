@@ -7,7 +7,7 @@
 #include "engine/core/log.h"
 #include "engine/core/replay_timing.h"
 #include "engine/scene/scene.h"
-#include "engine/video/video_stream.h"
+#include "video_stream.h"
 
 namespace eng {
 

@@ -1,4 +1,4 @@
-#include "engine/video/video_stream.h"
+#include "video_stream.h"
 
 #include <chrono>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "engine/platform/desktop_window.h"
+#include "engine/platform/sdl/desktop_window.h"
 
 #include <SDL.h>
 

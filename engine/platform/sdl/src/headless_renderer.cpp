@@ -1,4 +1,4 @@
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"

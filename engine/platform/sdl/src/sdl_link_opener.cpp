@@ -1,4 +1,4 @@
-#include "engine/platform/sdl_link_opener.h"
+#include "engine/platform/sdl/sdl_link_opener.h"
 
 #include <SDL.h>
 

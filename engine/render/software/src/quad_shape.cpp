@@ -1,4 +1,4 @@
-#include "engine/render/software/quad_shape.h"
+#include "quad_shape.h"
 
 #include <algorithm>
 #include <cmath>

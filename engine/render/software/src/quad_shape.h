@@ -3,7 +3,7 @@
 // with one colour (a sprite that is not turned), so that it can be drawn as one RectangleBlit.
 
 #include "engine/render/software/raster_types.h"
-#include "engine/render/software/rectangle_blit.h"
+#include "rectangle_blit.h"
 
 namespace eng::raster {
 

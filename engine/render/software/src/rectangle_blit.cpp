@@ -1,9 +1,9 @@
-#include "engine/render/software/rectangle_blit.h"
+#include "rectangle_blit.h"
 
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/software/span_shaders.h"
+#include "span_shaders.h"
 
 namespace eng::raster {
 namespace {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/render/software/quad_shape.h"
-#include "engine/render/software/rectangle_blit.h"
-#include "engine/render/software/triangle_rasterizer.h"
+#include "quad_shape.h"
+#include "rectangle_blit.h"
+#include "triangle_rasterizer.h"
 
 namespace eng {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/render/software/pixel_math.h"
 #include "engine/render/software/raster_types.h"
+#include "pixel_math.h"
 
 namespace eng::raster {
 

@@ -1,10 +1,10 @@
-#include "engine/render/software/triangle_rasterizer.h"
+#include "triangle_rasterizer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
-#include "engine/render/software/span_shaders.h"
+#include "span_shaders.h"
 
 namespace eng::raster {
 namespace {

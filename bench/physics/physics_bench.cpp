@@ -10,10 +10,10 @@
 
 #include "bench/budget.h"
 #include "engine/core/mesh_data.h"
-#include "engine/physics/b2_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/src/b2_convert.h"
 #include "engine/rope/band_mesh.h"
 #include "engine/rope/wrapping_rope.h"
 #include "engine/scene/scene.h"

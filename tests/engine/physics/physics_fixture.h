@@ -5,11 +5,11 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/physics/b2_convert.h"
 #include "engine/physics/joints.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/src/b2_convert.h"
 #include "engine/scene/scene.h"
 
 namespace eng {

@@ -12,11 +12,11 @@
 #include <random>
 #include <vector>
 
-#include "engine/physics/b2_convert.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/src/b2_convert.h"
 #include "engine/scene/scene.h"
 
 namespace eng {

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/physics/layers.h"
-#include "engine/physics/query_tree.h"
+#include "query_tree.h"
 
 namespace eng {
 

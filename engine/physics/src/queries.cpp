@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/b2_convert.h"
+#include "b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
-#include "engine/physics/query_forest.h"
 #include "engine/scene/game_object.h"
+#include "query_forest.h"
 
 namespace eng {
 

@@ -5,12 +5,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "b2_convert.h"
 #include "engine/core/log.h"
-#include "engine/physics/b2_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/physics/shape_store.h"
 #include "engine/scene/game_object.h"
+#include "shape_store.h"
 
 namespace eng {
 

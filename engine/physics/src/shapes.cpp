@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/physics/b2_convert.h"
-#include "engine/physics/shape_store.h"
+#include "b2_convert.h"
 #include "engine/scene/transform.h"
+#include "shape_store.h"
 
 namespace eng {
 

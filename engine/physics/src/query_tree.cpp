@@ -1,4 +1,4 @@
-#include "engine/physics/query_tree.h"
+#include "query_tree.h"
 
 #include <algorithm>
 

@@ -4,12 +4,12 @@
 
 #include <algorithm>
 
-#include "engine/physics/b2_convert.h"
+#include "b2_convert.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/joints.h"
-#include "engine/physics/query_forest.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/scene/game_object.h"
+#include "query_forest.h"
 
 // Box2D times every stage of every step, and of every island within it, for a profile that
 // nothing here reads: a clock read per stage, a few hundred a step on a level of moving saws,

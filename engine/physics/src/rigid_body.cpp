@@ -2,7 +2,7 @@
 
 #include <box2d/box2d.h>
 
-#include "engine/physics/b2_convert.h"
+#include "b2_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/scene/game_object.h"
 

@@ -26,10 +26,18 @@ peer() {
   local name=$1
   shift
   local line times
-  line=$("$@")
-  times=$(grep -o 'speed [0-9.]*x' <<<"$line" | grep -o '[0-9.]*' | head -1)
+  line=$("$@" 2>&1 | tail -1) || true
+  times=$(grep -o 'speed [0-9.]*x' <<<"$line" | grep -o '[0-9.]*' | head -1) || true
+  if [ -z "$times" ]; then
+    echo "$name: failed: $line"
+    return
+  fi
   echo "$name: $line; target 10x, of_target $(awk -v t="$times" 'BEGIN{printf "%.2f", 10 / t}')"
 }
+# The scripts compile with the checkout's root as their only include path; every engine
+# library's include/ folder is added through the compiler's own variable.
+CPLUS_INCLUDE_PATH=$(find "$(pwd)/engine" -type d -name include -prune | paste -sd:)
+export CPLUS_INCLUDE_PATH
 echo "== peers (of_target at most 1 where the target is met)"
 peer "hazard frame, default size" "$peers/hazard/run-hazard-peer.sh"
 peer "hazard frame, 1,000 walls and 96 saws" "$peers/hazard/run-hazard-peer.sh" --walls 1000 --saws 96

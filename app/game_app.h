@@ -21,7 +21,7 @@
 #include "engine/io/folder_lock.h"
 #include "engine/io/log_file.h"
 #include "engine/io/temp_folder.h"
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/prefab/field_codec.h"
 #include "engine/scene/scene.h"
 

@@ -67,7 +67,14 @@ function(tl_library name)
   endif()
   add_library(${name} ${ARG_SOURCES})
   tl_fuzz_coroutine_exception(${name} ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  # A library with an include/ folder shows others only that: its headers there are included
+  # as "engine/<module>/name.h", and what is in its src/ cannot be included from outside. One
+  # without (yet) shows the whole source tree.
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  else()
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  endif()
   target_compile_options(${name} PRIVATE ${TL_WARNINGS})
   if(ARG_DEPS)
     target_link_libraries(${name} PUBLIC ${ARG_DEPS})

@@ -15,7 +15,7 @@
 #include "bench/game/game_scene.h"
 #include "core/special/special_game_controller.h"
 #include "engine/platform/frame_loop.h"
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/render/sdl/sprite_loader.h"
 #include "ui/controller/ui_controller.h"
 

@@ -6,6 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -172,8 +173,12 @@ void BM_HazardFrame(benchmark::State& state) {
   Scene scene;
   BuildHazardLevel(scene, walls, saws);
   scene.Frame(kFixedDeltaTime);
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) scene.Frame(kFixedDeltaTime);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   bench::ReportFrameBudget(state, 1.0 / (10 * peerFramesPerSecond) / bench::kFrameBudgetSeconds);
+  bench::ReportTimesPeer(state, seconds, peerFramesPerSecond, 10);
 }
 BENCHMARK(BM_HazardFrame)->ArgNames({"walls", "saws"})->Args({300, 64})->Args({1000, 96});
 

@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/src/b2_convert.h"
 #include "engine/rope/band_mesh.h"
 #include "engine/rope/wrapping_rope.h"
 #include "engine/scene/scene.h"
@@ -139,7 +141,7 @@ void BM_100LineCastsWalkingEveryCollider(benchmark::State& state) {
       float nearest = 2;
       for (Collider* c : colliders) {
         b2RayCastOutput out;
-        if (c->fixture()->RayCast(&out, in, 0)) nearest = std::min(nearest, out.fraction);
+        if (FixtureOf(*c)->RayCast(&out, in, 0)) nearest = std::min(nearest, out.fraction);
       }
       benchmark::DoNotOptimize(nearest);
     }
@@ -172,6 +174,7 @@ void BM_PeerSyntheticFrame(benchmark::State& state) {
   std::vector<Vec3> points(100);
   MeshData mesh;
   int frame = 0;
+  const auto loopStart = std::chrono::steady_clock::now();
   for (auto _ : state) {
     float t = static_cast<float>(frame % 180) / 180.0f, a = 6.2832f * t;
     Vec2 target{start.x + 3.5f * std::sin(a), start.y + 5.0f * (1 - std::cos(a * 0.5f))};
@@ -194,8 +197,13 @@ void BM_PeerSyntheticFrame(benchmark::State& state) {
     BuildBandMesh(points, 0.2f, mesh);
     ++frame;
   }
-  const double target = walls >= 3000 ? 1.0 / (10 * 3573.0) : 1.0 / (5 * 2150.0);
-  bench::ReportFrameBudget(state, target / bench::kFrameBudgetSeconds);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - loopStart).count();
+  const double peerFramesPerSecond = walls >= 3000 ? 3573.0 : 2150.0;
+  const double timesTarget = walls >= 3000 ? 10 : 5;
+  bench::ReportFrameBudget(state,
+                           1.0 / (timesTarget * peerFramesPerSecond) / bench::kFrameBudgetSeconds);
+  bench::ReportTimesPeer(state, seconds, peerFramesPerSecond, timesTarget);
 }
 BENCHMARK(BM_PeerSyntheticFrame)->ArgName("walls")->Arg(300)->Arg(3000);
 

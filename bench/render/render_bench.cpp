@@ -11,7 +11,7 @@
 
 #include "bench/budget.h"
 #include "engine/core/log.h"
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sdl/sdl_render_backend.h"
 #include "engine/render/sdl/sprite_loader.h"

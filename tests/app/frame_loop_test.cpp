@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "app/input_recorder.h"
-#include "engine/platform/desktop_window.h"
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/desktop_window.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "tests/app/scenario_fixture.h"
 
 namespace app {

@@ -13,8 +13,8 @@
 
 #include "engine/io/folders.h"
 #include "engine/io/temp_folder.h"
-#include "engine/platform/headless_renderer.h"
 #include "engine/platform/input.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/platform/share_sheet.h"
 #include "engine/render/png_writer.h"
 #include "engine/render/sdl/png_file.h"

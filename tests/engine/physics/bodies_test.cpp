@@ -45,7 +45,7 @@ TEST_F(Bodies, TransformMovedByCodeMovesBodyAndStaticCollider) {
   RigidBody* body = Body(mover, BodyType::Kinematic);
   mover->transform()->SetPosition({-4, 5, 0});
   Steps(1);
-  EXPECT_NEAR(body->body()->GetPosition().x, -4, 1e-5);
+  EXPECT_NEAR(BodyOf(*body)->GetPosition().x, -4, 1e-5);
 }
 
 TEST_F(Bodies, ColliderReparentedUnderBodyMovesWithItAndReportsThroughIt) {
@@ -90,10 +90,10 @@ TEST_F(Bodies, UnusableShapeIsReportedAndSkipped) {
   auto* poly = o->AddComponent<PolygonCollider>();
   poly->SetPoints({{0, 0}, {1, 0}, {2, 0}});
   Steps(1);
-  EXPECT_EQ(poly->fixture(), nullptr);
+  EXPECT_FALSE(poly->hasFixture());
   poly->SetPoints({{0, 0}, {1, 0}, {0, 1}});
   Steps(1);
-  EXPECT_NE(poly->fixture(), nullptr);
+  EXPECT_TRUE(poly->hasFixture());
 }
 
 }  // namespace

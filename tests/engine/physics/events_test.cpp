@@ -285,7 +285,7 @@ TEST(SharedStaticBody, TriggerEventsAreThoseOfAStaticBodyOfItsOwn) {
       {"the zone moves off a sleeping hand",
        [](Level& l) {
          l.Steps(60);
-         ASSERT_FALSE(l.handBody->body()->IsAwake());
+         ASSERT_FALSE(BodyOf(*l.handBody)->IsAwake());
          l.MoveZone({6, 0});
          l.Steps(2);
          EXPECT_EQ(l.log->log.size(), 1u);

@@ -16,6 +16,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/shapes.h"
+#include "engine/physics/src/b2_convert.h"
 #include "engine/scene/scene.h"
 
 namespace eng {
@@ -77,7 +78,7 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
   }
 
   bool Seen(const Collider& c, const QueryFilter& filter) const {
-    return c.fixture() && (!c.isTrigger() || filter.hitTriggers) &&
+    return c.hasFixture() && (!c.isTrigger() || filter.hitTriggers) &&
            MaskHasLayer(filter.layerMask, c.gameObject()->layer());
   }
 
@@ -87,7 +88,7 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
     b2RayCastInput in{{from.x, from.y}, {to.x, to.y}, 1};
     for (Collider* c : colliders) {
       if (!Seen(*c, filter)) continue;
-      b2Fixture* f = c->fixture();
+      b2Fixture* f = FixtureOf(*c);
       float best = 2;
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
         b2RayCastOutput out;
@@ -109,7 +110,7 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
     b2Transform start({from.x, from.y}, b2Rot(0));
     for (Collider* c : colliders) {
       if (!Seen(*c, filter)) continue;
-      b2Fixture* f = c->fixture();
+      b2Fixture* f = FixtureOf(*c);
       const b2Transform& xf = f->GetBody()->GetTransform();
       float best = 2;
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
@@ -140,7 +141,7 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
     b2Transform at({center.x, center.y}, b2Rot(0));
     for (Collider* c : colliders) {
       if (!Seen(*c, filter)) continue;
-      b2Fixture* f = c->fixture();
+      b2Fixture* f = FixtureOf(*c);
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
         if (b2TestOverlap(f->GetShape(), child, &circle, 0, f->GetBody()->GetTransform(), at)) {
           found.push_back(c);
@@ -240,7 +241,7 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
     b2Transform at({center.x, center.y}, b2Rot(degrees * kDeg2Rad));
     for (Collider* c : colliders) {
       if (!Seen(*c, filter)) continue;
-      b2Fixture* f = c->fixture();
+      b2Fixture* f = FixtureOf(*c);
       for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
         if (b2TestOverlap(f->GetShape(), child, &box, 0, f->GetBody()->GetTransform(), at)) {
           found.push_back(c);
@@ -278,7 +279,7 @@ class QueriesAgainstBruteForceTest : public ::testing::Test {
       std::vector<Collider*> under = BruteOverlap(center, 1e-4f, filter);
       std::vector<Collider*> onPoint;
       for (Collider* c : under) {
-        if (c->fixture()->TestPoint({center.x, center.y})) onPoint.push_back(c);
+        if (FixtureOf(*c)->TestPoint({center.x, center.y})) onPoint.push_back(c);
       }
       Collider* point = world.OverlapPoint(center, filter);
       if (onPoint.empty()) {

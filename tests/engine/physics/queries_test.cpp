@@ -81,5 +81,55 @@ TEST_F(Queries, OverlapTests) {
   EXPECT_EQ(world.OverlapBoxAll({5, 0}, {2.2f, 0.1f}, 90, {kAllLayers, true}).size(), 0u);
 }
 
+// What wraps round colliders reads their outlines in world units, wherever their bodies are.
+TEST_F(PhysicsTest, OutlinesAreInWorldUnitsAndFollowTheirBodies) {
+  GameObject* wall = Box("Wall", {3, 1}, {2, 1});
+  wall->transform()->SetLocalEulerAngles({0, 0, 90});
+  GameObject* saw = scene.CreateObject("Saw");
+  saw->transform()->SetPosition({-2, 3, 0});
+  Body(saw, BodyType::Kinematic);
+  saw->AddComponent<CircleCollider>()->SetRadius(0.75f);
+  GameObject* ledge = scene.CreateObject("Ledge");
+  ledge->transform()->SetPosition({5, 5, 0});
+  ledge->AddComponent<EdgeCollider>()->SetPoints({{0, 0}, {1, 0}, {1, 1}});
+  GameObject* off = Box("Off", {0, 0}, {1, 1});
+  off->GetComponent<BoxCollider>()->SetEnabled(false);
+  world.SyncTransforms();
+
+  auto expectPoints = [](const ColliderOutline& o, std::vector<Vec2> expected) {
+    ASSERT_EQ(o.points.size(), expected.size());
+    for (Vec2 e : expected) {
+      bool found = false;
+      for (Vec2 p : o.points) found = found || Distance(p, e) < 1e-4f;
+      EXPECT_TRUE(found) << e.x << ", " << e.y;
+    }
+  };
+  ColliderOutline outline;
+  world.ReadOutline(*wall->GetComponent<BoxCollider>(), outline);
+  EXPECT_EQ(outline.kind, ColliderOutline::Kind::Polygon);
+  EXPECT_LT(Distance(outline.centre, {3, 1}), 1e-4f);
+  expectPoints(outline, {{3.5f, 0}, {3.5f, 2}, {2.5f, 2}, {2.5f, 0}});
+
+  world.ReadOutline(*ledge->GetComponent<EdgeCollider>(), outline);
+  EXPECT_EQ(outline.kind, ColliderOutline::Kind::Segments);
+  ASSERT_EQ(outline.points.size(), 4u);  // each segment's two ends, in order
+  const Vec2 ends[] = {{5, 5}, {6, 5}, {6, 5}, {6, 6}};
+  for (size_t i = 0; i < 4; ++i) EXPECT_LT(Distance(outline.points[i], ends[i]), 1e-4f) << i;
+
+  world.ReadOutline(*saw->GetComponent<CircleCollider>(), outline);
+  EXPECT_EQ(outline.kind, ColliderOutline::Kind::Circle);
+  EXPECT_TRUE(outline.points.empty());
+  EXPECT_LT(Distance(outline.centre, {-2, 3}), 1e-4f);
+  EXPECT_FLOAT_EQ(outline.radius, 0.75f);
+  saw->transform()->SetPosition({1, -1, 0});
+  Steps(1);
+  world.ReadOutline(*saw->GetComponent<CircleCollider>(), outline);
+  EXPECT_LT(Distance(outline.centre, {1, -1}), 1e-4f);
+
+  world.ReadOutline(*off->GetComponent<BoxCollider>(), outline);
+  EXPECT_EQ(outline.kind, ColliderOutline::Kind::None);
+  EXPECT_TRUE(outline.points.empty());
+}
+
 }  // namespace
 }  // namespace eng

@@ -1,7 +1,7 @@
 // The desktop window on SDL's dummy video driver: no display needed, real events and the real
 // letterbox scaling of SDL's renderer.
 
-#include "engine/platform/desktop_window.h"
+#include "engine/platform/sdl/desktop_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/random.h"
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"

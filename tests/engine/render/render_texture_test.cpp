@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "engine/io/resources.h"
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_service.h"
 #include "engine/render/sdl/png_file.h"

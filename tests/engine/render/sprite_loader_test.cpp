@@ -11,7 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/io/resources.h"
 #include "engine/io/temp_folder.h"
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/prefab/asset.h"
 #include "engine/prefab/instantiate.h"
 #include "engine/prefab/template.h"

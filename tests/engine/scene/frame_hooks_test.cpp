@@ -2,12 +2,14 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/scene/scene.h"
 
-// The scene stops calling the per-frame hooks a component type leaves out, once it has seen one
-// of its instances run them; the hooks a type does have must keep running for every instance,
-// whenever it was made.
+// The scene never calls the per-frame hooks a component type leaves out, and keeps in its
+// update list only the components whose type declares Update or LateUpdate; the hooks a type
+// does have must keep running for every instance, whenever it was made, even when they call
+// the base's.
 
 namespace eng {
 namespace {
@@ -27,6 +29,18 @@ class OnlyLate : public Component {
 };
 // Derives its Update from OnlyUpdate: still a type with an Update.
 class FromOnlyUpdate : public OnlyUpdate {};
+// Overrides that run Component's own hooks as well, in the order they were made.
+std::vector<std::string> gOrder;
+class CallsBase : public Component {
+  void Update() override {
+    gOrder.push_back(gameObject()->name());
+    Component::Update();
+  }
+  void LateUpdate() override { Component::LateUpdate(); }
+};
+class Plain : public Component {
+  void Update() override { gOrder.push_back(gameObject()->name()); }
+};
 // Goes away inside its own Update, at once.
 class GoneInUpdate : public Component {
   void Update() override { scene().DestroyImmediate(this); }
@@ -64,6 +78,20 @@ TEST(FrameHooks, ATypeKeepsTheHooksItHasForEveryInstanceAndLosesTheRest) {
   EXPECT_EQ(gCalls, expected);
   // Left in the update list: the two OnlyUpdate, the two derived, the two OnlyLate.
   EXPECT_EQ(scene.updatableCount(), 6u);
+}
+
+TEST(FrameHooks, AnOverrideThatCallsItsBaseHookKeepsItsPlaceInTheUpdateList) {
+  gOrder.clear();
+  Scene scene;
+  AddOn<Plain>(scene, "first");
+  AddOn<CallsBase>(scene, "second");
+  AddOn<Plain>(scene, "third");
+  for (int frame = 0; frame < 3; ++frame) scene.Frame(1.0f / 60);
+  const std::vector<std::string> once{"first", "second", "third"};
+  std::vector<std::string> expected;
+  for (int frame = 0; frame < 3; ++frame) expected.insert(expected.end(), once.begin(), once.end());
+  EXPECT_EQ(gOrder, expected);
+  EXPECT_EQ(scene.updatableCount(), 3u);
 }
 
 TEST(FrameHooks, AComponentThatDestroysItselfInItsUpdateIsNotTouchedAfter) {

@@ -9,9 +9,9 @@
 
 #include "engine/io/folders.h"
 #include "engine/io/temp_folder.h"
-#include "engine/platform/headless_renderer.h"
 #include "engine/platform/input.h"
 #include "engine/platform/open_link.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/sdl/png_file.h"
 #include "engine/render/sorting_layers.h"

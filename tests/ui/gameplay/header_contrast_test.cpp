@@ -11,7 +11,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/platform/headless_renderer.h"
+#include "engine/platform/sdl/headless_renderer.h"
 #include "engine/render/image.h"
 #include "engine/render/render_service.h"
 #include "engine/ui/rect_transform.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "backend_fixture.h"
-#include "engine/render/software/triangle_rasterizer.h"
+#include "engine/render/software/src/triangle_rasterizer.h"
 
 namespace eng {
 namespace {

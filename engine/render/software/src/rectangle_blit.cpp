@@ -1,0 +1,67 @@
+#include "rectangle_blit.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "span_shaders.h"
+
+namespace eng::raster {
+namespace {
+
+// Texel of each of count pixels along one axis: the region of size texels stretched over
+// count pixels, sampled at pixel centres in 16.16 steps (rounded down, so that a centre that
+// falls exactly on a texel boundary takes the texel before it).
+int64_t StepOf(int texels, int count) {
+  return (static_cast<int64_t>(texels) << kSpanFractionBits) / count;
+}
+
+}  // namespace
+
+void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource& texture,
+                   const RectangleBlit& blit, std::vector<int>& offsets) {
+  const PixelRect& dst = blit.pixels;
+  const int width = dst.x1 - dst.x0;
+  const int height = dst.y1 - dst.y0;
+  const int texelsWide = blit.texels.x1 - blit.texels.x0;
+  const int texelsHigh = blit.texels.y1 - blit.texels.y0;
+  if (width <= 0 || height <= 0 || texelsWide <= 0 || texelsHigh <= 0 || blit.tint.a == 0) return;
+  const PixelRect area = Intersect(Intersect(clip, dst), {0, 0, target.width, target.height});
+  if (area.empty()) return;
+
+  const int64_t stepX = StepOf(texelsWide, width);
+  const int64_t stepY = StepOf(texelsHigh, height);
+  // The texel column of a pixel column, counted in the picture as drawn unmirrored.
+  auto texelColumn = [&](int x) {
+    int j = blit.mirrorX ? width - 1 - (x - dst.x0) : x - dst.x0;
+    return blit.texels.x0 + static_cast<int>((stepX / 2 + stepX * j) >> kSpanFractionBits);
+  };
+  auto texelRow = [&](int y) {
+    int j = blit.mirrorY ? height - 1 - (y - dst.y0) : y - dst.y0;
+    return blit.texels.y0 + static_cast<int>((stepY / 2 + stepY * j) >> kSpanFractionBits);
+  };
+
+  const int count = area.x1 - area.x0;
+  // Byte offsets of the texel of every column, shared by every row.
+  offsets.resize(static_cast<size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    int column = texelColumn(area.x0 + i);
+    column = column < 0 ? 0 : column >= texture.width ? texture.width - 1 : column;
+    offsets[i] = 4 * column;
+  }
+  const bool plain = blit.tint == Rgba8{};
+  const Rgba8 t = blit.tint;
+  for (int y = area.y0; y < area.y1; ++y) {
+    int row = texelRow(y);
+    row = row < 0 ? 0 : row >= texture.height ? texture.height - 1 : row;
+    const uint8_t* texels = texture.rgba + static_cast<size_t>(row) * texture.width * 4;
+    uint8_t* out = target.Row(y) + 4 * area.x0;
+    if (plain) {
+      for (int i = 0; i < count; ++i) BlendTexel(out + 4 * i, texels + offsets[i]);
+    } else {
+      for (int i = 0; i < count; ++i)
+        BlendTinted(out + 4 * i, texels + offsets[i], t.r, t.g, t.b, t.a);
+    }
+  }
+}
+
+}  // namespace eng::raster

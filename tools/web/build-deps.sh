@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the outside libraries of the browser build with emscripten, from Debian's own source
 # packages: SDL2, SDL2_image (PNG through its bundled decoder), SDL2_ttf on FreeType,
-# SDL2_mixer (WAV and Ogg through its bundled decoders), Box2D and SQLite.
+# SDL2_mixer (WAV and Ogg through its bundled decoders), Box2D, SQLite and zlib (the editor's
+# share links).
 #
 # The source entries are derived from the machine's own apt sources ("deb" turned into
 # "deb-src") into a private apt state, so the system's apt set-up is left as it is. Everything
@@ -15,7 +16,7 @@ jobs=${JOBS:-2}
 cache=${TL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tinderloft/web}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3)
+packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3 zlib)
 
 # --- a private apt state that knows the source packages ---------------------------------
 apt_dir=$cache/apt
@@ -164,6 +165,15 @@ emcc -O2 -c "$sqlite_src/host-build/sqlite3.c" -o "$sqlite_src/host-build/sqlite
 emar rcs "$prefix/lib/libsqlite3.a" "$sqlite_src/host-build/sqlite3.o"
 cp "$sqlite_src/host-build/sqlite3.h" "$sqlite_src/host-build/sqlite3ext.h" "$prefix/include/"
 echo "web deps: sqlite3 in $((SECONDS - started)) s" >&2
+
+# zlib: deflate and inflate in memory, all the game asks of it (its gz* file functions are left
+# out).
+started=$SECONDS
+zlib_src=$(cd "$(dir_of zlib)" && pwd)
+(cd "$zlib_src" && emcc -O2 -c adler32.c compress.c crc32.c deflate.c infback.c inffast.c inflate.c \
+  inftrees.c trees.c uncompr.c zutil.c && emar rcs "$prefix/lib/libz.a" ./*.o)
+cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
+echo "web deps: zlib in $((SECONDS - started)) s" >&2
 
 rm -rf "$src"
 echo "$versions" >"$prefix/.complete"

@@ -167,9 +167,11 @@ cp "$sqlite_src/host-build/sqlite3.h" "$sqlite_src/host-build/sqlite3ext.h" "$pr
 echo "web deps: sqlite3 in $((SECONDS - started)) s" >&2
 
 # zlib: deflate and inflate in memory, all the game asks of it (its gz* file functions are left
-# out).
+# out). FreeType carries a copy of zlib's crc32 of its own, so this one's names are prefixed
+# (Z_PREFIX, set for good in the zconf.h the game includes).
 started=$SECONDS
 zlib_src=$(cd "$(dir_of zlib)" && pwd)
+sed -i '0,/^#ifdef Z_PREFIX/s//#if 1 \/* Z_PREFIX: apart from FreeType'"'"'s own crc32 *\//' "$zlib_src/zconf.h"
 (cd "$zlib_src" && emcc -O2 -c adler32.c compress.c crc32.c deflate.c infback.c inffast.c inflate.c \
   inftrees.c trees.c uncompr.c zutil.c && emar rcs "$prefix/lib/libz.a" ./*.o)
 cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"

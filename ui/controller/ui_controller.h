@@ -54,6 +54,8 @@ class UIController : public eng::Component {
 
   /// Whether a level is being played.
   State currentState = State::None;
+  /// The one way the screen state changes.
+  void SetState(State state) { currentState = state; }
   /// The home screen.
   eng::Ref<Home> home;
   /// The level list.

@@ -1,7 +1,7 @@
 // Reads level sources into rooms for room_levelgen_test.py and writes, for each: the room back
 // as a source (OUT/source/NAME.json), the room after a trip through its share link
 // (OUT/link/NAME.json), and the template the game builds of the room itself
-// (OUT/template/NAME.json). Prints "NAME LINK_CHARS" per source; a source the room cannot hold
+// (OUT/template/NAME.json). Prints "NAME LINK_CHARS LINK" per source; a source the room cannot hold
 // stops it with that source's error line.
 
 #include <filesystem>
@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
     std::ofstream(out / "link" / source.filename()) << RoomToSource(linked);
     std::ofstream(out / "template" / source.filename())
         << RoomTemplateJson(room, source.stem().string()).dump(1);
-    std::cout << source.stem().string() << " " << link.size() << "\n";
+    std::cout << source.stem().string() << " " << link.size() << " " << link << "\n";
   }
   return 0;
 }

@@ -41,7 +41,7 @@ class RoomThroughLevelgen(unittest.TestCase):
         done = subprocess.run([CONVERT, cls.work.name] + cls.sources, capture_output=True, text=True)
         if done.returncode != 0:
             raise AssertionError(done.stderr)
-        cls.link_chars = dict(line.split() for line in done.stdout.splitlines())
+        cls.link_chars = {line.split()[0]: int(line.split()[1]) for line in done.stdout.splitlines()}
 
     @classmethod
     def tearDownClass(cls):

@@ -309,7 +309,8 @@ test('a shared room\'s link opens the room in play, it is won by touch, and Edit
   await game.context.close();
 
   const damaged = await openGame(newProfile(), '?seed=1#room=' + sharedRoom.slice(0, 30));
-  await waitForLog(damaged, 'room link: damaged (the room does not unpack)', 5);
+  // Cut short, its last character carries bits no encoding leaves.
+  await waitForLog(damaged, 'room link: not a room (its text is not base64url)', 5);
   assert.ok(!damaged.log.some((l) => l.includes('playing a shared room')), damaged.log.join('\n'));
   await damaged.context.close();
 });

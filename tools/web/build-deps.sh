@@ -140,7 +140,17 @@ cmake_build "$(dir_of libsdl2-image)" "${sdl_opts[@]}" -DSDL2IMAGE_BACKEND_STB=O
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
   -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
   -DSDL2IMAGE_XV=OFF
-cmake_build "$(dir_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# zlib: deflate and inflate in memory for the editor's share links (its gz* file functions are
+# left out). Built before FreeType, which then uses it rather than a copy of its own.
+started=$SECONDS
+zlib_src=$(cd "$(dir_of zlib)" && pwd)
+mkdir -p "$prefix/include" "$prefix/lib"
+(cd "$zlib_src" && emcc -O2 -c adler32.c compress.c crc32.c deflate.c infback.c inffast.c inflate.c \
+  inftrees.c trees.c uncompr.c zutil.c && emar rcs "$prefix/lib/libz.a" ./*.o)
+cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
+echo "web deps: zlib in $((SECONDS - started)) s" >&2
+cmake_build "$(dir_of freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+  -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_build "$(dir_of libsdl2-ttf)" "${sdl_opts[@]}" -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \
@@ -165,17 +175,6 @@ emcc -O2 -c "$sqlite_src/host-build/sqlite3.c" -o "$sqlite_src/host-build/sqlite
 emar rcs "$prefix/lib/libsqlite3.a" "$sqlite_src/host-build/sqlite3.o"
 cp "$sqlite_src/host-build/sqlite3.h" "$sqlite_src/host-build/sqlite3ext.h" "$prefix/include/"
 echo "web deps: sqlite3 in $((SECONDS - started)) s" >&2
-
-# zlib: deflate and inflate in memory, all the game asks of it (its gz* file functions are left
-# out). FreeType carries a copy of zlib's crc32 of its own, so this one's names are prefixed
-# (Z_PREFIX, set for good in the zconf.h the game includes).
-started=$SECONDS
-zlib_src=$(cd "$(dir_of zlib)" && pwd)
-sed -i '0,/^#ifdef Z_PREFIX/s//#if 1 \/* Z_PREFIX: apart from FreeType'"'"'s own crc32 *\//' "$zlib_src/zconf.h"
-(cd "$zlib_src" && emcc -O2 -c adler32.c compress.c crc32.c deflate.c infback.c inffast.c inflate.c \
-  inftrees.c trees.c uncompr.c zutil.c && emar rcs "$prefix/lib/libz.a" ./*.o)
-cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
-echo "web deps: zlib in $((SECONDS - started)) s" >&2
 
 rm -rf "$src"
 echo "$versions" >"$prefix/.complete"

@@ -228,7 +228,10 @@ std::string RoomEditor::shareFragment() const {
 void RoomEditor::OnClickShare() {
   const std::string fragment = shareFragment();
   eng::Log::Info("room link: " + fragment);
-  pieceText_->text = "Link: " + fragment.substr(0, 60) + (fragment.size() > 60 ? "..." : "");
+  std::string shown = "Link: ";
+  shown += fragment.substr(0, 60);
+  if (fragment.size() > 60) shown += "...";
+  pieceText_->text = shown;
 }
 
 bool RoomEditor::PlayShared(const std::string& link) {
@@ -329,10 +332,17 @@ void RoomEditor::StartPlay(bool fade) {
     self->editBar_->SetActive(false);
     self->playBar_->SetActive(true);
     self->outcomeText_->text = "";
+    self->finger_.clear();
     controller->PlayRoom(room, [self](bool won) {
       if (!self) return;
-      self->outcomeText_->text = won ? "Won!" : "Lost. Edit and try again";
+      self->outcomeText_->text =
+          won ? "Won! That path is the room's solution" : "Lost. Edit and try again";
       eng::Log::Info(won ? "room won" : "room lost");
+      if (won && self->finger_.size() >= 2) {
+        Room solved = self->edits_.room();
+        solved.solution = self->finger_;
+        self->edits_.Replace(std::move(solved));
+      }
     });
   };
   if (fade) {
@@ -365,8 +375,25 @@ bool RoomEditor::TouchInRoom(double& x, double& y) const {
   return true;
 }
 
+void RoomEditor::RecordFinger() {
+  double x = 0, y = 0;
+  if (!TouchInRoom(x, y)) return;
+  const RoomPathPoint here{std::round(x * 100) / 100, std::round(y * 100) / 100, std::nullopt};
+  if (eng::Input::GetMouseButtonDown(0)) {
+    finger_ = {here};
+    fingerFrames_ = 0;
+  } else if (!finger_.empty() && finger_.size() < kRoomMaxPathPoints - 1 &&
+             (eng::Input::GetMouseButtonUp(0) ||
+              (eng::Input::GetMouseButton(0) && ++fingerFrames_ % 6 == 0))) {
+    if (!(finger_.back() == here)) finger_.push_back(here);
+  }
+}
+
 void RoomEditor::Update() {
-  if (playing_) return;
+  if (playing_) {
+    RecordFinger();
+    return;
+  }
   double x = 0, y = 0;
   if (eng::Input::GetMouseButtonDown(0) && TouchInRoom(x, y)) {
     const Room& room = edits_.room();
@@ -396,9 +423,80 @@ void RoomEditor::Update() {
   Refresh();
 }
 
+namespace {
+
+// The drawn object of the room's piece at index: the template names a piece by its list and
+// its number there (Walls/Wall3, Traps/Saw2, Traps/Beacon1 for the first hazard, Gadgets/Post1).
+std::string DrawnPath(const Room& room, int index) {
+  const RoomPiece& piece = room.pieces[index];
+  const std::string list = piece.kind->list;
+  int number = 1;
+  for (int i = 0; i < index; ++i) number += std::string(room.pieces[i].kind->list) == list ? 1 : 0;
+  std::string name = list == "hazards" ? piece.kind->sourceKind : piece.kind->name;
+  if (list == "walls") name = "wall";
+  if (list == "pickups") name = "pickup";
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  const char* group = list == "walls"                          ? "Walls/"
+                      : list == "traps" || list == "hazards"   ? "Traps/"
+                      : list == "targets" || list == "pickups" ? "Targets/"
+                                                               : "Gadgets/";
+  std::string path = group;
+  path += name;
+  path += std::to_string(number);
+  return path;
+}
+
+}  // namespace
+
+bool RoomEditor::MoveDrawnPiece() {
+  const int index = edits_.selected();
+  const Room& room = edits_.room();
+  if (!drawing_ || index < 0 || shownSelection_ != index ||
+      room.pieces.size() != shown_.pieces.size())
+    return false;
+  // Only the picked piece may differ, and only in its place.
+  for (size_t i = 0; i < room.pieces.size(); ++i) {
+    if (static_cast<int>(i) != index && !(room.pieces[i] == shown_.pieces[i])) return false;
+  }
+  const RoomPiece& now = room.pieces[index];
+  const RoomPiece& before = shown_.pieces[index];
+  if (now.kind != before.kind || room.hand != shown_.hand || room.shoulder != shown_.shoulder)
+    return false;
+  auto [x, y] = now.At();
+  auto [bx, by] = before.At();
+  RoomPiece moved = before;
+  moved.MoveBy(x - bx, y - by);
+  for (const RoomFieldSpec& spec : now.kind->fields) {
+    const Json a = moved.Get(spec.name), b = now.Get(spec.name);
+    if (!(a == b) && spec.type != RoomFieldType::Point && spec.type != RoomFieldType::Points &&
+        spec.type != RoomFieldType::Height && spec.type != RoomFieldType::Boxes) {
+      return false;
+    }
+  }
+  eng::Transform* drawn = drawing_->transform()->Find(DrawnPath(shown_, index));
+  eng::Transform* halo = drawing_->transform()->Find("Selected");
+  if (!drawn) return false;
+  const eng::Vec3 step{static_cast<float>(x - bx), static_cast<float>(y - by), 0};
+  drawn->SetLocalPosition(drawn->localPosition() + step);
+  if (halo) halo->SetLocalPosition(halo->localPosition() + step);
+  shown_.pieces[index] = now;
+  return true;
+}
+
 void RoomEditor::Refresh() {
   if (!built_ || playing_) return;
-  if (drawing_ && shown_ == edits_.room() && shownSelection_ == edits_.selected()) return;
+  if (drawing_ && shown_ == edits_.room() && shownSelection_ == edits_.selected() &&
+      !(redrawAfterDrag_ && held_ == Held::Nothing)) {
+    return;
+  }
+  // A drag moves the drawn piece, frame by frame; the whole room is drawn anew once the finger
+  // is up (the hint and the status follow the gem).
+  if (held_ == Held::Piece && MoveDrawnPiece()) {
+    redrawAfterDrag_ = true;
+    checkText_->text = checkLine();
+    return;
+  }
+  redrawAfterDrag_ = false;
   shown_ = edits_.room();
   shownSelection_ = edits_.selected();
   checkText_->text = checkLine();
@@ -414,6 +512,7 @@ void RoomEditor::Refresh() {
   // A room the level tools refuse may still be half built (a collector without its pickups):
   // it is drawn all the same, and only Play waits for it.
   Json look = LookOnly(RoomTemplateJson(shown_, "RoomDrawing"));
+  // The selected piece stands on a halo, drawn under the pieces and over the background.
   if (const RoomPiece* p = edits_.selectedPiece()) {
     auto [ax, ay] = p->At();
     look["children"].push_back(Json{{"name", "Selected"},
@@ -421,7 +520,7 @@ void RoomEditor::Refresh() {
                                     {"components",
                                      {{{"type", "SpriteRenderer"},
                                        {"sprite", "art/status_indicator"},
-                                       {"sortingOrder", 20},
+                                       {"sortingOrder", -5},
                                        {"color", {1, 0.85, 0.2, 0.8}}}}}});
   }
   std::string error;

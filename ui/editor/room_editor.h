@@ -74,9 +74,14 @@ class RoomEditor : public eng::Component {
   void AfterScreenFade(std::function<void(RoomEditor&, UIController&)> act);
   void FillShelfList();
   void StartPlay(bool fade);
+  /// While the room is played: the finger's path, a point every tenth of a second.
+  void RecordFinger();
   void ShowScreen(bool shown);
   /// Redraws the room and the lines when the room or the selection changed.
   void Refresh();
+  /// During a drag: moves the picked piece's drawing instead of drawing the room anew; false
+  /// when more than its place changed.
+  bool MoveDrawnPiece();
   /// The touch's point in the room's own units, or false when there is no camera.
   bool TouchInRoom(double& x, double& y) const;
   eng::Button* AddButton(eng::GameObject* parent, const std::string& caption, eng::Vec2 anchor,
@@ -90,12 +95,16 @@ class RoomEditor : public eng::Component {
   bool playing_ = false;
   Room shown_;
   int shownSelection_ = -2;
+  /// The drawing was moved piece-wise during a drag and is drawn whole once it ends.
+  bool redrawAfterDrag_ = false;
   eng::Ref<eng::GameObject> drawing_;
   eng::Ref<eng::GameObject> marker_;
   eng::Ref<eng::GameObject> editBar_;
   eng::Ref<eng::GameObject> playBar_;
   eng::Ref<eng::GameObject> palette_;
   eng::Ref<eng::GameObject> shelfList_;
+  std::vector<RoomPathPoint> finger_;
+  int fingerFrames_ = 0;
   /// The name the room is saved under (empty until it is saved or opened from the shelf).
   std::string savedName_;
   eng::Ref<eng::Text> checkText_;

@@ -1,7 +1,5 @@
 #include "ui/editor/room/room_bytes.h"
 
-#include <zlib.h>
-
 namespace {
 
 constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
@@ -82,34 +80,4 @@ bool Base64UrlDecode(const std::string& text, std::vector<uint8_t>& out) {
   }
   // The last character's spare bits are zero in every encoding; anything else is not one.
   return (buffer & ((1u << bits) - 1)) == 0;
-}
-
-std::vector<uint8_t> Deflate(const std::vector<uint8_t>& bytes) {
-  z_stream z{};
-  deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY);
-  std::vector<uint8_t> out(deflateBound(&z, bytes.size()));
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  deflate(&z, Z_FINISH);
-  out.resize(z.total_out);
-  deflateEnd(&z);
-  return out;
-}
-
-bool Inflate(const std::vector<uint8_t>& bytes, size_t limit, std::vector<uint8_t>& out) {
-  z_stream z{};
-  if (inflateInit2(&z, -15) != Z_OK) return false;
-  out.assign(limit + 1, 0);
-  z.next_in = const_cast<Bytef*>(bytes.data());
-  z.avail_in = static_cast<uInt>(bytes.size());
-  z.next_out = out.data();
-  z.avail_out = static_cast<uInt>(out.size());
-  const int result = inflate(&z, Z_FINISH);
-  // Whole means the stream ended, all its bytes were used, and it fit in the limit.
-  const bool whole = result == Z_STREAM_END && z.avail_in == 0 && z.total_out <= limit;
-  out.resize(whole ? z.total_out : 0);
-  inflateEnd(&z);
-  return whole;
 }

@@ -75,7 +75,8 @@ std::vector<std::string> RoomShelf::Names() const {
 std::string RoomShelf::NewName() const {
   const std::vector<std::string> names = Names();
   for (int n = 1;; ++n) {
-    const std::string name = "room " + std::to_string(n);
+    std::string name = "room ";
+    name += std::to_string(n);
     if (std::find(names.begin(), names.end(), name) == names.end()) return name;
   }
 }

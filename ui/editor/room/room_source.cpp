@@ -202,7 +202,10 @@ std::string RoomToSource(const Room& room) {
   for (const char* key : {"checks", "losses", "startAfter", "decides", "robustness"}) kept(key);
   std::string text = "{\n";
   for (auto it = source.begin(); it != source.end(); ++it) {
-    text += " " + Ordered(it.key()).dump() + ": " + it.value().dump();
+    text += " ";
+    text += Ordered(it.key()).dump();
+    text += ": ";
+    text += it.value().dump();
     text += std::next(it) == source.end() ? "\n" : ",\n";
   }
   return text + "}\n";

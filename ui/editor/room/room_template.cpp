@@ -144,6 +144,13 @@ P Rotate(P v, double degrees) {
           v.first * std::sin(a) + v.second * std::cos(a)};
 }
 
+// prefix and a number ("Wall3"), built by appending (GCC 12 warns falsely on "text" + string&&).
+std::string Numbered(const char* prefix, long long n) {
+  std::string out = prefix;
+  out += std::to_string(n);
+  return out;
+}
+
 std::string Capitalized(std::string s) {
   if (!s.empty()) s[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(s[0])));
   return s;
@@ -189,7 +196,7 @@ J Trap(size_t i, const RoomPiece& t) {
   const J color = cuts ? J("#ff6a6a") : J();
   J collider = kind == "saw" ? Trigger("CircleCollider", 0.55)
                              : Trigger("BoxCollider", {1.28 * 0.9, 0.64 * 0.8});
-  O trap(Capitalized(kind) + std::to_string(i + 1));
+  O trap(Numbered(Capitalized(kind).c_str(), i + 1));
   trap.At(t.At())
       .Angle(Num(t, "angle"))
       .Scale(Num(t, "size"))
@@ -209,7 +216,7 @@ J Trap(size_t i, const RoomPiece& t) {
 // path of its "target".
 std::pair<J, std::string> Target(size_t i, const RoomPiece& t) {
   const std::string kind = t.kind->name;
-  const std::string holder = Capitalized(kind) + std::to_string(i + 1);
+  const std::string holder = Numbered(Capitalized(kind).c_str(), static_cast<long long>(i) + 1);
   const P at = t.At();
   O gem("target");
   gem.At(at)
@@ -262,7 +269,7 @@ std::pair<J, std::string> Target(size_t i, const RoomPiece& t) {
 }
 
 J Pickup(size_t i, P at) {
-  return O("Pickup" + std::to_string(i + 1))
+  return O(Numbered("Pickup", i + 1))
       .Child(O("target")
                  .At(at)
                  .Scale(kPickupScale)
@@ -445,7 +452,7 @@ J Hazard(const std::string& name, const RoomPiece& h) {
     std::vector<J> flames;
     J shown = J::array();
     for (size_t i = 0; i < vents.size(); ++i) {
-      const std::string n = "Flame" + std::to_string(i + 1);
+      const std::string n = Numbered("Flame", i + 1);
       O flame = Danger(n);
       flame.At(vents[i])
           .Active(false)
@@ -549,7 +556,7 @@ std::vector<J> Gadgets(const Room& room) {
   size_t i = 0;
   for (const RoomPiece* p : Of(room, "posts")) {
     const double scale = Num(*p, "size") / 1.28;
-    out.push_back(O("Post" + std::to_string(++i))
+    out.push_back(O(Numbered("Post", ++i))
                       .At(p->At())
                       .Scale(scale)
                       .Component(Sprite("post", kOrderWall))
@@ -561,10 +568,10 @@ std::vector<J> Gadgets(const Room& room) {
   for (const RoomPiece* p : Of(room, "bombs")) {
     J chain = J::array();
     for (const eng::Json& n : p->Get("chain"))
-      chain.push_back(std::string(kGadgets) + "/Bomb" + std::to_string(n.get<int64_t>()));
+      chain.push_back(Numbered("Gadgets/Bomb", n.get<int64_t>()));
     J blast = Trigger("CircleCollider", Num(*p, "blast"));
     out.push_back(
-        O("Bomb" + std::to_string(++i))
+        O(Numbered("Bomb", ++i))
             .At(p->At())
             .Tag("Player")
             .Layer(kLayerTrap)
@@ -584,8 +591,7 @@ std::vector<J> Gadgets(const Room& room) {
   auto local = [](P p, P origin) { return P{p.first - origin.first, p.second - origin.second}; };
   i = 0;
   for (const RoomPiece* p : Of(room, "fists")) {
-    const std::string name = "Fist" + std::to_string(++i),
-                      path = std::string(kGadgets) + "/" + name;
+    const std::string name = Numbered("Fist", ++i), path = std::string(kGadgets) + "/" + name;
     const P at = p->At(), size = ToP(p->Get("size"));
     const P rest = local(ToP(p->Get("rest")), at), reach = local(ToP(p->Get("reach")), at);
     out.push_back(
@@ -614,8 +620,7 @@ std::vector<J> Gadgets(const Room& room) {
   }
   i = 0;
   for (const RoomPiece* p : Of(room, "snowGuns")) {
-    const std::string name = "SnowGun" + std::to_string(++i),
-                      path = std::string(kGadgets) + "/" + name;
+    const std::string name = Numbered("SnowGun", ++i), path = std::string(kGadgets) + "/" + name;
     const P at = p->At(), size = ToP(p->Get("size"));
     out.push_back(O(name)
                       .At(at)
@@ -643,13 +648,12 @@ std::vector<J> Gadgets(const Room& room) {
   }
   i = 0;
   for (const RoomPiece* p : Of(room, "lamps")) {
-    const std::string name = "Lamps" + std::to_string(++i),
-                      path = std::string(kGadgets) + "/" + name;
+    const std::string name = Numbered("Lamps", ++i), path = std::string(kGadgets) + "/" + name;
     O group(name);
     J glow = J::array();
     size_t j = 0;
     for (P lamp : ToPs(p->Get("lamps"))) {
-      const std::string n = "Lamp" + std::to_string(++j);
+      const std::string n = Numbered("Lamp", ++j);
       group.Child(O(n).At(lamp)
                       .Scale(0.8)
                       .Child(O("Dark").Component(Sprite("lamp_dark", kOrderTrap)))
@@ -672,8 +676,7 @@ std::vector<J> Gadgets(const Room& room) {
   }
   i = 0;
   for (const RoomPiece* p : Of(room, "smoke")) {
-    const std::string name = "Smoke" + std::to_string(++i),
-                      path = std::string(kGadgets) + "/" + name;
+    const std::string name = Numbered("Smoke", ++i), path = std::string(kGadgets) + "/" + name;
     const P size = ToP(p->Get("size"));
     const bool reverse = p->Get("reverse").get<bool>(), daoChieu = p->Get("DaoChieu").get<bool>();
     J fields = {{"type", "SmokeLv18"},
@@ -703,7 +706,7 @@ std::vector<J> Gadgets(const Room& room) {
     }
     size_t j = 0;
     for (const eng::Json& more : p->Get("more")) {
-      const std::string n = "Fire" + std::to_string(j++ + 2);
+      const std::string n = Numbered("Fire", j++ + 2);
       smoke.Child(Fire(n, ToP(more["at"]), ToP(more["size"]), liveAtStart != reverse));
       fields["listBoxNvp"].push_back(path + "/" + n);
       fields[reverse ? "objShows" : "objHides"].push_back(path + "/" + n + "/Flames");
@@ -800,7 +803,7 @@ J WinPose(const Room& room, const char* heldArt, double heldScale) {
                  .Component(Sprite("hand_closed", kOrderHand)));
   const double stars[3][3] = {{-0.9, 0.6, 0.35}, {0.95, 0.45, 0.3}, {0.1, 1.25, 0.4}};
   for (int i = 0; i < 3; ++i) {
-    pose.Child(O("Star" + std::to_string(i + 1))
+    pose.Child(O(Numbered("Star", i + 1))
                    .At({hand.first + stars[i][0], hand.second + stars[i][1]})
                    .Scale(stars[i][2])
                    .Component(Sprite("star", kOrderEffect)));
@@ -848,7 +851,7 @@ J Hint(const Room& room, P main, const std::string& targetPath) {
   if (points) {
     size_t i = 0;
     for (P p : Dotted(*points, kHintDotSpacing)) {
-      hint.Child(O("P" + std::to_string(i++))
+      hint.Child(O(Numbered("P", i++))
                      .At(p)
                      .Scale(kHintDotScale)
                      .Component(Sprite("hint_dot", kOrderHint)));
@@ -863,8 +866,8 @@ std::vector<J> Tutorial(const std::vector<P>& path) {
   O points("TutorialPath");
   J moves = J::array();
   for (size_t i = 0; i < path.size(); ++i) {
-    points.Child(O("P" + std::to_string(i)).At(path[i]));
-    moves.push_back("TutorialPath/P" + std::to_string(i));
+    points.Child(O(Numbered("P", i)).At(path[i]));
+    moves.push_back(Numbered("TutorialPath/P", i));
   }
   const P tip = {(100 - 78) / 100.0 * kPointerScale, -(120 - 14) / 100.0 * kPointerScale};
   J finger =
@@ -919,18 +922,18 @@ eng::Json RoomTemplateJson(const Room& room, const std::string& name) {
   for (const RoomPiece* t : Of(room, "traps")) traps.push_back(Trap(i++, *t));
   i = 0;
   for (const RoomPiece* h : Of(room, "hazards"))
-    traps.push_back(Hazard(Capitalized(h->kind->sourceKind) + std::to_string(++i), *h));
+    traps.push_back(Hazard(Numbered(Capitalized(h->kind->sourceKind).c_str(), ++i), *h));
 
   O walls("Walls");
   i = 0;
   for (const RoomPiece* w : Of(room, "walls"))
-    walls.Child(Wall("Wall" + std::to_string(++i), *w, WallArt(room.theme)));
+    walls.Child(Wall(Numbered("Wall", ++i), *w, WallArt(room.theme)));
   // Invisible walls just outside the view keep the hand on the screen.
   O bounds("Bounds");
   const P frame[4][2] = {
       {{0, 8.5}, {11, 1}}, {{0, -8.5}, {11, 1}}, {{-5, 0}, {1, 18}}, {{5, 0}, {1, 18}}};
   for (int k = 0; k < 4; ++k) {
-    bounds.Child(O("Edge" + std::to_string(k + 1))
+    bounds.Child(O(Numbered("Edge", k + 1))
                      .At(frame[k][0])
                      .Layer(kLayerWall)
                      .Component({{"type", "BoxCollider"},
@@ -966,15 +969,15 @@ eng::Json RoomTemplateJson(const Room& room, const std::string& name) {
                                      {"sfxFail3", "sound/level_fail_caught_alt"}}));
   J offWin = targetPaths;
   for (size_t k = 0; k < pickups.size(); ++k)
-    offWin.push_back("Targets/Pickup" + std::to_string(k + 1) + "/target");
+    offWin.push_back(Numbered("Targets/Pickup", k + 1) + "/target");
   offWin.push_back(kStage);
   J shut = J::array(), open = J::array();
   i = 0;
   for (const RoomPiece* t : Of(room, "traps")) {
     ++i;
     if (std::string(t->kind->name) == "spikes" && t->Get("tag") == "Player2") {
-      shut.push_back("Traps/Spikes" + std::to_string(i) + "/Shut");
-      open.push_back("Traps/Spikes" + std::to_string(i) + "/Open");
+      shut.push_back(Numbered("Traps/Spikes", i) + "/Shut");
+      open.push_back(Numbered("Traps/Spikes", i) + "/Open");
     }
   }
   J content = {{"type", "LevelContent"},

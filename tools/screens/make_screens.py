@@ -42,8 +42,8 @@ SHOTS = {
     # The level editor (docs/editor.md): its palette open over the room being built, the room
     # with the gem picked, and the room played with the arm round its wall.
     "editor_palette": ("tests/scenarios/editor/build_play_win.json", 13, [{"wait": 0.2}]),
-    "editor": ("tests/scenarios/editor/build_play_win.json", 29, [{"wait": 0.2}]),
-    "editor_play": ("tests/scenarios/editor/build_play_win.json", 37, []),
+    "editor": ("tests/scenarios/editor/build_play_win.json", 33, [{"wait": 0.2}]),
+    "editor_play": ("tests/scenarios/editor/build_play_win.json", 41, []),
 }
 
 

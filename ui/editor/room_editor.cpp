@@ -3,15 +3,20 @@
 #include <cmath>
 
 #include "core/level/game_controller.h"
+#include "engine/io/resources.h"
 #include "engine/platform/input.h"
+#include "engine/prefab/asset.h"
 #include "engine/prefab/instantiate.h"
+#include "engine/prefab/json_text.h"
 #include "engine/render/camera.h"
+#include "engine/render/sprite.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/code_built_ui.h"
 #include "engine/ui/ui_image.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/editor/room/room_link.h"
+#include "ui/editor/room/room_onscreen.h"
 #include "ui/editor/room/room_shelf.h"
 #include "ui/editor/room/room_template.h"
 #include "ui/gameplay/game_play.h"
@@ -133,15 +138,24 @@ void RoomEditor::Build() {
                                   {1040, 50}, "", 30, kInk);
   pieceText_ = eng::CreateUiLabel(scene(), "Piece", editBar_.get(), {0.5f, 0.5f}, {0, -125},
                                   {1040, 44}, "", 24, kInk);
-  // The room's keeping: the shelf and the share link.
+  // The room's keeping (the shelf, the share link) and the field panel: Field picks the next
+  // field of the picked piece, - and + step it.
+  auto step = [self](int direction) {
+    return [self, direction] {
+      if (self) self->StepField(direction);
+    };
+  };
   const std::vector<std::pair<const char*, std::function<void()>>> keeping = {
       {"Save", act(&RoomEditor::OnClickSave)},
       {"Rooms", act(&RoomEditor::OnClickRooms)},
       {"Share", act(&RoomEditor::OnClickShare)},
+      {"Field", act(&RoomEditor::NextField)},
+      {"-", step(-1)},
+      {"+", step(1)},
   };
   for (size_t i = 0; i < keeping.size(); ++i) {
     AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f},
-              {(static_cast<float>(i) - 1) * 200, -185}, {180, 58}, keeping[i].second);
+              {(static_cast<float>(i) - 2.5f) * 172, -185}, {160, 58}, keeping[i].second);
   }
   shelfList_ =
       eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -400}, {420, 360})
@@ -187,6 +201,21 @@ void RoomEditor::OnClickSave() {
     pieceText_->text = "Not saved: " + error;
   }
   if (shelfList_->activeSelf()) FillShelfList();
+}
+
+void RoomEditor::NextField() {
+  const RoomPiece* piece = edits_.selectedPiece();
+  if (!piece) return;
+  field_ = (field_ + 1) % static_cast<int>(piece->kind->fields.size());
+  shownSelection_ = -2;  // the panel's line shows the field picked
+}
+
+void RoomEditor::StepField(int direction) {
+  const RoomPiece* piece = edits_.selectedPiece();
+  if (!piece || field_ >= static_cast<int>(piece->kind->fields.size())) return;
+  std::string error;
+  if (!edits_.StepField(piece->kind->fields[field_].name, direction, error))
+    checkText_->text = error;
 }
 
 void RoomEditor::OnClickRooms() {
@@ -267,8 +296,39 @@ void RoomEditor::OpenRoom(Room room) {
 }
 
 std::string RoomEditor::checkLine() const {
-  const std::string problem = edits_.Problem();
+  return CheckLineOf(RoomTemplateJson(edits_.room(), "Room"));
+}
+
+std::string RoomEditor::CheckLineOf(const Json& roomTemplate) const {
+  std::string problem = edits_.Problem();
+  if (problem.empty()) problem = OffScreenLine(roomTemplate);
   return problem.empty() ? "Ready to play" : problem;
+}
+
+std::string RoomEditor::OffScreenLine(const Json& roomTemplate) const {
+  // The play area is measured once on the game scene's file, as levelgen measures it.
+  static const std::optional<RoomScreenLayout> layout = [] {
+    std::string why;
+    const std::optional<std::string> text =
+        eng::Resources::ReadFile(eng::Resources::FileFor("Main", ".json"), &why);
+    Json scene;
+    RoomScreenLayout read;
+    if (!text || !eng::ParseJsonText(*text, scene, why) ||
+        !RoomScreenLayout::FromScene(scene, read, why)) {
+      eng::Log::Error("editor: cannot measure the play area: " + why);
+      return std::optional<RoomScreenLayout>();
+    }
+    return std::optional<RoomScreenLayout>(read);
+  }();
+  if (!layout) return "";
+  const RoomArtSize artSize = [](const std::string& art, eng::Vec2& size) {
+    std::string error;
+    std::shared_ptr<eng::Sprite> sprite = eng::AssetLoaders::Load<eng::Sprite>(art, error);
+    if (!sprite) return false;
+    size = sprite->size();
+    return true;
+  };
+  return RoomOffScreen("room", roomTemplate, *layout, artSize);
 }
 
 void RoomEditor::OnDestroy() {
@@ -492,26 +552,37 @@ void RoomEditor::Refresh() {
   // A drag moves the drawn piece, frame by frame; the whole room is drawn anew once the finger
   // is up (the hint and the status follow the gem).
   if (held_ == Held::Piece && MoveDrawnPiece()) {
-    redrawAfterDrag_ = true;
-    checkText_->text = checkLine();
+    redrawAfterDrag_ = true;  // the check line is brought up to date with the drawing
     return;
   }
   redrawAfterDrag_ = false;
   shown_ = edits_.room();
   shownSelection_ = edits_.selected();
-  checkText_->text = checkLine();
+  // One template of the room serves the check and the drawing.
+  const Json roomTemplate = RoomTemplateJson(shown_, "RoomDrawing");
+  checkText_->text = CheckLineOf(roomTemplate);
   std::string piece;
+  if (shownPiece_ != edits_.selected()) field_ = 0;
+  shownPiece_ = edits_.selected();
   if (const RoomPiece* p = edits_.selectedPiece()) {
+    // The field the panel's - and + step is in brackets.
     piece = p->kind->name;
-    for (const RoomFieldSpec& spec : p->kind->fields)
-      piece += std::string("  ") + spec.name + " " + Shown(p->Get(spec.name));
+    for (size_t i = 0; i < p->kind->fields.size(); ++i) {
+      const RoomFieldSpec& spec = p->kind->fields[i];
+      const bool picked = static_cast<int>(i) == field_;
+      piece += picked ? "  [" : "  ";
+      piece += spec.name;
+      piece += " ";
+      piece += Shown(p->Get(spec.name));
+      if (picked) piece += "]";
+    }
   }
   pieceText_->text = piece;
   if (drawing_) scene().Destroy(drawing_.get());
   drawing_.reset();
   // A room the level tools refuse may still be half built (a collector without its pickups):
   // it is drawn all the same, and only Play waits for it.
-  Json look = LookOnly(RoomTemplateJson(shown_, "RoomDrawing"));
+  Json look = LookOnly(roomTemplate);
   // The selected piece stands on a halo, drawn under the pieces and over the background.
   if (const RoomPiece* p = edits_.selectedPiece()) {
     auto [ax, ay] = p->At();

@@ -3,7 +3,8 @@
 // and place (under the level parent, framed by the play camera as a level is), drawn with the
 // same art the level will have; touches place the palette's piece, pick a piece and drag it,
 // or drag the hand and the shoulder. The bar above has undo, redo, the palette (Add), delete,
-// turn and size; the line under it says what the level tools would refuse in the room as it stands.
+// turn and size, and the field panel (Field, -, +) steps the picked piece's settings; the line
+// under it says what the level tools would refuse in the room as it stands.
 // Play plays the room as a level through the game's own components; back from it returns here with
 // the room as it was.
 //
@@ -57,8 +58,12 @@ class RoomEditor : public eng::Component {
   RoomEdits& edits() { return edits_; }
   /// Opens a room (a saved one, a link's), replacing the one being edited; undoable.
   void OpenRoom(Room room);
-  /// The line under the bar: what the level tools would refuse, or that the room is ready.
+  /// The line under the bar: what the level tools would refuse (the source's checks, then the
+  /// on-screen check), or that the room is ready.
   std::string checkLine() const;
+  /// levelgen's line for the first drawn piece of the room's template past the play area's
+  /// edges, or "".
+  std::string OffScreenLine(const eng::Json& roomTemplate) const;
   /// The room's drawing as it stands (rebuilt after every change).
   eng::GameObject* drawing() const { return drawing_.get(); }
 
@@ -70,9 +75,12 @@ class RoomEditor : public eng::Component {
 
  private:
   void Build();
+  std::string CheckLineOf(const eng::Json& roomTemplate) const;
   /// Runs act once the screen fade has covered the screen, if the editor is still there.
   void AfterScreenFade(std::function<void(RoomEditor&, UIController&)> act);
   void FillShelfList();
+  void NextField();
+  void StepField(int direction);
   void StartPlay(bool fade);
   /// While the room is played: the finger's path, a point every tenth of a second.
   void RecordFinger();
@@ -97,6 +105,10 @@ class RoomEditor : public eng::Component {
   int shownSelection_ = -2;
   /// The drawing was moved piece-wise during a drag and is drawn whole once it ends.
   bool redrawAfterDrag_ = false;
+  /// The field panel's picked field (an index in the picked piece's fields), and the piece it
+  /// was picked on.
+  int field_ = 0;
+  int shownPiece_ = -1;
   eng::Ref<eng::GameObject> drawing_;
   eng::Ref<eng::GameObject> marker_;
   eng::Ref<eng::GameObject> editBar_;

@@ -53,6 +53,42 @@ TEST(RoomEdits, FieldsTheLevelToolsWouldRefuseAreRefusedAndLeaveTheRoom) {
   EXPECT_EQ(edits.selectedPiece()->Get("blast"), 1.5);
 }
 
+TEST(RoomEdits, TheFieldPanelStepsEachKindOfField) {
+  struct Case {
+    const char* kind;
+    const char* field;
+    int direction;
+    Json after;
+  };
+  const Case cases[] = {
+      {"saw", "size", 1, 1.1},       {"saw", "angle", -1, -15.0},   {"saw", "cutsArm", 1, true},
+      {"saw", "tag", 1, "Player2"},  {"saw", "tag", -1, "Player2"}, {"collector", "quota", 1, 2},
+      {"collector", "quota", -1, 1}, {"piranha", "water", 1, -2.6}, {"beacon", "speed", -1, 0.3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + "." + c.field);
+    // Two pickups and no collector yet: a room with a problem has its fields stepped all the
+    // same (and a collector's quota may go up to two).
+    RoomEdits edits;
+    edits.Place(Kind("pickup"), 3, 3);
+    edits.Place(Kind("pickup"), 3, 2);
+    edits.Place(Kind(c.kind), 0, -2.2);
+    std::string error;
+    EXPECT_TRUE(edits.StepField(c.field, c.direction, error)) << error;
+    EXPECT_EQ(edits.selectedPiece()->Get(c.field), c.after);
+  }
+  // What a level source refuses is refused here too, and points are moved, not stepped.
+  RoomEdits edits;
+  edits.Place(Kind("post"), 0, 0);
+  std::string error;
+  for (int i = 0; i < 4; ++i) edits.StepField("size", -1, error);
+  EXPECT_EQ(edits.selectedPiece()->Get("size"), 0.1);
+  EXPECT_FALSE(edits.StepField("size", -1, error));
+  EXPECT_EQ(error, "posts[0].size: expected a positive number");
+  EXPECT_FALSE(edits.StepField("at", 1, error));
+  EXPECT_EQ(error, "at moves with the piece");
+}
+
 // Each sequence of changes undone step by step comes back to the room it started from, and
 // redone comes back to where it ended; a drag is one step however many frames it moved.
 TEST(RoomEdits, UndoAndRedoRoundTrip) {

@@ -161,10 +161,49 @@ bool RoomEdits::SetField(const std::string& field, const Json& value, std::strin
   } else {
     fields[field] = value;
   }
+  // Refused when it brings a problem of its own; a half-built room (a collector still short of
+  // pickups) can have its pieces' fields set meanwhile.
+  const std::string before = CheckRoom(room_);
   error = CheckRoom(next);
-  if (!error.empty()) return false;
+  if (!error.empty() && error != before) return false;
+  error.clear();
   Change(std::move(next));
   return true;
+}
+
+bool RoomEdits::StepField(const std::string& field, int direction, std::string& error) {
+  const RoomPiece* piece = selectedPiece();
+  const RoomFieldSpec* spec = piece ? piece->kind->Field(field) : nullptr;
+  if (!spec) return (error = "no such field on the selected piece"), false;
+  const Json now = piece->Get(field);
+  Json next;
+  switch (spec->type) {
+    case RoomFieldType::Number:
+    case RoomFieldType::Height:
+    case RoomFieldType::Positive: {
+      const double step = field == "angle" ? 15.0 : kGrid;
+      next = std::round(((now.is_number() ? now.get<double>() : 0) + direction * step) * 100) / 100;
+      break;
+    }
+    case RoomFieldType::Whole:
+      next = std::max<int64_t>(1, (now.is_number_integer() ? now.get<int64_t>() : 1) + direction);
+      break;
+    case RoomFieldType::Flag:
+      next = !(now.is_boolean() && now.get<bool>());
+      break;
+    case RoomFieldType::Choice: {
+      const auto count = static_cast<int>(spec->choices.size());
+      int at = 0;
+      for (int i = 0; i < count; ++i) {
+        if (now == spec->choices[i]) at = i;
+      }
+      next = spec->choices[((at + direction) % count + count) % count];
+      break;
+    }
+    default:
+      return (error = field + " moves with the piece"), false;
+  }
+  return SetField(field, next, error);
 }
 
 void RoomEdits::DeleteSelected() {

@@ -38,8 +38,13 @@ class RoomEdits {
   /// Sizes the selected piece: [w, h] for a box, w alone for a kind sized by one number.
   void ResizeSelected(double w, double h);
   /// Sets one field of the selected piece (null: back to its default). Refused, with error set
-  /// to the level tools' line, when the room would not be one they accept.
+  /// to the level tools' line, when the change gives the room a problem it did not have.
   bool SetField(const std::string& field, const eng::Json& value, std::string& error);
+  /// One step of a field of the selected piece, as the field panel's - and + buttons make it
+  /// (direction -1 or 1): a tenth of a unit (15 degrees for an angle), one for a whole number,
+  /// the next choice, a flag turned over. Points and lists are moved with the piece, not
+  /// stepped. False, with error set, when the step is refused or the field cannot be stepped.
+  bool StepField(const std::string& field, int direction, std::string& error);
   void DeleteSelected();
   /// Moves the hand or the shoulder (which = "hand" / "shoulder"), snapped.
   void MoveArm(const std::string& which, double x, double y);

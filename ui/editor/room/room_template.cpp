@@ -9,7 +9,9 @@
 
 namespace {
 
-using J = nlohmann::ordered_json;
+// Key order means nothing to a template's reader, so the room's objects are built as the
+// engine's own JSON, with no copy to make at the end.
+using J = eng::Json;
 using P = std::pair<double, double>;
 
 // The physics layers and drawing orders of every level (tools/levelgen/layers.py).
@@ -993,7 +995,7 @@ eng::Json RoomTemplateJson(const Room& room, const std::string& name) {
                {"ObjHint", "Hint"},
                {"Tutorial", tutorial ? J("Tutorial") : J()},
                {"stt", "Status"}};
-  return eng::Json::parse(J(O(name).Component(content).Children(children)).dump());
+  return O(name).Component(content).Children(children);
 }
 
 std::shared_ptr<eng::Template> RoomTemplate(const Room& room, const std::string& name) {

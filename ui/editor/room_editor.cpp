@@ -449,6 +449,14 @@ void RoomEditor::RecordFinger() {
   }
 }
 
+bool RoomEditor::HandleAt(double x, double y, RoomEdits::Handle& out) const {
+  // Handles are small: within half the pick radius, so the piece under them can still be taken.
+  for (const RoomEdits::Handle& h : edits_.Handles()) {
+    if (std::hypot(h.x - x, h.y - y) <= RoomEdits::kPickRadius / 2) return (out = h), true;
+  }
+  return false;
+}
+
 void RoomEditor::Update() {
   if (playing_) {
     RecordFinger();
@@ -461,6 +469,8 @@ void RoomEditor::Update() {
       edits_.Place(*armed_, x, y);
       ChooseKind(nullptr);
       held_ = Held::Piece;
+    } else if (HandleAt(x, y, handle_)) {
+      held_ = Held::Handle;
     } else if (std::hypot(room.hand.first - x, room.hand.second - y) <= RoomEdits::kPickRadius) {
       held_ = Held::Hand;
     } else if (std::hypot(room.shoulder.first - x, room.shoulder.second - y) <=
@@ -473,6 +483,11 @@ void RoomEditor::Update() {
     if (held_ != Held::Nothing) edits_.BeginChange();
   } else if (held_ != Held::Nothing && eng::Input::GetMouseButton(0) && TouchInRoom(x, y)) {
     if (held_ == Held::Piece) edits_.MoveSelectedTo(x, y);
+    if (held_ == Held::Handle) {
+      edits_.MoveHandle(handle_, x, y);
+      handle_.x = x;
+      handle_.y = y;
+    }
     if (held_ == Held::Hand) edits_.MoveArm("hand", x, y);
     if (held_ == Held::Shoulder) edits_.MoveArm("shoulder", x, y);
   }
@@ -593,6 +608,20 @@ void RoomEditor::Refresh() {
                                        {"sprite", "art/status_indicator"},
                                        {"sortingOrder", -5},
                                        {"color", {1, 0.85, 0.2, 0.8}}}}}});
+  }
+  // The picked piece's handles: a dot on each of its other points.
+  int dot = 0;
+  for (const RoomEdits::Handle& h : edits_.Handles()) {
+    std::string name = "Handle";
+    name += std::to_string(++dot);
+    look["children"].push_back(
+        Json{{"name", name},
+             {"transform", {{"position", {h.x, h.y}}, {"scale", {1.2, 1.2}}}},
+             {"components",
+              {{{"type", "SpriteRenderer"},
+                {"sprite", "art/hint_dot"},
+                {"sortingOrder", 20},
+                {"color", {1, 0.55, 0.1, 1}}}}}});
   }
   std::string error;
   auto drawn = eng::Template::Parse(look.dump(), "room drawing", "RoomDrawing", error);

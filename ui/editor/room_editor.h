@@ -2,11 +2,12 @@
 // RoomEditor: the editor screen, reached from home. The room is shown at the level's real size
 // and place (under the level parent, framed by the play camera as a level is), drawn with the
 // same art the level will have; touches place the palette's piece, pick a piece and drag it,
-// or drag the hand and the shoulder. The bar above has undo, redo, the palette (Add), delete,
-// turn and size, and the field panel (Field, -, +) steps the picked piece's settings; the line
-// under it says what the level tools would refuse in the room as it stands.
-// Play plays the room as a level through the game's own components; back from it returns here with
-// the room as it was.
+// drag one of the picked piece's handles (its other points: a shuttle's far end, a fist's
+// reach, a slider's ways, a pond's heights), or drag the hand and the shoulder. The bar above has
+// undo, redo, the palette (Add), delete, turn and size, and the field panel (Field, -, +) steps the
+// picked piece's settings; the line under it says what the level tools would refuse in the room as
+// it stands. Play plays the room as a level through the game's own components; back from it returns
+// here with the room as it was.
 //
 // The screen builds its buttons itself the first time it opens: one palette button a kind.
 
@@ -92,13 +93,17 @@ class RoomEditor : public eng::Component {
   bool MoveDrawnPiece();
   /// The touch's point in the room's own units, or false when there is no camera.
   bool TouchInRoom(double& x, double& y) const;
+  /// The picked piece's handle near (x, y), if there is one.
+  bool HandleAt(double x, double y, RoomEdits::Handle& out) const;
   eng::Button* AddButton(eng::GameObject* parent, const std::string& caption, eng::Vec2 anchor,
                          eng::Vec2 center, eng::Vec2 size, std::function<void()> click);
 
   RoomEdits edits_;
   const RoomPieceKind* armed_ = nullptr;
   /// What the finger holds in the room: a piece (its index), the hand, the shoulder, or nothing.
-  enum class Held { Nothing, Piece, Hand, Shoulder } held_ = Held::Nothing;
+  enum class Held { Nothing, Piece, Handle, Hand, Shoulder } held_ = Held::Nothing;
+  /// The handle held, when held_ is Handle.
+  RoomEdits::Handle handle_;
   bool built_ = false;
   bool playing_ = false;
   Room shown_;

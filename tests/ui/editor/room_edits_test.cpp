@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -141,6 +142,37 @@ TEST(RoomEdits, UndoAndRedoRoundTrip) {
     edits.Undo();
     edits.Place(Kind("gem"), -3, -3);
     EXPECT_FALSE(edits.canRedo());
+  }
+}
+
+// A piece's other points are handles of their own: dragged alone, on the grid, undoable.
+TEST(RoomEdits, HandlesMoveOnePointOfAPiece) {
+  struct Case {
+    const char* kind;
+    RoomEdits::Handle handle;
+    Json after;
+  };
+  const Case cases[] = {
+      {"shuttle", {"to", -1}, Json::array({-2.0, 1.5})},
+      {"slider", {"to", 0}, Json::array({Json::array({-2.0, 1.5})})},
+      {"piranha", {"top", -2}, 1.5},
+      {"fist", {"reach", -1}, Json::array({-2.0, 1.5})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    RoomEdits edits;
+    edits.Place(Kind(c.kind), 0, 0);
+    const std::vector<RoomEdits::Handle> handles = edits.Handles();
+    auto found = std::find_if(handles.begin(), handles.end(), [&](const RoomEdits::Handle& h) {
+      return h.field == c.handle.field && h.index == c.handle.index;
+    });
+    ASSERT_NE(found, handles.end());
+    const Room before = edits.room();
+    edits.MoveHandle(*found, -1.96, 1.52);
+    EXPECT_EQ(edits.selectedPiece()->Get(c.handle.field), c.after);
+    EXPECT_EQ(edits.selectedPiece()->Get("at"), before.pieces.back().Get("at"));
+    EXPECT_TRUE(edits.Undo());
+    EXPECT_EQ(edits.room(), before);
   }
 }
 

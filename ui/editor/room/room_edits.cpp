@@ -206,6 +206,41 @@ bool RoomEdits::StepField(const std::string& field, int direction, std::string& 
   return SetField(field, next, error);
 }
 
+std::vector<RoomEdits::Handle> RoomEdits::Handles() const {
+  std::vector<Handle> out;
+  const RoomPiece* piece = selectedPiece();
+  if (!piece) return out;
+  const double anchorX = piece->At().first;
+  for (const RoomFieldSpec& spec : piece->kind->fields) {
+    const Json v = piece->Get(spec.name);
+    if (std::string(spec.name) == piece->kind->anchor || v.is_null()) continue;
+    if (spec.type == RoomFieldType::Point)
+      out.push_back({spec.name, -1, v[0].get<double>(), v[1].get<double>()});
+    if (spec.type == RoomFieldType::Height)
+      out.push_back({spec.name, -2, anchorX, v.get<double>()});
+    if (spec.type == RoomFieldType::Points) {
+      for (size_t i = 0; i < v.size(); ++i) {
+        out.push_back(
+            {spec.name, static_cast<int>(i), v[i][0].get<double>(), v[i][1].get<double>()});
+      }
+    }
+  }
+  return out;
+}
+
+void RoomEdits::MoveHandle(const Handle& handle, double x, double y) {
+  if (!selectedPiece()) return;
+  Room next = room_;
+  Json& fields = next.pieces[selected_].fields;
+  if (!fields.contains(handle.field)) fields[handle.field] = selectedPiece()->Get(handle.field);
+  Json& v = fields[handle.field];
+  if (handle.index == -2 && v.is_number()) v = Snap(y);
+  if (handle.index == -1 && v.is_array()) v = Pt(x, y);
+  if (handle.index >= 0 && v.is_array() && handle.index < static_cast<int>(v.size()))
+    v[handle.index] = Pt(x, y);
+  Change(std::move(next));
+}
+
 void RoomEdits::DeleteSelected() {
   if (!selectedPiece()) return;
   Room next = room_;

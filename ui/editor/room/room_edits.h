@@ -10,6 +10,16 @@
 
 class RoomEdits {
  public:
+  /// A point of the selected piece other than its anchor, which the editor shows as a handle:
+  /// a point field ("to", "reach"), one point of a list ("from", 0), or a height ("water").
+  struct Handle {
+    std::string field;
+    /// The point's place in a list field; -1 for a point field, -2 for a height.
+    int index = -1;
+    double x = 0, y = 0;
+    bool operator==(const Handle& other) const = default;
+  };
+
   /// Grid points per world unit: every placement snaps to a tenth of a unit.
   static constexpr double kGridPerUnit = 10;
   static constexpr double kGrid = 1 / kGridPerUnit;
@@ -46,6 +56,10 @@ class RoomEdits {
   /// stepped. False, with error set, when the step is refused or the field cannot be stepped.
   bool StepField(const std::string& field, int direction, std::string& error);
   void DeleteSelected();
+  /// The selected piece's handles, where they are now.
+  std::vector<Handle> Handles() const;
+  /// Moves one handle of the selected piece to (x, y), snapped (a height takes y alone).
+  void MoveHandle(const Handle& handle, double x, double y);
   /// Moves the hand or the shoulder (which = "hand" / "shoulder"), snapped.
   void MoveArm(const std::string& which, double x, double y);
   /// The whole room at once (a saved room opened, a theme chosen); undoable like any change.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@
 #include "engine/render/sdl/sprite_loader.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "ui/editor/room/room_link.h"
+#include "ui/editor/room_editor.h"
 
 namespace {
 
@@ -46,6 +49,8 @@ struct PageRun {
   std::unique_ptr<app::GameApp> game;
   std::unique_ptr<eng::DesktopWindow> window;
   std::unique_ptr<eng::FrameLoop> loop;
+  /// The share link the page was opened on, until its room has been opened.
+  std::string sharedRoom;
 };
 
 PageRun& Run() {
@@ -61,6 +66,14 @@ EM_JS(void, tl_page_frames, (double frames, double stepMs), {
   Module.tlStepMs = (Module.tlStepMs || 0) + stepMs;
 });
 EM_JS(void, tl_page_started, (), { Module.tlStarted = true; });
+// The page's address fragment ("#room=..." for a shared room), as the page was opened.
+EM_JS(char*, tl_page_fragment, (), {
+  var text = location.hash || "";
+  var size = lengthBytesUTF8(text) + 1;
+  var out = _malloc(size);
+  stringToUTF8(text, out, size);
+  return out;
+});
 // The page sizes the canvas to the largest rectangle of the game's shape its window holds.
 EM_JS(void, tl_page_game_size, (int width, int height), {
   Module.tlGameSize = [width, height];
@@ -94,6 +107,16 @@ void Stop(const char* why) {
   tl_page_stopped(why);
 }
 
+// A page opened on a room's share link plays that room once the first screen has started.
+void OpenSharedRoomOnce(PageRun& run) {
+  if (run.sharedRoom.empty() || run.loop->frames() < 2) return;
+  const std::string link = std::move(run.sharedRoom);
+  run.sharedRoom.clear();
+  eng::GameObject* editor = run.game->scene().FindIncludingInactive("Canvas/Editor");
+  if (RoomEditor* room = editor ? editor->GetComponent<RoomEditor>() : nullptr)
+    room->PlayShared(link);
+}
+
 void StepFrame() {
   PageRun& run = Run();
   if (run.options.frames && run.loop->frames() >= *run.options.frames) {
@@ -105,6 +128,7 @@ void StepFrame() {
   run.window->PollEvents();
   const double start = emscripten_get_now();
   run.loop->Step();
+  OpenSharedRoomOnce(run);
   tl_page_frames(static_cast<double>(run.loop->frames()), emscripten_get_now() - start);
 }
 
@@ -130,6 +154,10 @@ void Start() {
   if (!run.options.scene.empty() && !app::LoadSceneFrom(run.options.scene, run.game->scene())) {
     Stop("no scene");
     return;
+  }
+  if (char* fragment = tl_page_fragment()) {
+    if (std::string(fragment).find(kRoomLinkKey) != std::string::npos) run.sharedRoom = fragment;
+    std::free(fragment);
   }
   run.window->Attach(run.game->scene());
   run.loop = std::make_unique<eng::FrameLoop>(run.game->scene());

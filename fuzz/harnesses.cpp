@@ -27,6 +27,9 @@
 #include "services/ads/global_variable.h"
 #include "services/cross/ads_infor.h"
 #include "services/remote/service_control.h"
+#include "ui/editor/room/room_bytes.h"
+#include "ui/editor/room/room_link.h"
+#include "ui/editor/room/room_source.h"
 
 namespace fuzz {
 namespace {
@@ -248,6 +251,35 @@ int AnalyticsRecord(const uint8_t* data, size_t size) {
   return 0;
 }
 
+namespace {
+
+// A room read from a link survives writing: its link and its level source read back as itself.
+void RoomWritesBack(const Room& room) {
+  Room again;
+  std::string error;
+  if (!RoomFromLink(RoomToLink(room), again, error) || !(again == room)) __builtin_trap();
+  if (!RoomFromSource(RoomToSource(room), "room", again, error) || !(again == room))
+    __builtin_trap();
+}
+
+void ReadRoomLink(const std::string& link) {
+  Room room;
+  std::string error;
+  if (RoomFromLink(link, room, error)) RoomWritesBack(room);
+}
+
+}  // namespace
+
+int RoomLink(const uint8_t* data, size_t size) {
+  const std::vector<uint8_t> bytes(data, data + size);
+  ReadRoomLink(Text(data, size));
+  ReadRoomLink(Base64UrlEncode(bytes));
+  std::vector<uint8_t> packed = Deflate(bytes);
+  packed.insert(packed.begin(), kRoomLinkVersion);
+  ReadRoomLink(Base64UrlEncode(packed));
+  return 0;
+}
+
 Harness HarnessNamed(const std::string& name) {
   if (name == "template") return &Template;
   if (name == "scene") return &SceneFile;
@@ -258,6 +290,7 @@ Harness HarnessNamed(const std::string& name) {
   if (name == "config") return &ConfigAnswer;
   if (name == "push") return &PushLines;
   if (name == "analytics") return &AnalyticsRecord;
+  if (name == "room") return &RoomLink;
   return nullptr;
 }
 

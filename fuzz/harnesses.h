@@ -32,8 +32,14 @@ int PushLines(const uint8_t* data, size_t size);
 /// An analytics record file: loaded, appended to and written anew.
 int AnalyticsRecord(const uint8_t* data, size_t size);
 
+/// A room's share link, read three ways: as the link's text, as the bytes its base64url stands
+/// for, and as the unpacked room bytes themselves (so the search reaches the room reader without
+/// first having to find deflate). A room that reads is written out as a level source and as a
+/// link again, and both must read back as the same room.
+int RoomLink(const uint8_t* data, size_t size);
+
 /// The harness of a name ("template", "scene", "special", "script", "settings", "promotion",
-/// "config", "push", "analytics"), or null.
+/// "config", "push", "analytics", "room"), or null.
 using Harness = int (*)(const uint8_t* data, size_t size);
 Harness HarnessNamed(const std::string& name);
 

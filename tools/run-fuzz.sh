@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 build=build/fuzz
 work=${FUZZ_WORK:-$build/fuzz-work}
-harnesses=(template scene special script settings promotion config push analytics)
+harnesses=(template scene special script settings promotion config push analytics room)
 
 # Copies files into a corpus folder under names made from their paths (scenarios share names).
 seed_from() {
@@ -62,6 +62,34 @@ PY
       printf '%s\n' '{"client":"analytics","install":"feed","kind":"event","name":"LevelLoaded_07","seq":1}' \
         '{"client":"attribution","install":"feed","kind":"pushToken","seq":2,"token":"t0"}' \
         >"$corpus/record.jsonl"
+      ;;
+    room)
+      # Rooms as their unpacked bytes (the harness packs them into links itself): the smallest
+      # room, a gem with a wall, and one with the settings and a held solution.
+      python3 - "$corpus" <<'PY'
+import os, sys
+def varint(v):
+    out = bytearray()
+    while v >= 0x80:
+        out.append((v & 0x7f) | 0x80)
+        v >>= 7
+    out.append(v)
+    return bytes(out)
+def signed(v):
+    return varint((v << 1) ^ (v >> 63) if v < 0 else v << 1)
+def head(flags=0, extra=b""):
+    return bytes([flags]) + extra + b"".join(signed(v) for v in (0, -660, 0, -540))
+gem = varint(3) + varint(1) + signed(0) + signed(300)
+wall = varint(0) + varint(3) + signed(-100) + signed(0) + signed(250) + signed(60)
+path = varint(2) + signed(0) + signed(-540) + varint(0) + signed(0) + signed(300) + varint(51)
+rooms = {"gem": head() + varint(1) + gem,
+         "gem_wall": head() + varint(2) + gem + wall,
+         "settings": bytes([1 | 2 | 16, 4]) + b"".join(signed(v) for v in (0, -660, 0, -540, 4500))
+                     + path + varint(1) + gem}
+for name, data in rooms.items():
+    with open(os.path.join(sys.argv[1], name), "wb") as f:
+        f.write(data)
+PY
       ;;
   esac
   # What once crashed a harness is where its search starts again.

@@ -1,6 +1,7 @@
 #include "ui/register_ui.h"
 
 #include "ui/controller/ui_controller.h"
+#include "ui/editor/room_editor.h"
 #include "ui/gameplay/game_play.h"
 #include "ui/home/home.h"
 #include "ui/list_level/item_level.h"
@@ -40,4 +41,5 @@ void RegisterUi(eng::ComponentRegistry& registry) {
   registry.Register<ScaleLevelPlay>("ScaleLevelPlay");
   registry.Register<PlayAreaCamera>("PlayAreaCamera");
   registry.Register<SpineAnimUtil>("SpineAnimUtil");
+  registry.Register<RoomEditor>("RoomEditor");
 }

@@ -131,7 +131,19 @@ void GameController::PrepareLevel(int id) {
   if (preparedLevel_) eng::LoadPicturesAhead(*preparedLevel_);
 }
 
+void GameController::PlayRoom(std::shared_ptr<eng::Template> room,
+                              std::function<void(bool)> onOutcome) {
+  if (LevelScreens* screens = LevelScreens::Installed()) screens->RoomStarting();
+  preparedLevel_.reset();
+  DestroyLevel();
+  eng::GameObject* live = room ? eng::Instantiate(*room, scene(), levelParent.get()) : nullptr;
+  liveLevel_ = live;
+  currentLevel = live ? live->GetComponent<LevelContent>() : nullptr;
+  roomOutcome_ = std::move(onOutcome);
+}
+
 void GameController::DestroyLevel() {
+  roomOutcome_ = nullptr;
   lossPictured_ = false;
   if (liveLevel_) scene().Destroy(liveLevel_.get());
   if (captureLevel_) scene().Destroy(captureLevel_.get());
@@ -173,17 +185,25 @@ void GameController::DoWin() {
   if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
   if (LevelScreens* screens = LevelScreens::Installed()) screens->LevelDecided(true);
   if (currentLevel) currentLevel->Win([this] { OpenPopupLater(true); });
-  if (Bridge* bridge = Bridge::instance()) bridge->SendEventCompleteLevel(currentLevelID);
+  Bridge* bridge = playingRoom() ? nullptr : Bridge::instance();
+  if (bridge) bridge->SendEventCompleteLevel(currentLevelID);
 }
 
 void GameController::DoLose() {
   if (SoundManager::instance) SoundManager::instance->PauseMusicSound();
   if (LevelScreens* screens = LevelScreens::Installed()) screens->LevelDecided(false);
   if (currentLevel) currentLevel->Lose([this] { OpenPopupLater(false); });
-  if (Bridge* bridge = Bridge::instance()) bridge->SendEventFailLevel(currentLevelID);
+  Bridge* bridge = playingRoom() ? nullptr : Bridge::instance();
+  if (bridge) bridge->SendEventFailLevel(currentLevelID);
 }
 
 void GameController::OpenPopupLater(bool win) {
+  // A room's outcome is its maker's to show: no popup, no interstitial, no progress.
+  if (roomOutcome_) {
+    TaskUtil::Delay(
+        this, [done = roomOutcome_, win] { done(win); }, kPopupDelay);
+    return;
+  }
   // Scheduled on the controller, so the popup opens even if the level is left meanwhile.
   TaskUtil::Delay(
       this,

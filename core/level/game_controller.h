@@ -4,6 +4,7 @@
 // and turns the hand's verdict into the win or lose sequence that ends in a popup. It tells the
 // screens through LevelScreens (core/level/level_screens.h): the screens sit above core.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -57,6 +58,12 @@ class GameController : public eng::Component {
   /// Reads level id's template and the pictures it shows while the screen is still covered
   /// (a fade's start), so that LoadLevel finds them ready; the template is held until then.
   void PrepareLevel(int id);
+  /// Plays a template made in the game (the editor's room) in place of a numbered level: the
+  /// same components and rules, but no capture copy, nothing stored and no popup; onOutcome(won)
+  /// runs once the level has shown its outcome, as a popup would open.
+  void PlayRoom(std::shared_ptr<eng::Template> room, std::function<void(bool won)> onOutcome);
+  /// A room, not a numbered level, is in play (or was, until the next load).
+  bool playingRoom() const { return static_cast<bool>(roomOutcome_); }
   /// Destroys the live level and its capture copy, then unloads unused templates.
   void DestroyLevel();
   void NextLevel();
@@ -102,4 +109,6 @@ class GameController : public eng::Component {
   bool lossPictured_ = false;
   eng::Ref<eng::GameObject> captureLevel_;
   std::shared_ptr<eng::Template> preparedLevel_;
+  /// Where the outcome of a room in play goes; empty for a numbered level.
+  std::function<void(bool won)> roomOutcome_;
 };

@@ -13,6 +13,9 @@ class LevelScreens {
   /// Level id is about to replace the one in play: its name, the play buttons, the hint button
   /// and the screen state Play, before the old level goes.
   virtual void LevelLoading(int id) = 0;
+  /// A room of the editor's is about to be played: the screen state Play; the level's name,
+  /// strip and hint button are not a room's, so they stay as they are.
+  virtual void RoomStarting() = 0;
   /// Level id is in play: the progress strip lays out its group; with freeHint the level shows
   /// its hint path from the start and the hint button goes.
   virtual void LevelLoaded(int id, bool freeHint) = 0;

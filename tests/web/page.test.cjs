@@ -276,6 +276,45 @@ test('level 1 is won by touch with sound after the first touch, its picture is o
   await again.context.close();
 });
 
+// A room made in the editor on the desktop (a wall across the way, a saw beside it, the gem
+// over the wall), as its share link: the page opened on it plays the room at once, the room is
+// won round the wall, and Edit opens it in the editor. A damaged link is one line and nothing.
+const sharedRoom = 'ARNgWM7FsJ2DBYgZPjOvZgISX5gZUvawMjAzM4IpG4YJzBWMgjuYGe4wAgA';
+
+test('a shared room\'s link opens the room in play, it is won by touch, and Edit opens it in the ' +
+     'editor; a damaged link is one line', async () => {
+  const game = await openGame(newProfile(), '?seed=1#room=' + sharedRoom);
+  await waitForLog(game, 'playing a shared room', 5);
+  await waitFrames(game.page, 60);
+  assert.strictEqual(await probe(game.page, 'objects.Canvas/Editor/PlayBar'), 'shown');
+  const path = [[0, -5.4], [-2.5, -1.5], [-2.5, 2.5], [0.5, 3.5]];
+  // One finger along the path: down on the hand, then each leg in 0.6 s.
+  let from = await worldPoint(game.page, ...path[0]);
+  await touch(game.page, 'touchStart', from);
+  for (const [x, y] of path.slice(1)) {
+    const to = await worldPoint(game.page, x, y);
+    for (let i = 1; i <= 36; ++i) {
+      await touch(game.page, 'touchMove', {x: from.x + (to.x - from.x) * i / 36,
+                                           y: from.y + (to.y - from.y) * i / 36});
+      await game.page.waitForTimeout(1000 / 60);
+    }
+    from = to;
+  }
+  await game.page.waitForTimeout(400);
+  await touch(game.page, 'touchEnd', from);
+  await waitForLog(game, 'room won', 5);
+  await tapObject(game.page, 'Canvas/Editor/PlayBar/Edit');
+  await waitFrames(game.page, 75);
+  assert.strictEqual(await probe(game.page, 'objects.Canvas/Editor/EditBar'), 'shown');
+  await game.context.close();
+
+  const damaged = await openGame(newProfile(), '?seed=1#room=' + sharedRoom.slice(0, 30));
+  // Cut short, its last character carries bits no encoding leaves.
+  await waitForLog(damaged, 'room link: not a room (its text is not base64url)', 5);
+  assert.ok(!damaged.log.some((l) => l.includes('playing a shared room')), damaged.log.join('\n'));
+  await damaged.context.close();
+});
+
 // The mean difference of the page's picture from the headless renderer's picture of the same
 // frame, per channel on 0..255, both brought to the page's size; and the share of pixels that
 // differ by more than a quarter of the range (a missing or misplaced object).

@@ -92,6 +92,12 @@ def _home():
                 size=(420, 150), keep_aspect=False, children=[
                     _text("Caption", "LEVELS", 70, (0.5, 0.5), (0, -8), (400, 120),
                           color="#8a4b2a", font="display")]),
+        # The level editor (ui/editor/): build a room, play it, share it.
+        _button("Editor", "panel", (0.5, 0.15), (0, 0),
+                [("Canvas/Editor", "RoomEditor", "OnClickOpenFromHome")],
+                size=(420, 150), keep_aspect=False, children=[
+                    _text("Caption", "EDITOR", 70, (0.5, 0.5), (0, -8), (400, 120),
+                          color="#8a4b2a", font="display")]),
         # The cross-promotion card's place, above the banner.
         obj("CrossAds", components=[
             _rect((1, 0), (1, 0), (screens_cross.CARD, screens_cross.CARD), (-170, 330)),
@@ -170,7 +176,12 @@ def _canvas():
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
     ], children=[
-        _home(), screens_list_level.screen(), game_play, progress, screens_popups.win_popup(),
+        _home(), screens_list_level.screen(), game_play, progress,
+        # The editor builds its bars and palette itself; it draws the room under the level
+        # parent, where the room will stand when played.
+        obj("Editor", active=False, components=[
+            _full(), {"type": "RoomEditor", "levelParent": "LevelParent"}]),
+        screens_popups.win_popup(),
         screens_popups.lose_popup(),
         # Dims the screen behind the small popups and catches the presses meant for it.
         _with(_full_image("PanelPopup", "#00000000", active=False, catches=True),

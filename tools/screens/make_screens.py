@@ -39,6 +39,11 @@ SHOTS = {
     # Level 4's arm wound round both walls, the hand over the gem with the finger still down:
     # the arm at its highlight.
     "arm_highlight": ("tests/scenarios/levels/lv4_win.json", "before_up", [{"wait": 0.3}]),
+    # The level editor (docs/editor.md): its palette open over the room being built, the room
+    # with the gem picked, and the room played with the arm round its wall.
+    "editor_palette": ("tests/scenarios/editor/build_play_win.json", 13, [{"wait": 0.2}]),
+    "editor": ("tests/scenarios/editor/build_play_win.json", 33, [{"wait": 0.2}]),
+    "editor_play": ("tests/scenarios/editor/build_play_win.json", 41, []),
 }
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the outside libraries of the browser build with emscripten, from Debian's own source
 # packages: SDL2, SDL2_image (PNG through its bundled decoder), SDL2_ttf on FreeType,
-# SDL2_mixer (WAV and Ogg through its bundled decoders), Box2D and SQLite.
+# SDL2_mixer (WAV and Ogg through its bundled decoders), Box2D, SQLite and zlib (the editor's
+# share links).
 #
 # The source entries are derived from the machine's own apt sources ("deb" turned into
 # "deb-src") into a private apt state, so the system's apt set-up is left as it is. Everything
@@ -15,7 +16,7 @@ jobs=${JOBS:-2}
 cache=${TL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tinderloft/web}
 export NODE_PATH=${NODE_PATH:-/usr/share/nodejs}
 
-packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3)
+packages=(libsdl2 libsdl2-image libsdl2-ttf libsdl2-mixer freetype box2d sqlite3 zlib)
 
 # --- a private apt state that knows the source packages ---------------------------------
 apt_dir=$cache/apt
@@ -139,7 +140,17 @@ cmake_build "$(dir_of libsdl2-image)" "${sdl_opts[@]}" -DSDL2IMAGE_BACKEND_STB=O
   -DSDL2IMAGE_LBM=OFF -DSDL2IMAGE_PCX=OFF -DSDL2IMAGE_PNM=OFF -DSDL2IMAGE_QOI=OFF \
   -DSDL2IMAGE_SVG=OFF -DSDL2IMAGE_TGA=OFF -DSDL2IMAGE_XCF=OFF -DSDL2IMAGE_XPM=OFF \
   -DSDL2IMAGE_XV=OFF
-cmake_build "$(dir_of freetype)" -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
+# zlib: deflate and inflate in memory for the editor's share links (its gz* file functions are
+# left out). Built before FreeType, which then uses it rather than a copy of its own.
+started=$SECONDS
+zlib_src=$(cd "$(dir_of zlib)" && pwd)
+mkdir -p "$prefix/include" "$prefix/lib"
+(cd "$zlib_src" && emcc -O2 -c adler32.c compress.c crc32.c deflate.c infback.c inffast.c inflate.c \
+  inftrees.c trees.c uncompr.c zutil.c && emar rcs "$prefix/lib/libz.a" ./*.o)
+cp "$zlib_src/zlib.h" "$zlib_src/zconf.h" "$prefix/include/"
+echo "web deps: zlib in $((SECONDS - started)) s" >&2
+cmake_build "$(dir_of freetype)" -DFT_REQUIRE_ZLIB=ON -DZLIB_LIBRARY="$prefix/lib/libz.a" \
+  -DZLIB_INCLUDE_DIR="$prefix/include" -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
   -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 cmake_build "$(dir_of libsdl2-ttf)" "${sdl_opts[@]}" -DSDL2TTF_VENDORED=OFF \
   -DSDL2TTF_HARFBUZZ=OFF -DSDL2TTF_SAMPLES=OFF -DFREETYPE_INCLUDE_DIRS="$prefix/include/freetype2" \

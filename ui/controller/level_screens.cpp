@@ -21,6 +21,10 @@ void UIController::LevelLoading(int id) {
   if (hintObj) hintObj->SetActive(true);
 }
 
+void UIController::RoomStarting() {
+  SetState(State::Play);
+}
+
 void UIController::LevelLoaded(int id, bool freeHint) {
   if (levelProgress) levelProgress->OpenAtGame(id);
   if (freeHint && hintObj) hintObj->SetActive(false);

@@ -124,6 +124,7 @@ class UIController : public eng::Component, public LevelScreens, public BannerSt
   void HandleLevelProgressForMultiScene();
   /// What the level's steps show (ui/controller/level_screens.cpp).
   void LevelLoading(int id) override;
+  void RoomStarting() override;
   void LevelLoaded(int id, bool freeHint) override;
   void LevelDecided(bool won) override;
   void ShowResult(bool won) override;

@@ -8,6 +8,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/scene/scene.h"
 #include "ui/controller/ui_controller.h"
+#include "ui/editor/room_editor.h"
 
 namespace {
 
@@ -53,8 +54,10 @@ void PlayAreaCamera::LateUpdate() {
     scale = std::max(levelParent->lossyScale().y, 1e-3f);
     centre = levelParent->position().xy();
   }
+  // The editor shows its room framed as it will be played, so it is built at its real size.
   const bool playing =
-      UIController::instance && UIController::instance->CurrentState() == State::Play;
+      (UIController::instance && UIController::instance->CurrentState() == State::Play) ||
+      RoomEditor::editing;
   Framing goal{};
   if (playing) {
     float top = height;

@@ -16,7 +16,7 @@ AssertHandler gHandler;
 
 // This file's own path, as the build gave it, ends in kOwnPath; what comes before is the build's
 // path to the repository, which every other file's path starts with too.
-constexpr const char* kOwnPath = "engine/core/check.cpp";
+constexpr const char* kOwnPath = "engine/core/src/check.cpp";
 
 void DefaultAssertHandler(const CheckFailure& failure) {
   Log::Error(CheckLine(failure));

@@ -1,0 +1,146 @@
+// The level editor in the game scene as it ships, headless and without rendering, with 200
+// pieces in its room: a frame with the room as it is, a frame of a finger dragging one piece
+// (its drawing moved), and the frame after a change that draws the whole room anew (a piece
+// placed, turned or dropped, an undo). Each against a tenth of the frame.
+
+#include <memory>
+#include <string>
+
+#include "app/modules.h"
+#include "bench/budget.h"
+#include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/io/prefs.h"
+#include "engine/io/temp_folder.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/prefab/scene_loader.h"
+#include "engine/render/camera.h"
+#include "engine/scene/scene.h"
+#include "ui/editor/room_editor.h"
+
+namespace {
+
+constexpr double kTargetRatio = 0.10;
+constexpr int kPieces = 200;
+
+// The main scene with the editor open on a room of kPieces pieces of every kind, spread over
+// the room on the grid.
+class EditorScene {
+ public:
+  EditorScene() {
+    eng::Log::SetStderr(false);
+    eng::Folders::Configure(data_.path());
+    eng::Prefs::Open(data_.path() + "/settings.db");
+    eng::Prefs::SetInt("FirstOpenKey", 0);
+    app::RegisterModules();
+    eng::Input::Reset();
+    eng::Screen::SetSize(1080, 1920);
+    scene_ = std::make_unique<eng::Scene>();
+    if (!eng::LoadScene("Main", *scene_)) {
+      error_ = "content/Main.json did not load";
+      return;
+    }
+    eng::GameObject* object = scene_->FindIncludingInactive("Canvas/Editor");
+    editor_ = object ? object->GetComponent<RoomEditor>() : nullptr;
+    if (!editor_) {
+      error_ = "the main scene has no editor";
+      return;
+    }
+    Frame(false, {0, 0});
+    editor_->OnClickOpenFromHome();
+    for (int i = 0; i < 90; ++i) Frame(false, {0, 0});
+    const auto& kinds = RoomPieceKinds();
+    for (int i = 0; i < kPieces; ++i) {
+      editor_->edits().Place(kinds[i % kinds.size()], -3.5 + (i % 15) * 0.5, -4 + (i / 15) * 0.8);
+    }
+    Frame(false, {0, 0});
+  }
+  ~EditorScene() {
+    scene_.reset();
+    eng::Prefs::Close();
+    eng::Input::Reset();
+  }
+
+  bool ok() const { return error_.empty(); }
+  const std::string& error() const { return error_; }
+  RoomEditor& editor() { return *editor_; }
+
+  /// One frame with the finger at screen pixels, held or not.
+  void Frame(bool down, eng::Vec2 pixels) {
+    eng::Input::BeginFrame();
+    eng::Input::SetPointerPosition(pixels);
+    eng::Input::SetButton(0, down);
+    scene_->Frame(eng::kFrameStep);
+  }
+
+  /// The screen pixels of a point in the room.
+  eng::Vec2 Pixels(float x, float y) const {
+    return eng::Camera::main()->WorldToScreenPoint({x, y, 0}).xy();
+  }
+
+ private:
+  eng::TempFolder data_;
+  std::unique_ptr<eng::Scene> scene_;
+  RoomEditor* editor_ = nullptr;
+  std::string error_;
+};
+
+void BM_EditorIdleFrame(benchmark::State& state) {
+  EditorScene game;
+  if (!game.ok()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  for (auto _ : state) game.Frame(false, {0, 0});
+  state.counters["pieces"] = static_cast<double>(game.editor().edits().room().pieces.size());
+  bench::ReportFrameBudget(state, kTargetRatio);
+}
+BENCHMARK(BM_EditorIdleFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorDragFrame(benchmark::State& state) {
+  EditorScene game;
+  if (!game.ok()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  // The finger takes the last piece placed and moves it a grid step a frame, back and forth,
+  // so every frame changes the room.
+  const auto [x, y] = game.editor().edits().room().pieces.back().At();
+  game.Frame(true, game.Pixels(static_cast<float>(x), static_cast<float>(y)));
+  int step = 0;
+  for (auto _ : state) {
+    const float dx = static_cast<float>((++step % 20 < 10 ? step % 10 : 10 - step % 10)) * 0.1f;
+    game.Frame(true, game.Pixels(static_cast<float>(x) + dx, static_cast<float>(y)));
+  }
+  game.Frame(false, game.Pixels(static_cast<float>(x), static_cast<float>(y)));
+  state.counters["pieces"] = static_cast<double>(game.editor().edits().room().pieces.size());
+  bench::ReportFrameBudget(state, kTargetRatio);
+}
+BENCHMARK(BM_EditorDragFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorRedrawFrame(benchmark::State& state) {
+  EditorScene game;
+  if (!game.ok()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  // Turning the last wall placed, a quarter turn a frame: every frame draws the room anew.
+  const auto& pieces = game.editor().edits().room().pieces;
+  int wall = static_cast<int>(pieces.size()) - 1;
+  while (wall > 0 && std::string(pieces[wall].kind->name) != "wall") --wall;
+  game.editor().edits().Select(wall);
+  int turn = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    game.editor().edits().TurnSelected(++turn % 4 * 90);
+    state.ResumeTiming();
+    game.Frame(false, {0, 0});
+  }
+  state.counters["pieces"] = static_cast<double>(pieces.size());
+  bench::ReportFrameBudget(state, kTargetRatio);
+}
+BENCHMARK(BM_EditorRedrawFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

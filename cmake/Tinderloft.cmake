@@ -7,6 +7,11 @@ if(TL_WEB)
   list(APPEND TL_WARNINGS -Wno-deprecated-experimental-coroutine)
 endif()
 
+# Source paths in the program (the check macros' "at file:line") are named from the repository
+# root, whichever folder it was checked out to and whether or not the sources were compiled one by
+# one or merged into unity files.
+add_compile_options(-fmacro-prefix-map=${CMAKE_SOURCE_DIR}/=)
+
 if(TL_SANITIZE)
   add_compile_options(-fsanitize=${TL_SANITIZE} -fno-omit-frame-pointer)
   add_link_options(-fsanitize=${TL_SANITIZE})

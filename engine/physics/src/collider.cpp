@@ -173,7 +173,15 @@ void Collider::FixtureLost() {
 void Collider::Sync() {
   uint64_t version = transform()->version();
   bool moved = version != syncedVersion_;
-  if (moved || syncedOwnerGeneration_ != world_->ownerGeneration()) {
+  bool bodiesChanged = syncedOwnerGeneration_ != world_->ownerGeneration();
+  // Most colliders of a level stand still: one test for them.
+  if (!moved && !bodiesChanged && !shapeDirty_) return;
+  // A body on the collider's own object is found before any above it, so moving (or a new
+  // parent) cannot change it; only a body made or destroyed, or this one going, can. That
+  // spares the search for every moving saw a step.
+  bool ownerStands = !bodiesChanged && owner_ && owner_->gameObject() == gameObject() &&
+                     !owner_->destroyed() && owner_->bodyHandle() && hostBody_;
+  if ((moved || bodiesChanged) && !ownerStands) {
     syncedOwnerGeneration_ = world_->ownerGeneration();
     RigidBody* owner = FindOwner();
     if (owner != owner_ || !hostBody_) {

@@ -11,6 +11,10 @@
 
 #include <box2d/box2d.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -98,7 +102,13 @@ class QueryTree {
     b2Vec2 origin;
     b2Vec2 inverse;  // 1 / direction per axis, 0 where the direction is 0
     bool flat[2];    // the direction is 0 along the axis
+#if defined(__SSE2__)
+    __m128 origin4;   // origin.x, origin.y, origin.x, origin.y
+    __m128 inverse4;  // the same for inverse
+#endif
     bool Enters(const b2AABB& box, float maxFraction, float* enter) const;
+    /// The same for a segment along an axis, whose other axis only tests the origin.
+    bool EntersAlongAxes(const b2AABB& box, float maxFraction, float* enter) const;
   };
 
   std::vector<Node> nodes_;
@@ -113,6 +123,42 @@ class QueryTree {
 };
 
 inline bool QueryTree::Segment::Enters(const b2AABB& box, float maxFraction, float* enter) const {
+  if (flat[0] || flat[1]) return EntersAlongAxes(box, maxFraction, enter);
+    // Both axes clip before the one test: lo only grows and hi only shrinks, so a segment that
+    // misses the box along x still ends with lo > hi. Each step is the same arithmetic, and picks
+    // the same value (NaN included), as the axis walk below.
+#if defined(__SSE2__)
+  static_assert(sizeof(b2AABB) == 4 * sizeof(float));
+  const __m128 t = _mm_mul_ps(_mm_sub_ps(_mm_loadu_ps(&box.lowerBound.x), origin4), inverse4);
+  const __m128 t1 = _mm_movehl_ps(t, t);   // the upper bounds' fractions, x and y
+  const __m128 nearT = _mm_min_ps(t1, t);  // t0 > t1 ? t1 : t0
+  const __m128 farT = _mm_max_ps(t, t1);   // t0 > t1 ? t0 : t1
+  __m128 lo = _mm_max_ss(nearT, _mm_setzero_ps());
+  __m128 hi = _mm_min_ss(farT, _mm_set_ss(maxFraction));
+  lo = _mm_max_ss(_mm_shuffle_ps(nearT, nearT, 1), lo);
+  hi = _mm_min_ss(_mm_shuffle_ps(farT, farT, 1), hi);
+  *enter = _mm_cvtss_f32(lo);
+  return !_mm_comigt_ss(lo, hi);
+#else
+  float x0 = (box.lowerBound.x - origin.x) * inverse.x;
+  float x1 = (box.upperBound.x - origin.x) * inverse.x;
+  float y0 = (box.lowerBound.y - origin.y) * inverse.y;
+  float y1 = (box.upperBound.y - origin.y) * inverse.y;
+  float nearX = x0 > x1 ? x1 : x0;
+  float farX = x0 > x1 ? x0 : x1;
+  float nearY = y0 > y1 ? y1 : y0;
+  float farY = y0 > y1 ? y0 : y1;
+  float lo = nearX > 0 ? nearX : 0;
+  float hi = farX < maxFraction ? farX : maxFraction;
+  lo = nearY > lo ? nearY : lo;
+  hi = farY < hi ? farY : hi;
+  *enter = lo;
+  return !(lo > hi);
+#endif
+}
+
+inline bool QueryTree::Segment::EntersAlongAxes(const b2AABB& box, float maxFraction,
+                                                float* enter) const {
   float lo = 0;
   float hi = maxFraction;
   const float o[2] = {origin.x, origin.y};
@@ -144,6 +190,11 @@ void QueryTree::RayCast(b2Vec2 p1, b2Vec2 p2, float maxFraction, Visit&& visit) 
   segment.flat[0] = d.x == 0;
   segment.flat[1] = d.y == 0;
   segment.inverse = {segment.flat[0] ? 0 : 1 / d.x, segment.flat[1] ? 0 : 1 / d.y};
+#if defined(__SSE2__)
+  segment.origin4 = _mm_setr_ps(p1.x, p1.y, p1.x, p1.y);
+  segment.inverse4 =
+      _mm_setr_ps(segment.inverse.x, segment.inverse.y, segment.inverse.x, segment.inverse.y);
+#endif
 
   b2RayCastInput input{p1, p2, maxFraction};
   struct Pending {

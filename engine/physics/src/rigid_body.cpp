@@ -57,6 +57,7 @@ void RigidBody::CreateBody() {
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = Handle<BodyHandle>(B2World(*world_).CreateBody(&def));
   writtenVersion_ = transform()->version();
+  pushStands_ = false;
   ApplySettings();
   world_->AddBody(this);
   world_->BodiesChanged();
@@ -155,16 +156,28 @@ void RigidBody::PushTransform() {
   uint64_t version = transform()->version();
   if (version == writtenVersion_) return;
   const Transform::WorldPlacement world = transform()->worldPlacement();
-  B2(body_)->SetTransform(eng::ToB2(world.position), PlanarAngle(world.rotation));
+  const float angle = PlanarAngle(world.rotation);
+  B2(body_)->SetTransform(eng::ToB2(world.position), angle);
   B2(body_)->SetAwake(true);
   writtenVersion_ = version;
+  pushStands_ = true;
+  pushedPosition_ = FromB2(B2(body_)->GetPosition());
+  pushedAngle_ = B2(body_)->GetAngle();
+  pushedVersion_ = version;
 }
 
 void RigidBody::PullTransform() {
   if (B2(body_)->GetType() == b2_staticBody || !B2(body_)->IsAwake()) return;
   Transform* t = transform();
-  Vec3 p = t->position();
+  // A body moved only by code (a saw on a tween) is where it was pushed: its transform already
+  // holds that placement, and reading the angle back would cost an arc tangent a step.
   b2Vec2 q = B2(body_)->GetPosition();
+  if (pushStands_ && q.x == pushedPosition_.x && q.y == pushedPosition_.y &&
+      B2(body_)->GetAngle() == pushedAngle_ && t->version() == pushedVersion_) {
+    return;
+  }
+  pushStands_ = false;
+  Vec3 p = t->position();
   if (p.x != q.x || p.y != q.y) t->SetPosition({q.x, q.y, p.z});
   if (!fixedRotation_) {
     Quat r = t->rotation();

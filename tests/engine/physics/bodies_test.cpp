@@ -48,6 +48,93 @@ TEST_F(Bodies, TransformMovedByCodeMovesBodyAndStaticCollider) {
   EXPECT_NEAR(BodyOf(*body)->GetPosition().x, -4, 1e-5);
 }
 
+// A body placed by code is left where the code put it, to the bit; one the step moves has
+// its new placement read back, whether or not code placed it in the same frame.
+TEST_F(Bodies, PlacementPushedByCodeStandsUnlessTheStepMovesTheBody) {
+  struct Case {
+    const char* name;
+    BodyType type;
+    Vec2 velocity;
+    bool stepMoves;
+  };
+  const Case cases[] = {
+      {"kinematic, still", BodyType::Kinematic, {0, 0}, false},
+      {"dynamic, still", BodyType::Dynamic, {0, 0}, false},
+      {"kinematic, moving", BodyType::Kinematic, {3, 0}, true},
+      {"dynamic, moving", BodyType::Dynamic, {3, 0}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* o = Box("Mover", {0, 0}, {1, 1});
+    RigidBody* body = Body(o, c.type);
+    Steps(1);
+    const Vec3 placed{1.25f, 2.5f, 0};
+    o->transform()->SetPosition(placed);
+    o->transform()->SetLocalEulerAngles({0, 0, 30});
+    const Quat turned = o->transform()->rotation();
+    body->SetVelocity(c.velocity);
+    Steps(2);
+    const Vec3 at = o->transform()->position();
+    EXPECT_EQ(at.x, BodyOf(*body)->GetPosition().x);
+    EXPECT_EQ(at.y, BodyOf(*body)->GetPosition().y);
+    if (c.stepMoves) {
+      EXPECT_GT(at.x, placed.x);
+    } else {
+      EXPECT_EQ(at.x, placed.x);
+      EXPECT_EQ(at.y, placed.y);
+      EXPECT_EQ(o->transform()->rotation().z, turned.z);
+      EXPECT_EQ(o->transform()->rotation().w, turned.w);
+    }
+    scene.DestroyImmediate(o);
+  }
+}
+
+// A collider on its body's own object moving every frame: it follows that body as long as the
+// body is there, and becomes a static collider where it stands once the body goes.
+TEST_F(Bodies, MovingColliderOnItsBodysObjectFollowsTheBodyComingAndGoing) {
+  enum class Change { None, BodyOnParent, BodyDisabled, BodyDestroyed };
+  struct Case {
+    const char* name;
+    Change change;
+    bool keepsBody;
+  };
+  const Case cases[] = {
+      {"nothing else", Change::None, true},
+      {"a body on its parent", Change::BodyOnParent, true},
+      {"its body disabled", Change::BodyDisabled, false},
+      {"its body destroyed", Change::BodyDestroyed, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* parent = scene.CreateObject("Parent");
+    GameObject* saw = Box("Saw", {0, 0}, {1, 1}, parent);
+    RigidBody* body = Body(saw, BodyType::Kinematic);
+    auto* collider = saw->GetComponent<BoxCollider>();
+    Steps(1);
+    saw->transform()->SetPosition({3, 0, 0});
+    Steps(1);
+    switch (c.change) {
+      case Change::None:
+        break;
+      case Change::BodyOnParent:
+        Body(parent, BodyType::Kinematic);
+        break;
+      case Change::BodyDisabled:
+        body->SetEnabled(false);
+        break;
+      case Change::BodyDestroyed:
+        scene.Destroy(body);  // gone at the end of the frame; no longer its owner meanwhile
+        break;
+    }
+    saw->transform()->SetPosition({6, 0, 0});
+    world.SyncTransforms();
+    EXPECT_EQ(collider->attachedRigidbody(), c.keepsBody ? body : nullptr);
+    EXPECT_EQ(world.OverlapPoint({6, 0}), collider);
+    EXPECT_EQ(world.OverlapPoint({3, 0}), nullptr);
+    scene.DestroyImmediate(parent);
+  }
+}
+
 TEST_F(Bodies, ColliderReparentedUnderBodyMovesWithItAndReportsThroughIt) {
   struct Recorder : Component, CollisionHandler {
     void OnCollisionEnter(const Collision& c) override { hits.push_back(c.gameObject->name()); }

@@ -78,7 +78,13 @@ class RigidBody : public Component {
   BodyHandle* body_ = nullptr;
   PhysicsWorld* world_ = nullptr;
   uint64_t writtenVersion_ = 0;  // transform version after our last write or push
-  size_t slot_ = 0;              // index in the world's body list
+  // The placement last pushed into the body and the transform's version then: while both
+  // stand, the body's placement is still the transform's and there is nothing to pull.
+  bool pushStands_ = false;
+  Vec2 pushedPosition_;
+  float pushedAngle_ = 0;
+  uint64_t pushedVersion_ = 0;
+  size_t slot_ = 0;  // index in the world's body list
   // Where the world's query tree last saw the body.
   Vec2 treePosition_;
   float treeAngle_ = 0;

@@ -106,8 +106,12 @@ class PushClientTest : public ::testing::Test {
 
 std::string DataEntries(int count) {
   std::string data;
-  for (int i = 0; i < count; ++i)
-    data += (i ? "," : "") + ("\"k" + std::to_string(100 + i) + "\":\"v\"");
+  for (int i = 0; i < count; ++i) {
+    if (i) data += ',';
+    data += "\"k";
+    data += std::to_string(100 + i);
+    data += "\":\"v\"";
+  }
   return "{" + data + "}";
 }
 

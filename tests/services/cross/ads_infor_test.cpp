@@ -56,7 +56,11 @@ TEST(CrossDocument, AMalformedDocumentGivesNothingAndNamesTheRecord) {
 TEST(CrossDocument, ALongDocumentIsRefusedWholeBeforeItIsRead) {
   auto records = [](size_t n) {
     std::string text;
-    for (size_t i = 0; i < n; ++i) text += (i ? ";" : "") + std::to_string(i) + "-V-G-N";
+    for (size_t i = 0; i < n; ++i) {
+      if (i) text += ';';
+      text += std::to_string(i);
+      text += "-V-G-N";
+    }
     return text;
   };
   std::string error;

@@ -339,7 +339,11 @@ TEST_F(CrossInstallTest, AHostileVideoIsOneLineAndNotFetchedAgain) {
 TEST_F(CrossInstallTest, ADocumentOfAHundredThousandEntriesIsOneLineAndNoRequest) {
   Document(Record(7, "/v7.mp4", "Seven"));
   std::string text;
-  for (int i = 0; i < 100000; ++i) text += (i ? ";" : "") + std::to_string(i) + "-V-G-N";
+  for (int i = 0; i < 100000; ++i) {
+    if (i) text += ';';
+    text += std::to_string(i);
+    text += "-V-G-N";
+  }
   requests_ = 0;
   log_.Clear();
   Document(text);

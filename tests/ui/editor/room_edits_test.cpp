@@ -149,14 +149,15 @@ TEST(RoomEdits, UndoAndRedoRoundTrip) {
 TEST(RoomEdits, HandlesMoveOnePointOfAPiece) {
   struct Case {
     const char* kind;
-    RoomEdits::Handle handle;
+    const char* field;
+    int index;
     Json after;
   };
   const Case cases[] = {
-      {"shuttle", {"to", -1}, Json::array({-2.0, 1.5})},
-      {"slider", {"to", 0}, Json::array({Json::array({-2.0, 1.5})})},
-      {"piranha", {"top", -2}, 1.5},
-      {"fist", {"reach", -1}, Json::array({-2.0, 1.5})},
+      {"shuttle", "to", -1, Json::array({-2.0, 1.5})},
+      {"slider", "to", 0, Json::array({Json::array({-2.0, 1.5})})},
+      {"piranha", "top", -2, 1.5},
+      {"fist", "reach", -1, Json::array({-2.0, 1.5})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -164,12 +165,12 @@ TEST(RoomEdits, HandlesMoveOnePointOfAPiece) {
     edits.Place(Kind(c.kind), 0, 0);
     const std::vector<RoomEdits::Handle> handles = edits.Handles();
     auto found = std::find_if(handles.begin(), handles.end(), [&](const RoomEdits::Handle& h) {
-      return h.field == c.handle.field && h.index == c.handle.index;
+      return h.field == c.field && h.index == c.index;
     });
     ASSERT_NE(found, handles.end());
     const Room before = edits.room();
     edits.MoveHandle(*found, -1.96, 1.52);
-    EXPECT_EQ(edits.selectedPiece()->Get(c.handle.field), c.after);
+    EXPECT_EQ(edits.selectedPiece()->Get(c.field), c.after);
     EXPECT_EQ(edits.selectedPiece()->Get("at"), before.pieces.back().Get("at"));
     EXPECT_TRUE(edits.Undo());
     EXPECT_EQ(edits.room(), before);

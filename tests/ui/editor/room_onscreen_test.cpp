@@ -3,11 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
-#include <sstream>
 
+#include "engine/io/resources.h"
 #include "ui/editor/room/room_source.h"
 #include "ui/editor/room/room_template.h"
 
@@ -15,18 +14,12 @@ namespace {
 
 using eng::Json;
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 // The art's size as levelgen takes it: the width and height its SVG declares, 100 px a unit.
 bool SvgSize(const std::string& art, eng::Vec2& size) {
   static std::map<std::string, eng::Vec2> known;
   if (auto found = known.find(art); found != known.end()) return (size = found->second), true;
-  const std::string head = ReadText("content/" + art + ".svg").substr(0, 400);
+  const std::string head =
+      eng::Resources::ReadFile("content/" + art + ".svg").value_or("").substr(0, 400);
   std::smatch w, h;
   if (!std::regex_search(head, w, std::regex(R"(\bwidth="([\d.]+)\")")) ||
       !std::regex_search(head, h, std::regex(R"(\bheight="([\d.]+)\")"))) {
@@ -40,8 +33,8 @@ class RoomOnScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     std::string error;
-    ASSERT_TRUE(
-        RoomScreenLayout::FromScene(Json::parse(ReadText("content/Main.json")), layout, error))
+    ASSERT_TRUE(RoomScreenLayout::FromScene(
+        Json::parse(eng::Resources::ReadFile("content/Main.json").value_or("")), layout, error))
         << error;
   }
   std::string Check(const std::string& source) {
@@ -59,7 +52,7 @@ TEST_F(RoomOnScreen, EveryShippedLevelFits) {
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
       if (entry.path().extension() != ".json") continue;
       SCOPED_TRACE(entry.path().string());
-      EXPECT_EQ(Check(ReadText(entry.path().string())), "");
+      EXPECT_EQ(Check(eng::Resources::ReadFile(entry.path().string()).value_or("")), "");
     }
   }
 }

@@ -1,19 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
+#include "engine/io/resources.h"
 #include "ui/editor/room/room_source.h"
 
 namespace {
-
-std::string ReadText(const std::filesystem::path& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 std::vector<std::filesystem::path> ShippedSources() {
   std::vector<std::filesystem::path> out;
@@ -34,7 +26,9 @@ TEST(RoomSource, EveryShippedSourceReadsAndWritesBackTheSame) {
     SCOPED_TRACE(path.string());
     Room room, again;
     std::string error;
-    ASSERT_TRUE(RoomFromSource(ReadText(path), path.string(), room, error)) << error;
+    ASSERT_TRUE(RoomFromSource(eng::Resources::ReadFile(path.string()).value_or(""), path.string(),
+                               room, error))
+        << error;
     ASSERT_TRUE(RoomFromSource(RoomToSource(room), "again", again, error)) << error;
     EXPECT_EQ(again, room);
   }

@@ -99,5 +99,14 @@ TEST(ComponentAs, GetComponentFindsTheFirstOfTheAskedTypeAmongOthers) {
   EXPECT_EQ(o->GetComponents<Component>().size(), 4u);  // the transform too
 }
 
+TEST(ComponentAs, ComponentsNotYetOnAnObjectAreEachCastByTheirOwnType) {
+  Ball ball;
+  Loud loud;
+  EXPECT_EQ(ComponentAs<Shape>(&ball), &ball);
+  EXPECT_EQ(ComponentAs<Shape>(&loud), nullptr);
+  EXPECT_EQ(ComponentAs<Listener>(&loud), static_cast<Listener*>(&loud));
+  EXPECT_EQ(ComponentAs<Listener>(&ball), nullptr);
+}
+
 }  // namespace
 }  // namespace eng

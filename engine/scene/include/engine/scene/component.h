@@ -91,17 +91,22 @@ class Component : public Object {
   size_t startSlot_ = static_cast<size_t>(-1);
 };
 
-/// c as a T, or null. A component of exactly the type T is told by its record, without a walk
-/// of the class hierarchy.
+/// c as a T, or null, answered by the record of c's type: a component of exactly the type T
+/// by the record itself, any other from the record's cast answers.
 template <class T>
 T* ComponentAs(Component* c) {
   if constexpr (std::is_base_of_v<T, Component>) {
     return c;
   } else {
+    const TypeRecord& record = c->typeRecord();
     if constexpr (std::is_base_of_v<Component, T>) {
-      if (&c->typeRecord() == &TypeRecord::Of<T>()) return static_cast<T*>(c);
+      if (&record == &TypeRecord::Of<T>()) return static_cast<T*>(c);
     }
-    return dynamic_cast<T*>(c);
+    // Not yet added to an object: its record is Component's own, shared by every type.
+    if (&record == &TypeRecord::Of<Component>()) return dynamic_cast<T*>(c);
+    const std::ptrdiff_t offset = record.CastOffset<T>(c);
+    if (offset == TypeRecord::kNotA) return nullptr;
+    return reinterpret_cast<T*>(reinterpret_cast<char*>(c) + offset);
   }
 }
 

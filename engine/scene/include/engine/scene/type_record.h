@@ -1,12 +1,12 @@
 #pragma once
 // TypeRecord: what the scene and the registry need to know of a component type, made once per
-// type from the type itself: the per-frame hooks it declares, its type descriptor for casts,
-// and the entry each registry that registered it keeps for it. A component points at the
-// record of its concrete type from the moment it is added, so nothing about its type has to be
-// found out while the game runs.
+// type from the type itself: the per-frame hooks it declares, its type descriptor, the way to
+// each type it can be cast to, and the entry each registry that registered it keeps for it. A
+// component points at the record of its concrete type from the moment it is added.
 //
 // Main thread only, as the scene.
 
+#include <cstddef>
 #include <cstdint>
 #include <type_traits>
 #include <typeinfo>
@@ -83,6 +83,23 @@ class TypeRecord {
   uint8_t hooks() const { return hooks_; }
   bool updates() const { return (hooks_ & kPerFrameHooks) != 0; }
 
+  /// Where a T sits in an object of this type: dynamic_cast's answer, as an offset from the
+  /// Component part or kNotA. C++ cannot list a type's bases, so each asked type is cast once,
+  /// the first time one of this type is asked for it (a level asks thousands of times: every
+  /// GetComponent over every component of an object), and read by its slot from then on.
+  static constexpr std::ptrdiff_t kNotA = PTRDIFF_MIN;
+  template <class T>
+  std::ptrdiff_t CastOffset(Component* c) const {
+    const size_t slot = CastSlot<T>();
+    if (slot >= casts_.size()) casts_.resize(slot + 1, kUnasked);
+    std::ptrdiff_t& offset = casts_[slot];
+    if (offset == kUnasked) {
+      T* cast = dynamic_cast<T*>(c);
+      offset = cast ? reinterpret_cast<char*>(cast) - reinterpret_cast<char*>(c) : kNotA;
+    }
+    return offset;
+  }
+
   /// The entry registry keeps for the type, or null when it did not register it.
   const ComponentType* EntryIn(const ComponentRegistry& registry) const {
     for (const auto& [owner, entry] : entries_) {
@@ -113,10 +130,23 @@ class TypeRecord {
   }
 
  private:
+  static constexpr std::ptrdiff_t kUnasked = PTRDIFF_MAX;
   TypeRecord(const std::type_info& type, uint8_t hooks) : type_(&type), hooks_(hooks) {}
+
+  // A number each asked type draws once, so that an answer is found by index, not by a hash.
+  static size_t NextCastSlot() {
+    static size_t next = 0;
+    return next++;
+  }
+  template <class T>
+  static size_t CastSlot() {
+    static const size_t slot = NextCastSlot();
+    return slot;
+  }
 
   const std::type_info* type_;
   uint8_t hooks_;
+  mutable std::vector<std::ptrdiff_t> casts_;  // by cast slot
   // One entry for each registry that registered the type: the game has one, tests a few.
   std::vector<std::pair<const ComponentRegistry*, const ComponentType*>> entries_;
 };

@@ -4,6 +4,7 @@
 // and turns the hand's verdict into the win or lose sequence that ends in a popup. It tells the
 // screens through LevelScreens (core/level/level_screens.h): the screens sit above core.
 
+#include <future>
 #include <memory>
 #include <string>
 
@@ -54,8 +55,10 @@ class GameController : public eng::Component {
 
   /// Loads level id (destroying the one in play first) and its capture copy.
   void LoadLevel(int id);
-  /// Reads level id's template and the pictures it shows while the screen is still covered
-  /// (a fade's start), so that LoadLevel finds them ready; the template is held until then.
+  /// Starts reading level id's template and the pictures it shows on another thread while the
+  /// screen covers (a fade's start), so that LoadLevel finds them ready and no frame of the
+  /// fade reads or parses anything; the template is held until then. LoadLevel waits for a
+  /// read still under way.
   void PrepareLevel(int id);
   /// Destroys the live level and its capture copy, then unloads unused templates.
   void DestroyLevel();
@@ -101,5 +104,6 @@ class GameController : public eng::Component {
   /// The loss picture shows the level in play.
   bool lossPictured_ = false;
   eng::Ref<eng::GameObject> captureLevel_;
-  std::shared_ptr<eng::Template> preparedLevel_;
+  /// The template PrepareLevel is reading, or has read (null when it does not load).
+  std::shared_future<std::shared_ptr<eng::Template>> preparedLevel_;
 };

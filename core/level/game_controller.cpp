@@ -91,8 +91,10 @@ void GameController::LoadLevel(int id) {
   // file again. A level that cannot be loaded has logged its one error line; play goes on
   // without a level.
   const std::string path = TemplatePathFor(id);
+  // A read that PrepareLevel started finishes first: the template is in the cache then.
+  if (preparedLevel_.valid()) preparedLevel_.wait();
   std::shared_ptr<eng::Template> level = eng::LoadTemplate(path);
-  preparedLevel_.reset();
+  preparedLevel_ = {};
   DestroyLevel();
 
   eng::GameObject* live = level ? eng::Instantiate(*level, scene(), levelParent.get()) : nullptr;
@@ -125,16 +127,30 @@ void GameController::LoadLevel(int id) {
 
 void GameController::PrepareLevel(int id) {
   if (id < 1 || id > SectionSettings::TotalLevel) return;
-  // A template that does not load is said once, by the LoadLevel that follows.
-  std::string unsaid;
-  preparedLevel_ = eng::LoadTemplate(TemplatePathFor(id), unsaid);
-  if (preparedLevel_) eng::LoadPicturesAhead(*preparedLevel_);
+  // The template cache and the picture loaders take callers from any thread. A template that
+  // does not load is said once, by the LoadLevel that follows.
+  auto read = [path = TemplatePathFor(id)] {
+    std::string unsaid;
+    std::shared_ptr<eng::Template> level = eng::LoadTemplate(path, unsaid);
+    if (level) eng::LoadPicturesAhead(*level);
+    return level;
+  };
+#ifdef __EMSCRIPTEN__
+  // The page has no threads: read now.
+  std::promise<std::shared_ptr<eng::Template>> done;
+  done.set_value(read());
+  preparedLevel_ = done.get_future().share();
+#else
+  preparedLevel_ = std::async(std::launch::async, std::move(read)).share();
+#endif
 }
 
 void GameController::PlayRoom(std::shared_ptr<eng::Template> room,
                               std::function<void(bool)> onOutcome) {
   if (LevelScreens* screens = LevelScreens::Installed()) screens->RoomStarting();
-  preparedLevel_.reset();
+  // A level read ahead is not wanted now; its read finishes before the room replaces the level.
+  if (preparedLevel_.valid()) preparedLevel_.wait();
+  preparedLevel_ = {};
   DestroyLevel();
   eng::GameObject* live = room ? eng::Instantiate(*room, scene(), levelParent.get()) : nullptr;
   liveLevel_ = live;

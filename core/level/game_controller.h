@@ -5,6 +5,7 @@
 // screens through LevelScreens (core/level/level_screens.h): the screens sit above core.
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -55,8 +56,10 @@ class GameController : public eng::Component {
 
   /// Loads level id (destroying the one in play first) and its capture copy.
   void LoadLevel(int id);
-  /// Reads level id's template and the pictures it shows while the screen is still covered
-  /// (a fade's start), so that LoadLevel finds them ready; the template is held until then.
+  /// Starts reading level id's template and the pictures it shows on another thread while the
+  /// screen covers (a fade's start), so that LoadLevel finds them ready and no frame of the
+  /// fade reads or parses anything; the template is held until then. LoadLevel waits for a
+  /// read still under way.
   void PrepareLevel(int id);
   /// Plays a template made in the game (the editor's room) in place of a numbered level: the
   /// same components and rules, but no capture copy, nothing stored and no popup; onOutcome(won)
@@ -108,7 +111,8 @@ class GameController : public eng::Component {
   /// The loss picture shows the level in play.
   bool lossPictured_ = false;
   eng::Ref<eng::GameObject> captureLevel_;
-  std::shared_ptr<eng::Template> preparedLevel_;
+  /// The template PrepareLevel is reading, or has read (null when it does not load).
+  std::shared_future<std::shared_ptr<eng::Template>> preparedLevel_;
   /// Where the outcome of a room in play goes; empty for a numbered level.
   std::function<void(bool won)> roomOutcome_;
 };

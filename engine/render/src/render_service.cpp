@@ -18,15 +18,29 @@ RenderService::~RenderService() {
 
 void RenderService::RenderFrame() {
   if (!backend_ || !drawsFrames_) return;
+  backend_->SetTarget(nullptr);
+  const Vec2 screen{static_cast<float>(backend_->targetWidth()),
+                    static_cast<float>(backend_->targetHeight())};
+  const std::vector<Renderer*> overlays = SortedOverlays();
+  // Behind the last overlay that covers the whole screen nothing shows: the cameras that draw
+  // on the screen and the overlays before it are not drawn (the same pixels, for less work).
+  // Cameras that draw into textures still do: those pictures are read and shown elsewhere.
+  size_t firstShown = 0;
+  bool covered = false;
+  for (size_t i = overlays.size(); i-- > 0 && !covered;) {
+    covered = overlays[i]->CoversScreen(screen);
+    if (covered) firstShown = i;
+  }
   std::vector<Camera*> order = cameras_;
   std::stable_sort(order.begin(), order.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
   for (Camera* camera : order) {
+    if (covered && !camera->targetTexture) continue;
     if (camera->isActiveAndEnabled()) RenderCamera(*camera);
   }
   backend_->SetTarget(nullptr);
   DrawContext overlay(*backend_, nullptr);
-  for (Renderer* renderer : SortedOverlays()) renderer->Draw(overlay);
+  for (size_t i = firstShown; i < overlays.size(); ++i) overlays[i]->Draw(overlay);
   backend_->SetClip(nullptr);
   backend_->Present();
   ++framesRendered_;

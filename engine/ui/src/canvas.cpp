@@ -5,8 +5,10 @@
 #include "canvas_walk.h"
 #include "engine/platform/screen.h"
 #include "engine/scene/scene.h"
+#include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_mask.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 
@@ -125,6 +127,30 @@ void Canvas::Draw(DrawContext& context) {
     v.graphic->Draw(args);
     if (v.clipped) context.PopClip();
   });
+}
+
+bool Canvas::CoversScreen(Vec2 screenPixels) {
+  if (!drawsOverlay()) return false;
+  GameObject* object = gameObject();
+  if (RectMask2D* mask = object->GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    return false;
+  }
+  Canvas* root = rootCanvas();
+  if (root->laidOutFrame_ != scene().clock().frameCount) {
+    root->laidOutFrame_ = scene().clock().frameCount;
+    scene().Service<UiSystem>().UpdateCanvases();
+  }
+  // The groups above the canvas and on its own object fade its own graphics, as drawing does.
+  float groupAlpha = 1;
+  for (const GameObject* o = object; o; o = o->parent()) {
+    for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
+      if (g->enabled()) groupAlpha *= g->alpha();
+    }
+  }
+  for (Graphic* g : object->GetComponents<Graphic>()) {
+    if (g->enabled() && g->CoversScreen(groupAlpha, screenPixels)) return true;
+  }
+  return false;
 }
 
 bool Canvas::drawsOverlay() const {

@@ -93,6 +93,23 @@ void UiImage::DrawnArea(Rect& local, Rect& region) const {
   }
 }
 
+bool UiImage::CoversScreen(float groupAlpha, Vec2 screenPixels) const {
+  RectTransform* rt = rectTransform();
+  if (!rt || sprite.get() || type != Type::Simple) return false;
+  if (DrawColor(groupAlpha).a < 1) return false;
+  Rect local;
+  Rect region;
+  DrawnArea(local, region);
+  if (local.width <= 0 || local.height <= 0) return false;
+  Vec3 c[4];
+  QuadCorners(*rt, local, c);
+  // Overlay canvas units are screen pixels. Upright: bottom, right, top and left edges
+  // straight; and beyond every edge of the screen.
+  const bool upright = c[0].y == c[1].y && c[2].y == c[3].y && c[0].x == c[3].x && c[1].x == c[2].x;
+  return upright && c[0].x <= 0 && c[0].y <= 0 && c[2].x >= screenPixels.x &&
+         c[2].y >= screenPixels.y;
+}
+
 void UiImage::Draw(UiDrawArgs& args) {
   RectTransform* rt = rectTransform();
   if (!rt) return;

@@ -32,6 +32,34 @@ inline void BlendOver(uint8_t* dst, uint32_t r, uint32_t g, uint32_t b, uint32_t
   dst[3] = static_cast<uint8_t>(a + Div255(dst[3] * keep));
 }
 
+/// One colour blended over count pixels, the same bytes as BlendOver pixel by pixel, many at
+/// once (a translucent fade over the whole screen is one of these). Every byte is blended
+/// alike: the coverage a + d.a * (1 - a) is Div255(255 * a + d.a * (255 - a)) exactly, 255 * a
+/// dividing evenly. Div255's sum, at most 255 * 255 + 128, fits 16 bits, so that the compiler
+/// can use narrow lanes: sixteen bytes a block.
+inline void BlendOverRow(uint8_t* dst, int count, uint32_t r, uint32_t g, uint32_t b, uint32_t a) {
+  if (a == 0) return;
+  constexpr int kBlock = 16;
+  const auto keep = static_cast<uint16_t>(255 - a);
+  uint16_t source[kBlock];
+  for (int i = 0; i < kBlock; i += 4) {
+    source[i] = static_cast<uint16_t>(r * a + 128);
+    source[i + 1] = static_cast<uint16_t>(g * a + 128);
+    source[i + 2] = static_cast<uint16_t>(b * a + 128);
+    source[i + 3] = static_cast<uint16_t>(255 * a + 128);
+  }
+  auto blend = [keep](uint16_t s, uint8_t d) {
+    const auto x = static_cast<uint16_t>(s + static_cast<uint16_t>(d * keep));
+    return static_cast<uint8_t>((x + (x >> 8)) >> 8);
+  };
+  const size_t bytes = static_cast<size_t>(count) * 4;
+  size_t i = 0;
+  for (; i + kBlock <= bytes; i += kBlock) {
+    for (int k = 0; k < kBlock; ++k) dst[i + k] = blend(source[k], dst[i + k]);
+  }
+  for (; i < bytes; ++i) dst[i] = blend(source[i % kBlock], dst[i]);
+}
+
 /// A texel multiplied by a tint (all four channels), then blended over dst.
 inline void BlendTinted(uint8_t* dst, const uint8_t* texel, uint32_t r, uint32_t g, uint32_t b,
                         uint32_t a) {

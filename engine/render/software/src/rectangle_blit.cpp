@@ -1,5 +1,6 @@
 #include "rectangle_blit.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -41,6 +42,24 @@ void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource&
   };
 
   const int count = area.x1 - area.x0;
+  // A single texel stretched over the whole rectangle (a plain rectangle of colour, a fade):
+  // one colour for every pixel, blended row by row.
+  if (texelsWide == 1 && texelsHigh == 1) {
+    const int column = std::clamp(texelColumn(area.x0), 0, texture.width - 1);
+    const int row = std::clamp(texelRow(area.y0), 0, texture.height - 1);
+    const uint8_t* texel = texture.rgba + (static_cast<size_t>(row) * texture.width + column) * 4;
+    const Rgba8& t = blit.tint;
+    const bool plain = t == Rgba8{};
+    const uint32_t alpha = plain ? texel[3] : Div255(texel[3] * t.a);
+    if (alpha == 0) return;
+    const uint32_t r = plain ? texel[0] : Div255(texel[0] * t.r);
+    const uint32_t g = plain ? texel[1] : Div255(texel[1] * t.g);
+    const uint32_t b = plain ? texel[2] : Div255(texel[2] * t.b);
+    for (int y = area.y0; y < area.y1; ++y) {
+      BlendOverRow(target.Row(y) + 4 * area.x0, count, r, g, b, alpha);
+    }
+    return;
+  }
   // Byte offsets of the texel of every column, shared by every row.
   offsets.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {

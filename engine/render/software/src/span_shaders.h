@@ -39,7 +39,7 @@ inline void SolidSpan(uint8_t* dst, int count, Rgba8 c) {
     for (int i = 0; i < count; ++i) std::memcpy(dst + 4 * i, pixel, 4);
     return;
   }
-  for (int i = 0; i < count; ++i) BlendOver(dst + 4 * i, c.r, c.g, c.b, c.a);
+  BlendOverRow(dst, count, c.r, c.g, c.b, c.a);
 }
 
 /// Colour interpolated between the vertices (polylines, gradients).

@@ -47,6 +47,46 @@ INSTANTIATE_TEST_SUITE_P(
         BlendCase{"ClearLeavesAlone", {10, 20, 30, 40}, {200, 200, 200, 0}, {10, 20, 30, 40}}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A wide rectangle of one colour is blended many pixels at once: each pixel must still be what
+// blending it alone gives, for every byte under it, at any width (rows end mid-block).
+TEST(BlendingTest, AWideRectangleOfOneColourBlendsEveryPixelAsOne) {
+  constexpr int kWidth = 67;  // not a whole number of blocks
+  for (int alpha : {1, 64, 128, 200, 254, 255}) {
+    for (bool textured : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << "alpha " << alpha << (textured ? ", one texel" : ""));
+      SoftwareRenderBackend backend(kWidth, 4);
+      // Every pixel starts different: under bytes run through all 256 values.
+      for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < 4; ++y) {
+          const int n = (x * 4 + y) * 4;
+          const Bytes under{static_cast<uint8_t>(n % 256), static_cast<uint8_t>((n + 1) % 256),
+                            static_cast<uint8_t>((n + 2) % 256),
+                            static_cast<uint8_t>((n + 3) % 256)};
+          const Rect one{static_cast<float>(x), static_cast<float>(y), 1, 1};
+          backend.Clear(FromBytes(under), &one);
+        }
+      }
+      const Bytes over{200, 30, 255, static_cast<uint8_t>(alpha)};
+      const uint8_t texel[4] = {over[0], over[1], over[2], over[3]};
+      auto texture = Texture::FromPixels(1, 1, texel);
+      testing::DrawRect(backend, {0, 0, kWidth, 4}, textured ? Color::White() : FromBytes(over),
+                        textured ? texture.get() : nullptr);
+      for (int x = 0; x < kWidth; ++x) {
+        for (int y = 0; y < 4; ++y) {
+          const int n = (x * 4 + y) * 4;
+          const int a = alpha;
+          auto blend = [a](int s, int d) { return (s * a + d * (255 - a) + 127) / 255; };
+          const Bytes expected{static_cast<uint8_t>(blend(over[0], n % 256)),
+                               static_cast<uint8_t>(blend(over[1], (n + 1) % 256)),
+                               static_cast<uint8_t>(blend(over[2], (n + 2) % 256)),
+                               static_cast<uint8_t>(a + ((n + 3) % 256) * (255 - a) / 255.0 + 0.5)};
+          ASSERT_EQ(testing::PixelAt(backend, x, y), expected) << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
 TEST(BlendingTest, TintMultipliesTheTexelAlphaIncluded) {
   SoftwareRenderBackend backend(4, 4);
   backend.Clear(Color::Black());

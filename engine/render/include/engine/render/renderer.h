@@ -32,6 +32,10 @@ class Renderer : public Component {
   virtual float sortDepth() const;
   /// Drawn in the overlay pass, on the screen after every camera, instead of by cameras.
   virtual bool drawsOverlay() const { return false; }
+  /// An overlay that will paint every pixel of a screen of this size with an opaque colour,
+  /// whatever is under it (the screen covered for a level change): nothing drawn on the
+  /// screen before it can show, so the render service leaves it out.
+  virtual bool CoversScreen(Vec2 /*screenPixels*/) { return false; }
   /// Creation sequence, the last tie-break.
   uint64_t sequence() const { return sequence_; }
 

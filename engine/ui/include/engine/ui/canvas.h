@@ -53,6 +53,10 @@ class Canvas : public Renderer {
   void Draw(DrawContext& context) override;
   /// A canvas that sorts on its own under an overlay root.
   bool drawsOverlay() const override;
+  /// An overlay canvas whose own graphic (the one on the canvas's object, drawn before any of
+  /// its children) paints the whole screen opaquely. Lays the canvases out first, as drawing
+  /// does, so that what is checked is what will be drawn.
+  bool CoversScreen(Vec2 screenPixels) override;
 
   static void Reflect(Fields<Canvas>& f);
 

@@ -38,6 +38,9 @@ class Graphic : public Component {
   /// The pointer at these screen pixels is over the graphic.
   virtual bool Raycast(Vec2 pixels) const;
   virtual void Draw(UiDrawArgs& args) = 0;
+  /// Drawn now in an overlay with these groups' alpha, it would paint every pixel of a screen
+  /// of this size with an opaque colour.
+  virtual bool CoversScreen(float /*groupAlpha*/, Vec2 /*screenPixels*/) const { return false; }
 };
 
 /// Corners of a RectTransform's rectangle in the order the draw context takes them:

@@ -30,6 +30,8 @@ class UiImage : public Graphic {
   /// The part of the rectangle drawn, in local units, and the matching sprite region.
   void DrawnArea(Rect& local, Rect& region) const;
   void Draw(UiDrawArgs& args) override;
+  /// A plain rectangle (no sprite) of an opaque colour, upright, over the whole screen.
+  bool CoversScreen(float groupAlpha, Vec2 screenPixels) const override;
 
   static void Reflect(Fields<UiImage>& f);
 };

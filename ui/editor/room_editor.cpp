@@ -1,5 +1,6 @@
 #include "ui/editor/room_editor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/level/game_controller.h"
@@ -305,7 +306,17 @@ std::string RoomEditor::CheckLineOf(const Json& roomTemplate) const {
   return problem.empty() ? "Ready to play" : problem;
 }
 
+std::string RoomEditor::CheckLineNow() const {
+  std::string problem = edits_.Problem();
+  if (problem.empty()) problem = offScreen_;
+  return problem.empty() ? "Ready to play" : problem;
+}
+
 std::string RoomEditor::OffScreenLine(const Json& roomTemplate) const {
+  return OffScreenOf(roomTemplate, nullptr);
+}
+
+std::string RoomEditor::OffScreenOf(const Json& roomTemplate, std::string* offender) const {
   // The play area is measured once on the game scene's file, as levelgen measures it.
   static const std::optional<RoomScreenLayout> layout = [] {
     std::string why;
@@ -320,7 +331,10 @@ std::string RoomEditor::OffScreenLine(const Json& roomTemplate) const {
     }
     return std::optional<RoomScreenLayout>(read);
   }();
-  if (!layout) return "";
+  if (!layout) {
+    if (offender) offender->clear();
+    return "";
+  }
   const RoomArtSize artSize = [](const std::string& art, eng::Vec2& size) {
     std::string error;
     std::shared_ptr<eng::Sprite> sprite = eng::AssetLoaders::Load<eng::Sprite>(art, error);
@@ -328,7 +342,7 @@ std::string RoomEditor::OffScreenLine(const Json& roomTemplate) const {
     size = sprite->size();
     return true;
   };
-  return RoomOffScreen("room", roomTemplate, *layout, artSize);
+  return RoomOffScreen("room", roomTemplate, *layout, artSize, offender);
 }
 
 void RoomEditor::OnDestroy() {
@@ -339,10 +353,7 @@ void RoomEditor::ShowScreen(bool shown) {
   if (!built_) Build();
   gameObject()->SetActive(shown);
   editing = shown;
-  if (!shown && drawing_) {
-    scene().Destroy(drawing_.get());
-    drawing_.reset();
-  }
+  if (!shown) ClearDrawing();
   shownSelection_ = -2;  // redraw on the next frame
 }
 
@@ -387,8 +398,7 @@ void RoomEditor::StartPlay(bool fade) {
   auto play = [self, room] {
     GameController* controller = GameController::instance;
     if (!self || !controller) return;
-    if (self->drawing_) self->scene().Destroy(self->drawing_.get());
-    self->drawing_.reset();
+    self->ClearDrawing();
     self->editBar_->SetActive(false);
     self->playBar_->SetActive(true);
     self->outcomeText_->text = "";
@@ -549,7 +559,7 @@ bool RoomEditor::MoveDrawnPiece() {
     }
   }
   eng::Transform* drawn = drawing_->transform()->Find(DrawnPath(shown_, index));
-  eng::Transform* halo = drawing_->transform()->Find("Selected");
+  eng::Transform* halo = overlay_ ? overlay_->transform()->Find("Selected") : nullptr;
   if (!drawn) return false;
   const eng::Vec3 step{static_cast<float>(x - bx), static_cast<float>(y - by), 0};
   drawn->SetLocalPosition(drawn->localPosition() + step);
@@ -558,27 +568,17 @@ bool RoomEditor::MoveDrawnPiece() {
   return true;
 }
 
-void RoomEditor::Refresh() {
-  if (!built_ || playing_) return;
-  if (drawing_ && shown_ == edits_.room() && shownSelection_ == edits_.selected() &&
-      !(redrawAfterDrag_ && held_ == Held::Nothing)) {
-    return;
-  }
-  // A drag moves the drawn piece, frame by frame; the whole room is drawn anew once the finger
-  // is up (the hint and the status follow the gem).
-  if (held_ == Held::Piece && MoveDrawnPiece()) {
-    redrawAfterDrag_ = true;  // the check line is brought up to date with the drawing
-    return;
-  }
-  redrawAfterDrag_ = false;
-  shown_ = edits_.room();
-  shownSelection_ = edits_.selected();
-  // One template of the room serves the check and the drawing.
-  const Json roomTemplate = RoomTemplateJson(shown_, "RoomDrawing");
-  checkText_->text = CheckLineOf(roomTemplate);
-  std::string piece;
+void RoomEditor::ClearDrawing() {
+  if (drawing_) scene().Destroy(drawing_.get());
+  if (overlay_) scene().Destroy(overlay_.get());
+  drawing_.reset();
+  overlay_.reset();
+}
+
+void RoomEditor::ShowPieceLine() {
   if (shownPiece_ != edits_.selected()) field_ = 0;
   shownPiece_ = edits_.selected();
+  std::string piece;
   if (const RoomPiece* p = edits_.selectedPiece()) {
     // The field the panel's - and + step is in brackets.
     piece = p->kind->name;
@@ -593,41 +593,178 @@ void RoomEditor::Refresh() {
     }
   }
   pieceText_->text = piece;
-  if (drawing_) scene().Destroy(drawing_.get());
-  drawing_.reset();
-  // A room the level tools refuse may still be half built (a collector without its pickups):
-  // it is drawn all the same, and only Play waits for it.
-  Json look = LookOnly(roomTemplate);
+}
+
+void RoomEditor::DrawOverlay() {
+  if (overlay_) scene().Destroy(overlay_.get());
+  overlay_.reset();
+  Json children = Json::array();
   // The selected piece stands on a halo, drawn under the pieces and over the background.
   if (const RoomPiece* p = edits_.selectedPiece()) {
     auto [ax, ay] = p->At();
-    look["children"].push_back(Json{{"name", "Selected"},
-                                    {"transform", {{"position", {ax, ay}}, {"scale", {1.3, 1.3}}}},
-                                    {"components",
-                                     {{{"type", "SpriteRenderer"},
-                                       {"sprite", "art/status_indicator"},
-                                       {"sortingOrder", -5},
-                                       {"color", {1, 0.85, 0.2, 0.8}}}}}});
+    children.push_back(Json{{"name", "Selected"},
+                            {"transform", {{"position", {ax, ay}}, {"scale", {1.3, 1.3}}}},
+                            {"components",
+                             {{{"type", "SpriteRenderer"},
+                               {"sprite", "art/status_indicator"},
+                               {"sortingOrder", -5},
+                               {"color", {1, 0.85, 0.2, 0.8}}}}}});
   }
   // The picked piece's handles: a dot on each of its other points.
   int dot = 0;
   for (const RoomEdits::Handle& h : edits_.Handles()) {
     std::string name = "Handle";
     name += std::to_string(++dot);
-    look["children"].push_back(
-        Json{{"name", name},
-             {"transform", {{"position", {h.x, h.y}}, {"scale", {1.2, 1.2}}}},
-             {"components",
-              {{{"type", "SpriteRenderer"},
-                {"sprite", "art/hint_dot"},
-                {"sortingOrder", 20},
-                {"color", {1, 0.55, 0.1, 1}}}}}});
+    children.push_back(Json{{"name", name},
+                            {"transform", {{"position", {h.x, h.y}}, {"scale", {1.2, 1.2}}}},
+                            {"components",
+                             {{{"type", "SpriteRenderer"},
+                               {"sprite", "art/hint_dot"},
+                               {"sortingOrder", 20},
+                               {"color", {1, 0.55, 0.1, 1}}}}}});
   }
+  if (children.empty()) return;
   std::string error;
-  auto drawn = eng::Template::Parse(look.dump(), "room drawing", "RoomDrawing", error);
+  const Json look = {{"name", "RoomOverlay"}, {"children", children}};
+  auto drawn = eng::Template::Parse(look.dump(), "room overlay", "RoomOverlay", error);
+  if (!drawn) {
+    eng::Log::Error(error);
+    return;
+  }
+  overlay_ = eng::Instantiate(*drawn, scene(), levelParent.get());
+}
+
+bool RoomEditor::RedrawOnePiece() {
+  const Room& room = edits_.room();
+  const Room& before = checked_;
+  const size_t count = room.pieces.size(), was = before.pieces.size();
+  if (!drawing_ || count > was + 1 || was > count + 1 || room.theme != before.theme ||
+      room.shoulder != before.shoulder || room.hand != before.hand ||
+      room.handAngle != before.handAngle || room.status != before.status ||
+      room.watcher != before.watcher || room.solution != before.solution ||
+      room.kept != before.kept) {
+    return false;
+  }
+  int index = -1;
+  for (size_t i = 0; i < std::min(count, was); ++i) {
+    if (room.pieces[i] == before.pieces[i]) continue;
+    if (index >= 0) return false;
+    index = static_cast<int>(i);
+  }
+  // A piece placed or taken away at the end of the list renumbers no other piece.
+  if (count != was) {
+    if (index >= 0) return false;
+    index = static_cast<int>(std::min(count, was));
+  }
+  if (index < 0) return false;
+  const RoomPiece* now = index < static_cast<int>(count) ? &room.pieces[index] : nullptr;
+  const RoomPiece* old = index < static_cast<int>(was) ? &before.pieces[index] : nullptr;
+  // A target also places the hint, the status and the win pose: those are drawn with the room.
+  if ((now && old && now->kind != old->kind) ||
+      std::string((now ? now : old)->kind->list) == "targets") {
+    return false;
+  }
+  const std::string path = DrawnPath(now ? room : before, index);
+  const std::string groupName = path.substr(0, path.find('/'));
+  eng::Transform* groupDrawn = drawing_->transform()->Find(groupName);
+  eng::Transform* oldDrawn = old ? drawing_->transform()->Find(path) : nullptr;
+  // What levelgen names once the piece it named is changed or gone, only the whole room says.
+  const bool wasOffender = offScreenObject_ == path || offScreenObject_.rfind(path + "/", 0) == 0;
+  if (!groupDrawn || (old && !oldDrawn) || wasOffender) return false;
+  std::string line, offender;
+  std::shared_ptr<eng::Template> drawn;
+  if (now) {
+    // The piece alone in a room of the same look: its drawing is the one it has in the whole
+    // room but for its number, which only its name carries.
+    Room alone;
+    alone.theme = room.theme;
+    alone.shoulder = room.shoulder;
+    alone.hand = room.hand;
+    alone.handAngle = room.handAngle;
+    alone.pieces = {*now};
+    const Json aloneTemplate = RoomTemplateJson(alone, "RoomPiece");
+    const Json* group = nullptr;
+    for (const Json& child : aloneTemplate["children"]) {
+      const std::string name = child.value("name", "");
+      const size_t children = child.value("children", Json::array()).size();
+      if (name == groupName) {
+        group = &child;
+        if (children != 1) return false;
+      } else if (children > 0 &&
+                 (name == "Walls" || name == "Traps" || name == "Targets" || name == "Gadgets")) {
+        return false;  // the piece draws in more than its own group
+      }
+    }
+    if (!group) return false;
+    Json piece = (*group)["children"][0];
+    piece["name"] = path.substr(path.find('/') + 1);
+    // Its own on-screen check, in its group as the whole room places it.
+    Json placed = *group;
+    placed["children"] = Json::array({piece});
+    line = OffScreenOf(Json{{"children", Json::array({placed})}}, &offender);
+    // Which of two pieces past the edges levelgen names first only the whole room says.
+    if (!line.empty() && !offScreen_.empty()) return false;
+    std::string error;
+    drawn = eng::Template::Parse(LookOnly(piece).dump(), "room drawing", "RoomPiece", error);
+    if (!drawn) return false;
+  }
+  if (oldDrawn) scene().Destroy(oldDrawn->gameObject());
+  if (drawn) eng::Instantiate(*drawn, scene(), groupDrawn->gameObject());
+  if (!line.empty()) {
+    offScreen_ = line;
+    offScreenObject_ = offender;
+  }
+  if (now && old) {
+    checked_.pieces[index] = *now;
+  } else if (now) {
+    checked_.pieces.push_back(*now);
+  } else {
+    checked_.pieces.pop_back();
+  }
+  return true;
+}
+
+void RoomEditor::Refresh() {
+  if (!built_ || playing_) return;
+  const bool dragEnded = redrawAfterDrag_ && held_ == Held::Nothing;
+  if (drawing_ && shown_ == edits_.room() && shownSelection_ == edits_.selected() && !dragEnded) {
+    return;
+  }
+  // A drag moves the drawn piece, frame by frame; the check line follows once the finger is up.
+  if (held_ == Held::Piece && MoveDrawnPiece()) {
+    redrawAfterDrag_ = true;
+    return;
+  }
+  redrawAfterDrag_ = false;
+  const bool sameRoom = drawing_ && checked_ == edits_.room();
+  // Most changes touch one piece: only its drawing is made anew (a picked piece only moves
+  // the halo and the handles).
+  if (sameRoom || RedrawOnePiece()) {
+    shown_ = edits_.room();
+    shownSelection_ = edits_.selected();
+    checkText_->text = CheckLineNow();
+    ShowPieceLine();
+    DrawOverlay();
+    return;
+  }
+  shown_ = edits_.room();
+  checked_ = shown_;
+  shownSelection_ = edits_.selected();
+  // One template of the room serves the check and the drawing.
+  const Json roomTemplate = RoomTemplateJson(shown_, "RoomDrawing");
+  offScreen_ = OffScreenOf(roomTemplate, &offScreenObject_);
+  checkText_->text = CheckLineNow();
+  ShowPieceLine();
+  ClearDrawing();
+  // A room the level tools refuse may still be half built (a collector without its pickups):
+  // it is drawn all the same, and only Play waits for it.
+  std::string error;
+  auto drawn =
+      eng::Template::Parse(LookOnly(roomTemplate).dump(), "room drawing", "RoomDrawing", error);
   if (!drawn) {
     eng::Log::Error(error);
     return;
   }
   drawing_ = eng::Instantiate(*drawn, scene(), levelParent.get());
+  DrawOverlay();
 }

@@ -164,16 +164,19 @@ void RoomEditor::Build() {
   shelfList_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
   shelfList_->SetActive(false);
   // The palette, under the bar while it is open: a button a kind.
-  palette_ =
-      eng::CreateUiBox(scene(), "Palette", editBar_.get(), {0.5f, 0.5f}, {0, -260}, {1080, 200})
-          ->gameObject();
-  palette_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
+  // Its top stays under the bar however many rows the kinds take.
   const auto& kinds = RoomPieceKinds();
+  const int rows = (static_cast<int>(kinds.size()) + kPaletteColumns - 1) / kPaletteColumns;
+  const float height = static_cast<float>(rows) * (kPaletteButton.y + 4) + 14;
+  palette_ = eng::CreateUiBox(scene(), "Palette", editBar_.get(), {0.5f, 0.5f},
+                              {0, -160 - height / 2}, {1080, height})
+                 ->gameObject();
+  palette_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
   for (size_t i = 0; i < kinds.size(); ++i) {
     const int row = static_cast<int>(i) / kPaletteColumns,
               column = static_cast<int>(i) % kPaletteColumns;
     const float x = (column - (kPaletteColumns - 1) / 2.0f) * (kPaletteButton.x + 4);
-    const float y = static_cast<float>(1 - row) * (kPaletteButton.y + 4);
+    const float y = ((rows - 1) / 2.0f - static_cast<float>(row)) * (kPaletteButton.y + 4);
     const RoomPieceKind* kind = &kinds[i];
     AddButton(palette_.get(), kind->name, {0.5f, 0.5f}, {x, y}, kPaletteButton, [self, kind] {
       if (self) self->ChooseKind(self->armed_ == kind ? nullptr : kind);
@@ -520,8 +523,15 @@ std::string DrawnPath(const Room& room, int index) {
   std::string name = list == "hazards" ? piece.kind->sourceKind : piece.kind->name;
   if (list == "walls") name = "wall";
   if (list == "pickups") name = "pickup";
+  // A rope is its pin, its line and its weight (or the gem it holds): drawn whole, never moved
+  // piece-wise, so its path names its line alone.
+  if (list == "ropes") name = "rope";
+  if (list == "gliders") name = "glider";
+  if (list == "drops") name = "drop";
   name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  const char* group = list == "walls"                          ? "Walls/"
+  const bool hung = list == "ropes" || list == "gliders" || list == "drops";
+  const char* group = hung                                     ? "Pieces/"
+                      : list == "walls"                        ? "Walls/"
                       : list == "traps" || list == "hazards"   ? "Traps/"
                       : list == "targets" || list == "pickups" ? "Targets/"
                                                                : "Gadgets/";
@@ -545,7 +555,8 @@ bool RoomEditor::MoveDrawnPiece() {
   }
   const RoomPiece& now = room.pieces[index];
   const RoomPiece& before = shown_.pieces[index];
-  if (now.kind != before.kind || room.hand != shown_.hand || room.shoulder != shown_.shoulder)
+  if (now.kind != before.kind || room.hand != shown_.hand || room.shoulder != shown_.shoulder ||
+      std::string(now.kind->list) == "ropes")
     return false;
   auto [x, y] = now.At();
   auto [bx, by] = before.At();
@@ -659,9 +670,10 @@ bool RoomEditor::RedrawOnePiece() {
   if (index < 0) return false;
   const RoomPiece* now = index < static_cast<int>(count) ? &room.pieces[index] : nullptr;
   const RoomPiece* old = index < static_cast<int>(was) ? &before.pieces[index] : nullptr;
-  // A target also places the hint, the status and the win pose: those are drawn with the room.
-  if ((now && old && now->kind != old->kind) ||
-      std::string((now ? now : old)->kind->list) == "targets") {
+  // A target also places the hint, the status and the win pose, and a rope may hold a target:
+  // those are drawn with the room.
+  const std::string list = (now ? now : old)->kind->list;
+  if ((now && old && now->kind != old->kind) || list == "targets" || list == "ropes") {
     return false;
   }
   const std::string path = DrawnPath(now ? room : before, index);

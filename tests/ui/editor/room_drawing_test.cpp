@@ -112,6 +112,7 @@ TEST_F(RoomDrawing, PieceByPieceIsTheWholeRoomsDrawing) {
   edits.Place(Kinds::Named("wall"), -2, 2);
   edits.Place(Kinds::Named("spikes"), -1, -2);
   edits.Place(Kinds::Named("post"), 1.5, 3);
+  edits.Place(Kinds::Named("gate"), 1, -1.5);
   edits.Place(Kinds::Named("shuttle"), -2, -3);
   Run(1);
   const Room start = edits.room();
@@ -142,13 +143,14 @@ TEST_F(RoomDrawing, PieceByPieceIsTheWholeRoomsDrawing) {
           e.EndChange();
         },
         select(0), [](RoomEdits& e) { e.ResizeSelected(3, 0.5); }}},
+      {"a gliding gate made longer", {select(5), [](RoomEdits& e) { e.ResizeSelected(2.5, 0.5); }}},
       {"a piece placed past the right edge, then taken back",
        {place("saw", 4.2, -3), [](RoomEdits& e) { e.Undo(); }}},
       {"a piece placed past the right edge, another past the left, the first taken back",
        {place("saw", 4.2, -3), place("post", -4.4, 1), [](RoomEdits& e) { e.Undo(); },
         [](RoomEdits& e) { e.Undo(); }, [](RoomEdits& e) { e.Redo(); }}},
       {"the shuttle deleted (the last piece), then the spikes (a middle one)",
-       {select(5), [](RoomEdits& e) { e.DeleteSelected(); }, select(3),
+       {select(6), [](RoomEdits& e) { e.DeleteSelected(); }, select(3),
         [](RoomEdits& e) { e.DeleteSelected(); }}},
   };
   for (const Case& c : cases) {

@@ -43,6 +43,16 @@ Json StarterFields(const std::string& kind, double x, double y) {
     f["size"] = Json::array({2.0, 1.0});
   }
   if (kind == "smoke") f["size"] = Json::array({2.0, 2.0});
+  if (kind == "rope") f["anchor"] = Pt(x, y + 2);
+  if (kind == "gemRope") {
+    f["anchor"] = Pt(x, y);
+    f["target"] = 1;
+  }
+  if (kind == "gate" || kind == "platform") {
+    f["from"] = Pt(x, y);
+    f["to"] = Pt(x + 2, y);
+    f["size"] = Json::array({1.5, 0.5});
+  }
   return f;
 }
 

@@ -28,6 +28,14 @@ std::vector<RoomPieceKind> MakeKinds() {
                           {"size", T::Number, false, 1}}};
   };
   auto target = [](const char* kind) { return RoomPieceKind{kind, "targets", kind, "at", {At()}}; };
+  auto glider = [](const char* kind, std::vector<RoomFieldSpec> more) {
+    std::vector<RoomFieldSpec> fields = {
+        {"from", T::Point, true},       {"to", T::Point, true},
+        {"size", T::Size, true},        {"duration", T::Positive, false, 2.0},
+        {"delay", T::Number, false, 0}, {"loop", T::Flag, false, true}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return RoomPieceKind{kind, "gliders", kind, "from", std::move(fields)};
+  };
   auto hazard = [](const char* name, const char* kind, std::vector<RoomFieldSpec> fields) {
     fields.insert(fields.begin(), At());
     return RoomPieceKind{name, "hazards", kind, "at", std::move(fields)};
@@ -142,27 +150,8 @@ std::vector<RoomPieceKind> MakeKinds() {
        {{"anchor", T::Point, true},
         {"target", T::Whole, true},
         {"thickness", T::Number, false, 0}}},
-      {"gate",
-       "gliders",
-       "gate",
-       "from",
-       {{"from", T::Point, true},
-        {"to", T::Point, true},
-        {"size", T::Size, true},
-        {"duration", T::Positive, false, 2.0},
-        {"delay", T::Number, false, 0},
-        {"loop", T::Flag, false, true}}},
-      {"platform",
-       "gliders",
-       "platform",
-       "from",
-       {{"from", T::Point, true},
-        {"to", T::Point, true},
-        {"size", T::Size, true},
-        {"duration", T::Positive, false, 2.0},
-        {"delay", T::Number, false, 0},
-        {"loop", T::Flag, false, true},
-        {"saw", T::Flag, false, false}}},
+      glider("gate", {}),
+      glider("platform", {{"saw", T::Flag, false, false}}),
       {"rock",
        "drops",
        nullptr,

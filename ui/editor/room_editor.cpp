@@ -150,13 +150,15 @@ void RoomEditor::Build() {
       {"Save", act(&RoomEditor::OnClickSave)},
       {"Rooms", act(&RoomEditor::OnClickRooms)},
       {"Share", act(&RoomEditor::OnClickShare)},
+      {"Theme", edit([](RoomEdits& e) { e.NextTheme(); })},
       {"Field", act(&RoomEditor::NextField)},
       {"-", step(-1)},
       {"+", step(1)},
   };
   for (size_t i = 0; i < keeping.size(); ++i) {
-    AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f},
-              {(static_cast<float>(i) - 2.5f) * 172, -185}, {160, 58}, keeping[i].second);
+    const float x = (static_cast<float>(i) - (keeping.size() - 1) / 2.0f) * 150;
+    AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f}, {x, -185}, {140, 58},
+              keeping[i].second);
   }
   shelfList_ =
       eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -400}, {420, 360})
@@ -621,18 +623,22 @@ void RoomEditor::DrawOverlay() {
                                {"sortingOrder", -5},
                                {"color", {1, 0.85, 0.2, 0.8}}}}}});
   }
-  // The picked piece's handles: a dot on each of its other points.
+  // The picked piece's handles: an orange dot on each of its other points, a green one on the
+  // corner that sizes it and a blue one where it is turned from.
   int dot = 0;
   for (const RoomEdits::Handle& h : edits_.Handles()) {
     std::string name = "Handle";
     name += std::to_string(++dot);
+    const Json color = h.index == RoomEdits::Handle::kSize   ? Json::array({0.3, 0.8, 0.3, 1})
+                       : h.index == RoomEdits::Handle::kTurn ? Json::array({0.25, 0.55, 1, 1})
+                                                             : Json::array({1, 0.55, 0.1, 1});
     children.push_back(Json{{"name", name},
                             {"transform", {{"position", {h.x, h.y}}, {"scale", {1.2, 1.2}}}},
                             {"components",
                              {{{"type", "SpriteRenderer"},
                                {"sprite", "art/hint_dot"},
                                {"sortingOrder", 20},
-                               {"color", {1, 0.55, 0.1, 1}}}}}});
+                               {"color", color}}}}});
   }
   if (children.empty()) return;
   std::string error;

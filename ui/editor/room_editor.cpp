@@ -151,13 +151,14 @@ void RoomEditor::Build() {
       {"Rooms", act(&RoomEditor::OnClickRooms)},
       {"Share", act(&RoomEditor::OnClickShare)},
       {"Theme", edit([](RoomEdits& e) { e.NextTheme(); })},
+      {"Solve", act(&RoomEditor::OnClickSolve)},
       {"Field", act(&RoomEditor::NextField)},
       {"-", step(-1)},
       {"+", step(1)},
   };
   for (size_t i = 0; i < keeping.size(); ++i) {
-    const float x = (static_cast<float>(i) - (keeping.size() - 1) / 2.0f) * 150;
-    AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f}, {x, -185}, {140, 58},
+    const float x = (static_cast<float>(i) - (keeping.size() - 1) / 2.0f) * 132;
+    AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f}, {x, -185}, {124, 58},
               keeping[i].second);
   }
   shelfList_ =
@@ -207,6 +208,39 @@ void RoomEditor::OnClickSave() {
     pieceText_->text = "Not saved: " + error;
   }
   if (shelfList_->activeSelf()) FillShelfList();
+}
+
+void RoomEditor::OnClickSolve() {
+  if (!solver_) solver_ = std::make_unique<RoomSolver>();
+  std::string why;
+  if (!edits_.Problem().empty()) why = edits_.Problem();
+  if (why.empty() && solver_->Start(edits_.room(), why)) {
+    eng::Log::Info("solver: searching the room");
+    pieceText_->text = "Solving...";
+    return;
+  }
+  eng::Log::Info("solver: " + why);
+  pieceText_->text = "Not solved: " + why;
+}
+
+void RoomEditor::TakeSolverAnswer() {
+  std::optional<RoomSolverAnswer> answer = solver_ ? solver_->Take() : std::nullopt;
+  if (!answer) return;
+  if (!answer->won) {
+    eng::Log::Info("solver: " + answer->why);
+    pieceText_->text = "Not solved: " + answer->why;
+    return;
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "Solved in %d legs, %.0f%% of nearby paths win too",
+                answer->legs, answer->robustness * 100);
+  eng::Log::Info(std::string("solver: ") + line);
+  Room solved = edits_.room();
+  solved.solution = answer->path;
+  solved_ = answer->path;
+  edits_.Replace(std::move(solved));
+  Refresh();
+  pieceText_->text = line;
 }
 
 void RoomEditor::NextField() {
@@ -477,6 +511,7 @@ void RoomEditor::Update() {
     RecordFinger();
     return;
   }
+  TakeSolverAnswer();
   double x = 0, y = 0;
   if (eng::Input::GetMouseButtonDown(0) && TouchInRoom(x, y)) {
     const Room& room = edits_.room();
@@ -639,6 +674,21 @@ void RoomEditor::DrawOverlay() {
                                {"sprite", "art/hint_dot"},
                                {"sortingOrder", 20},
                                {"color", color}}}}});
+  }
+  // The solver's path, while it is the room's solution.
+  if (!solved_.empty() && solved_ == edits_.room().solution) {
+    Json positions = Json::array();
+    for (const RoomPathPoint& p : solved_) positions.push_back({p.x, p.y});
+    children.push_back(Json{{"name", "SolvedPath"},
+                            {"components",
+                             {{{"type", "LineRenderer"},
+                               {"positions", positions},
+                               {"startWidth", 0.08},
+                               {"endWidth", 0.08},
+                               {"startColor", "#2e86de"},
+                               {"endColor", "#2e86de"},
+                               {"useWorldSpace", false},
+                               {"sortingOrder", 19}}}}});
   }
   if (children.empty()) return;
   std::string error;

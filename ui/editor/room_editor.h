@@ -12,6 +12,7 @@
 // The screen builds its buttons itself the first time it opens: one palette button a kind.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "ui/editor/room/room_edits.h"
+#include "ui/editor/room_solver.h"
 
 class UIController;
 
@@ -45,6 +47,9 @@ class RoomEditor : public eng::Component {
   void OnClickSave();
   /// Opens or closes the list of saved rooms; a name in it opens that room.
   void OnClickRooms();
+  /// Asks the solver for a winning path through the room, in the background (desktop, from a
+  /// checkout); its answer, when it comes, becomes the room's solution and is drawn.
+  void OnClickSolve();
   /// The room as a share link: shown under the bar and logged ("room link: #room=...").
   void OnClickShare();
   /// Opens a shared room straight into play (the page opened with "#room=..."), its Edit
@@ -85,6 +90,8 @@ class RoomEditor : public eng::Component {
   void AfterScreenFade(std::function<void(RoomEditor&, UIController&)> act);
   void FillShelfList();
   void NextField();
+  /// The solver's answer, once it has come: the room's solution, drawn, and its figures shown.
+  void TakeSolverAnswer();
   void StepField(int direction);
   void StartPlay(bool fade);
   /// While the room is played: the finger's path, a point every tenth of a second.
@@ -136,6 +143,9 @@ class RoomEditor : public eng::Component {
   int shownPiece_ = -1;
   eng::Ref<eng::GameObject> drawing_;
   eng::Ref<eng::GameObject> overlay_;
+  std::unique_ptr<RoomSolver> solver_;
+  /// The path the solver found, drawn while it is the room's solution.
+  std::vector<RoomPathPoint> solved_;
   eng::Ref<eng::GameObject> marker_;
   eng::Ref<eng::GameObject> editBar_;
   eng::Ref<eng::GameObject> playBar_;

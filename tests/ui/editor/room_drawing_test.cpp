@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/modules.h"
@@ -26,6 +28,7 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/text.h"
 #include "ui/editor/room_editor.h"
+#include "ui/editor/room_solver.h"
 
 namespace {
 
@@ -171,6 +174,31 @@ TEST_F(RoomDrawing, PieceByPieceIsTheWholeRoomsDrawing) {
     EXPECT_EQ(piecewise, Drawn());
     EXPECT_EQ(check, CheckText());
   }
+}
+
+// The solver's answer arrives while the game goes on, frame by frame, and becomes the room's
+// solution. It needs the checkout's tools and a release build of the game.
+TEST_F(RoomDrawing, TheSolversPathBecomesTheRoomsSolution) {
+  if (RoomSolver::ToolsRoot().empty()) GTEST_SKIP() << "no tools/solver or release game here";
+  RoomEdits& edits = editor_->edits();
+  edits.Place(Kinds::Named("wall"), 0.3, 0);
+  Run(1);
+  editor_->OnClickSolve();
+  int frames = 0;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+  while (edits.room().solution.empty() && std::chrono::steady_clock::now() < until) {
+    Run(1);
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_GE(edits.room().solution.size(), 2u);
+  EXPECT_GT(frames, 1);  // the frames went on while it searched
+  EXPECT_EQ(edits.room().solution.front().x, edits.room().hand.first);
+  eng::GameObject* piece = scene_->FindIncludingInactive("Canvas/Editor/EditBar/Piece");
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->GetComponent<eng::Text>()->text.rfind("Solved in ", 0), 0u)
+      << piece->GetComponent<eng::Text>()->text;
+  EXPECT_TRUE(edits.Problem().empty());
 }
 
 }  // namespace

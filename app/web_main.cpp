@@ -2,8 +2,8 @@
 // --seed 1); the game and its content sit in the page's file system, the player's data in a
 // folder kept in IndexedDB. Once that folder is loaded, the same scene runs as on the desktop,
 // in SDL2's window on the page's canvas, through the engine's frame loop: the browser calls for
-// each frame (emscripten_set_main_loop), and each call is one step of it. Videos come from the
-// browser's own decoder.
+// each frame (emscripten_set_main_loop), and each call is one step of it. The page has one
+// thread: the ad network answers inside that step, and videos come from the browser's decoder.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>

@@ -564,7 +564,8 @@ const tallPhone = {viewport: {width: 412, height: 915}, deviceScaleFactor: 2.625
 
 // The card's video comes down into the player's folder and plays through the browser's own
 // decoder, on home and on the popup after a win: a box that moves across the frame
-// (tests/web/data/moving_box.mp4).
+// (tests/web/data/moving_box.mp4, made with ffmpeg from two lavfi colour sources, the small one
+// overlaid at x='mod(t*60,180)', in H.264 baseline).
 test('a promotion video named by remote configuration downloads and plays on the cards',
      async () => {
   const backend = await startBackend({

@@ -3,10 +3,12 @@
 // download in the player's folder, or one of the game's own) as a Blob URL. Each picture the
 // element presents is counted; a read draws the one showing now to the size asked for and
 // copies its pixels into the game's memory. The element plays in the browser's time and the
-// game takes pictures by its own clock; when no picture is asked for a while (the game paused,
-// the card hidden) the element pauses until the next ask.
+// game takes pictures by its own clock, which falls behind when frames come late (or stops when
+// the game pauses): an element that gets further ahead of the last picture taken than leadSeconds
+// pauses until the game asks again, so the game never waits long at the end of a round for
+// pictures the element has already shown.
 mergeInto(LibraryManager.library, {
-  $tlVideos: {last: 0, open: {}, idleMs: 500},
+  $tlVideos: {last: 0, open: {}, leadSeconds: 0.25},
 
 
   tl_video_open__deps: ['$tlVideos', '$tlVideoPlay', '$FS'],
@@ -20,8 +22,8 @@ mergeInto(LibraryManager.library, {
     var id = ++tlVideos.last;
     var video = document.createElement('video');
     var entry = {video: video, url: URL.createObjectURL(new Blob([bytes], {type: 'video/mp4'})),
-                 state: 0, error: '', presented: 0, taken: -1, seconds: 0, ended: false,
-                 askedAt: performance.now(), canvas: null, context: null,
+                 state: 0, error: '', presented: 0, taken: -1, seconds: 0, takenSeconds: -1,
+                 ended: false, rewinding: false, canvas: null, context: null,
                  counted: typeof video.requestVideoFrameCallback === 'function'};
     tlVideos.open[id] = entry;
     video.muted = true;
@@ -44,12 +46,20 @@ mergeInto(LibraryManager.library, {
                     (error && error.message ? ' (' + error.message + ')' : '');
     });
     video.addEventListener('ended', function() { entry.ended = true; });
+    video.addEventListener('seeked', function() { entry.rewinding = false; });
     if (entry.counted) {
       var presented = function(now, metadata) {
         if (tlVideos.open[id] !== entry) return;
+        // Until the rewind has landed, what is presented may still be the last round's end.
+        if (entry.rewinding) {
+          video.requestVideoFrameCallback(presented);
+          return;
+        }
         entry.presented++;
         entry.seconds = metadata.mediaTime;
-        if (performance.now() - entry.askedAt > tlVideos.idleMs) video.pause();
+        if (metadata.mediaTime - Math.max(0, entry.takenSeconds) > tlVideos.leadSeconds) {
+          video.pause();
+        }
         video.requestVideoFrameCallback(presented);
       };
       video.requestVideoFrameCallback(presented);
@@ -107,10 +117,10 @@ mergeInto(LibraryManager.library, {
     var entry = tlVideos.open[id];
     if (!entry || entry.state < 0) return -3;
     var video = entry.video;
-    entry.askedAt = performance.now();
-    // Without the presentation count a new time says a new picture.
-    var fresh = entry.counted ? entry.presented !== entry.taken
-                              : video.currentTime !== entry.seconds || entry.taken < 0;
+    // A new picture has a new time: the same one presented again (after a pause) is not new.
+    var fresh = entry.counted
+                    ? entry.presented !== entry.taken && entry.seconds !== entry.takenSeconds
+                    : video.currentTime !== entry.takenSeconds;
     if (!fresh || video.readyState < 2) {
       if (entry.ended) return -2;
       if (video.paused && entry.state === 1) tlVideoPlay(entry);
@@ -128,10 +138,10 @@ mergeInto(LibraryManager.library, {
     HEAPU8.set(entry.context.getImageData(0, 0, width, height).data, pixels);
     if (entry.counted) {
       entry.taken = entry.presented;
-      return entry.seconds;
+    } else {
+      entry.seconds = video.currentTime;
     }
-    entry.taken = 0;
-    entry.seconds = video.currentTime;
+    entry.takenSeconds = entry.seconds;
     return entry.seconds;
   },
 
@@ -140,6 +150,8 @@ mergeInto(LibraryManager.library, {
     var entry = tlVideos.open[id];
     if (!entry) return;
     entry.ended = false;
+    entry.takenSeconds = -1;
+    entry.rewinding = entry.counted;
     entry.video.currentTime = 0;
     tlVideoPlay(entry);
   },

@@ -22,7 +22,8 @@ ServiceChoice DesktopServices() {
 
 ServiceChoice PageServices() {
   ServiceChoice choice;
-  choice.push = choice.ads = false;
+  choice.push = false;
+  choice.threads = false;
   return choice;
 }
 
@@ -47,10 +48,12 @@ std::shared_ptr<const eng::ServiceBackends> LocalServices(const ServiceChoice& c
     };
   }
   if (choice.ads) {
-    backends->adNetwork = [](const eng::LocalAdNetworkDef& def) {
+    const auto threading = choice.threads ? eng::LocalAdNetwork::Threading::OwnThread
+                                          : eng::LocalAdNetwork::Threading::InTick;
+    backends->adNetwork = [threading](const eng::LocalAdNetworkDef& def) {
       // The presenter keeps nothing of its own: one serves every network of the process.
       static eng::ScreenAdPresenter presenter;
-      return std::make_unique<eng::LocalAdNetwork>(def, presenter);
+      return std::make_unique<eng::LocalAdNetwork>(def, presenter, threading);
     };
   }
   return backends;

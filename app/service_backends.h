@@ -15,15 +15,17 @@ struct ServiceChoice {
   bool remoteConfig = true;  ///< remote configuration
   bool downloads = true;     ///< the promotion videos' downloads
   bool push = true;          ///< push messaging: a socket in the data folder, its own thread
-  bool ads = true;           ///< the ad network: its own thread, its ads on the game's screen
+  bool ads = true;           ///< the ad network, its ads on the game's screen
+  /// The run may start threads; without, the ad network answers inside its once-a-frame Tick.
+  bool threads = true;
 };
 
 /// The desktop's: every service. TL_SERVICES_OFFLINE=1 in the environment leaves remote
-/// configuration alone, with no ads, downloads, push or analytics (a frame of such a run is
-/// compared with the page's).
+/// configuration alone, with no ads, downloads, push or analytics.
 ServiceChoice DesktopServices();
 /// The browser page's: its fetch carries analytics, remote configuration and the promotion
-/// videos; push messaging and the ad network run threads of their own, which the page has not.
+/// videos, and the ad network answers on the frame loop. Push messaging stays off: it listens
+/// on a local socket on a thread of its own, and a page has neither.
 ServiceChoice PageServices();
 
 /// Our local clients of the services chosen (all of them unless told); the others are left

@@ -2,7 +2,8 @@
 // --seed 1); the game and its content sit in the page's file system, the player's data in a
 // folder kept in IndexedDB. Once that folder is loaded, the same scene runs as on the desktop,
 // in SDL2's window on the page's canvas, through the engine's frame loop: the browser calls for
-// each frame (emscripten_set_main_loop), and each call is one step of it.
+// each frame (emscripten_set_main_loop), and each call is one step of it. The page has one
+// thread: the ad network answers inside that step, and videos come from the browser's decoder.
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/app_options.h"
@@ -33,6 +35,7 @@
 #include "engine/render/sdl/sprite_loader.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "engine/video/web/web_video_decoder.h"
 #include "ui/editor/room/room_link.h"
 #include "ui/editor/room_editor.h"
 
@@ -136,6 +139,8 @@ void Start() {
   PageRun& run = Run();
   run.game = std::make_unique<app::GameApp>(run.options);
   eng::Services::Install(app::LocalServices(app::PageServices()));
+  // The promotion card's and the ads' videos play through the browser's own decoder.
+  eng::InstallBrowserVideoDecoder();
   double cssWidth = 0;
   double cssHeight = 0;
   emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
@@ -163,6 +168,18 @@ void Start() {
   run.loop = std::make_unique<eng::FrameLoop>(run.game->scene());
   tl_page_started();
   emscripten_set_main_loop(StepFrame, 0, 0);
+}
+
+// An interface object's rectangle on the screen, for the page's tests; nothing when the object
+// is missing or not on a canvas.
+std::optional<eng::Rect> ObjectRect(const char* path) {
+  PageRun& run = Run();
+  if (!run.game) return std::nullopt;
+  eng::GameObject* object = run.game->scene().FindIncludingInactive(path);
+  auto* rect = object ? dynamic_cast<eng::RectTransform*>(object->transform()) : nullptr;
+  if (!rect) return std::nullopt;
+  eng::UiSystem::ForceUpdateCanvases(run.game->scene());
+  return rect->screenRect();
 }
 
 }  // namespace
@@ -199,14 +216,20 @@ EMSCRIPTEN_KEEPALIVE const char* tl_world_to_screen(float x, float y) {
 /// "x y"; empty when the object is missing or not on a canvas.
 EMSCRIPTEN_KEEPALIVE const char* tl_object_centre(const char* path) {
   static std::string result;
-  PageRun& run = Run();
-  if (!run.game) return "";
-  eng::GameObject* object = run.game->scene().FindIncludingInactive(path);
-  auto* rect = object ? dynamic_cast<eng::RectTransform*>(object->transform()) : nullptr;
-  if (!rect) return "";
-  eng::UiSystem::ForceUpdateCanvases(run.game->scene());
-  eng::Rect r = rect->screenRect();
-  result = std::to_string(r.x + r.width / 2) + " " + std::to_string(r.y + r.height / 2);
+  const std::optional<eng::Rect> r = ObjectRect(path);
+  if (!r) return "";
+  result = std::to_string(r->x + r->width / 2) + " " + std::to_string(r->y + r->height / 2);
+  return result.c_str();
+}
+
+/// An interface object's rectangle in game pixels from the bottom left, as "x y width height";
+/// empty when the object is missing or not on a canvas.
+EMSCRIPTEN_KEEPALIVE const char* tl_object_rect(const char* path) {
+  static std::string result;
+  const std::optional<eng::Rect> r = ObjectRect(path);
+  if (!r) return "";
+  result = std::to_string(r->x) + " " + std::to_string(r->y) + " " + std::to_string(r->width) +
+           " " + std::to_string(r->height);
   return result.c_str();
 }
 

@@ -5,7 +5,7 @@
 // since the last ad event, pays rewarded videos when they close, keeps the banner at the bottom
 // of the screen and reports every paid impression to analytics.
 //
-// The network reports on a thread of its own; every notification is handed to the main thread
+// The network may report on a thread of its own; every notification is handed to the main thread
 // through ExecuteOnMainThread, drained every frame. Show requests go through the queue too, so
 // they run at the next drain, never inside the caller's call. The game reaches it through the
 // bridge (AdScheduler) only.

@@ -5,6 +5,7 @@
 # picture comparison runs the desktop build's headless renderer (TL_DESKTOP_GAME, default
 # build/debug/app/tinderloft, which make test builds); the services tests run the local services
 # backend (TL_SERVICES_BACKEND, default build/debug/tools/services/tinderloft-services).
+# --screens also writes the README's pictures of the page (412 by 915) into docs/screens.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 cache=${TL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tinderloft/web}
@@ -18,6 +19,7 @@ if [ ! -e "$node_dir/node_modules/playwright-core/package.json" ]; then
     --no-save --loglevel=error "playwright-core@$playwright_version"
 fi
 export NODE_PATH=$node_dir/node_modules
+if [ "${1:-}" = --screens ]; then export TL_WEB_SCREENS=$PWD/docs/screens; fi
 export TL_WEB_PAGE=${TL_WEB_PAGE:-$PWD/build/web}
 export TL_DESKTOP_GAME=${TL_DESKTOP_GAME:-$PWD/build/debug/app/tinderloft}
 export TL_SERVICES_BACKEND=${TL_SERVICES_BACKEND:-$PWD/build/debug/tools/services/tinderloft-services}

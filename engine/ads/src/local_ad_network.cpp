@@ -19,11 +19,10 @@ const char* AdFormatName(AdFormat format) {
   return "INTER";
 }
 
-LocalAdNetwork::LocalAdNetwork(LocalAdNetworkDef def, AdPresenter& presenter)
-    : def_(std::move(def)),
-      presenter_(presenter),
-      random_(def_.seed),
-      worker_([this] { Work(); }) {}
+LocalAdNetwork::LocalAdNetwork(LocalAdNetworkDef def, AdPresenter& presenter, Threading threading)
+    : def_(std::move(def)), presenter_(presenter), random_(def_.seed) {
+  if (threading == Threading::OwnThread) worker_ = std::thread([this] { Work(); });
+}
 
 LocalAdNetwork::~LocalAdNetwork() {
   {
@@ -33,7 +32,7 @@ LocalAdNetwork::~LocalAdNetwork() {
   }
   wake_.notify_all();
   idle_.notify_all();
-  worker_.join();
+  if (worker_.joinable()) worker_.join();
 }
 
 void LocalAdNetwork::SetCallbacks(AdCallbacks callbacks) {
@@ -86,9 +85,29 @@ void LocalAdNetwork::Work() {
   }
 }
 
+void LocalAdNetwork::RunDue() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  // A notification may post more (a load asked again from a failed one's receiver): those due
+  // by now are made in this same Tick, as the worker would make them.
+  while (!stopping_ && !jobs_.empty() && jobs_.front().due <= now_) {
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    ++running_;
+    lock.unlock();
+    job.run();
+    lock.lock();
+    --running_;
+  }
+}
+
 void LocalAdNetwork::Tick(double gameSeconds) {
   std::unique_lock<std::mutex> lock(mutex_);
   now_ = std::max(now_, gameSeconds);
+  if (!worker_.joinable()) {
+    lock.unlock();
+    RunDue();
+    return;
+  }
   wake_.notify_all();
   idle_.wait(lock, [this] {
     return stopping_ || (running_ == 0 && (jobs_.empty() || jobs_.front().due > now_));

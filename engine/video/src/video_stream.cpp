@@ -37,6 +37,11 @@ void VideoStream::Run() {
       if (stopping_ || finished_) return;
     }
     Step();
+    // A decoder that waits for its answer is asked again a moment later, not at once.
+    if (decoder_ && decoder_->waiting()) {
+      std::unique_lock<std::mutex> lock(mutex_);
+      changed_.wait_for(lock, std::chrono::milliseconds(2), [this] { return stopping_; });
+    }
   }
 }
 
@@ -93,7 +98,10 @@ void VideoStream::Step() {
   std::string why;
   switch (stage_) {
     case Stage::Open: {
-      if (!decoder_->Open(file_, limits_, why)) return Fail("cannot play the video: " + why);
+      if (!decoder_->Open(file_, limits_, why)) {
+        if (decoder_->waiting()) return;
+        return Fail("cannot play the video: " + why);
+      }
       Item opened;
       opened.kind = Item::Kind::Opened;
       opened.width = decoder_->width();
@@ -116,6 +124,7 @@ void VideoStream::Step() {
         Push(std::move(picture));
         return;
       }
+      if (decoder_->waiting()) return;
       if (!why.empty()) return Fail("video stream broken: " + why);
       if (picturesThisRound_ == 0) return Fail("cannot play the video: it has no picture");
       Item end;

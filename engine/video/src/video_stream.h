@@ -3,7 +3,8 @@
 // so that a frame of the game only ever takes pictures that are ready. The worker keeps a few
 // pictures ahead and then waits; what it finds (the picture size, the pictures, the end, a
 // failure) comes out in order as items. Builds without threads (the browser) run the same steps
-// on the caller's thread when it asks for the next item.
+// on the caller's thread when it asks for the next item, one step per ask: a decoder still
+// waiting for its answer leaves that ask without an item.
 //
 // Part of VideoPlayer; nothing else uses it.
 

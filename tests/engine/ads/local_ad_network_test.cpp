@@ -65,6 +65,13 @@ class Journal {
     }
     return true;
   }
+  bool AllOnThread(std::thread::id main) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto id : threads_) {
+      if (id != main) return false;
+    }
+    return !threads_.empty();
+  }
 
  private:
   void Note(std::string line) {
@@ -190,6 +197,66 @@ TEST(LocalAdNetwork, TheBannerShowsOnlyOnceLoadedWithItsColourAndIsPaidPerFill) 
   EXPECT_EQ(presenter.banners[0].background.a, 1);
   network.HideBanner("banner");
   EXPECT_EQ(presenter.hidden, (Lines{"banner"}));
+}
+
+// A page has no threads: there the network makes its notifications inside Tick. What it says,
+// and on which Tick, is the same as with its worker; only the thread differs.
+TEST(LocalAdNetwork, WithoutAThreadTheSameNotificationsComeInsideTickOnTheCallersThread) {
+  struct Run {
+    std::vector<Lines> perTick;  // the lines each Tick added
+    bool onCaller = false;
+    bool offCaller = false;
+  };
+  auto play = [](LocalAdNetwork::Threading threading) {
+    FakePresenter presenter;
+    Journal journal;
+    LocalAdNetworkDef def = Settings(1);
+    def.loadDelaySeconds = 0.5;
+    LocalAdNetwork network(def, presenter, threading);
+    AdCallbacks callbacks = journal.Callbacks();
+    // As the game does, the receiver of a close asks for the next ad on its own thread after
+    // the Tick, and that load answers after its own delay.
+    std::vector<std::string> reload;
+    callbacks.hidden = [&reload, hidden = callbacks.hidden](const std::string& unit) {
+      hidden(unit);
+      reload.push_back(unit);
+    };
+    network.SetCallbacks(callbacks);
+    Run run;
+    size_t seen = 0;
+    auto tick = [&](double seconds) {
+      network.Tick(seconds);
+      const Lines lines = journal.Lines();
+      run.perTick.emplace_back(lines.begin() + static_cast<long>(seen), lines.end());
+      seen = lines.size();
+      for (const std::string& unit : reload) network.Load(AdFormat::Rewarded, unit);
+      reload.clear();
+    };
+    network.Initialize();
+    network.Load(AdFormat::Rewarded, "rv");
+    tick(0);
+    tick(0.4);
+    tick(0.5);
+    network.Show("rv", "", "");
+    tick(0.6);
+    presenter.close();
+    tick(0.7);
+    tick(1.1);
+    tick(1.2);
+    run.onCaller = journal.AllOnThread(std::this_thread::get_id());
+    run.offCaller = journal.AllOffThread(std::this_thread::get_id());
+    return run;
+  };
+  const std::vector<Lines> expected = {
+      {"started"},   {}, {"loaded rv"}, {"revenue rv REWARDED Tinderloft Local 0.012000"},
+      {"hidden rv"}, {}, {"loaded rv"},
+  };
+  const Run threaded = play(LocalAdNetwork::Threading::OwnThread);
+  EXPECT_EQ(threaded.perTick, expected);
+  EXPECT_TRUE(threaded.offCaller);
+  const Run stepped = play(LocalAdNetwork::Threading::InTick);
+  EXPECT_EQ(stepped.perTick, expected);
+  EXPECT_TRUE(stepped.onCaller);
 }
 
 TEST(LocalAdNetwork, ACloseAfterTheNetworkIsGoneIsDropped) {

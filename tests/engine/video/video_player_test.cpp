@@ -84,6 +84,41 @@ TEST_F(VideoPlayerTest, PicturesFollowTheGameClock) {
   EXPECT_EQ(player_->framesShown(), 5);
 }
 
+// A decoder that answers only every other time it is asked, as the browser's answers come in
+// their own time; the pictures it has are the real decoder's.
+class SlowDecoder final : public VideoDecoder {
+ public:
+  bool Open(const std::string& file, const VideoLimits& limits, std::string& why) override {
+    if (Wait()) return false;
+    return real_->Open(file, limits, why);
+  }
+  bool Next(VideoFrame& frame, std::string& why) override {
+    if (Wait()) return false;
+    return real_->Next(frame, why);
+  }
+  bool Rewind(std::string& why) override { return real_->Rewind(why); }
+  int width() const override { return real_->width(); }
+  int height() const override { return real_->height(); }
+  double length() const override { return real_->length(); }
+  bool waiting() const override { return waiting_; }
+
+ private:
+  bool Wait() { return waiting_ = !waiting_; }
+  std::unique_ptr<VideoDecoder> real_ = CreateAvVideoDecoder();
+  bool waiting_ = false;
+};
+
+TEST_F(VideoPlayerTest, ADecoderThatIsNotReadyYetIsAskedAgainAndLosesNoPicture) {
+  VideoDecoders::Install([] { return std::make_unique<SlowDecoder>(); });
+  ASSERT_TRUE(player_->Play());
+  ASSERT_TRUE(player_->texture());
+  Run(1.52f);
+  // The 8 pictures of the first round and 5 of the second, as from the real decoder.
+  EXPECT_EQ(player_->framesShown(), 8 + 5);
+  EXPECT_TRUE(player_->isPlaying());
+  EXPECT_TRUE(errors_.empty());
+}
+
 TEST_F(VideoPlayerTest, ALoopingVideoStartsAgainAndOneThatDoesNotStopsOnce) {
   int ends = 0;
   player_->loopPointReached = [&ends] { ++ends; };

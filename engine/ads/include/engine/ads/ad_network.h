@@ -2,7 +2,8 @@
 // AdNetwork: what the game asks of an ad mediation service. One interstitial, rewarded or
 // banner unit per identifier: load, ask whether one is ready, show; the banner is created at a
 // place of the screen and shown or hidden. The network answers through AdCallbacks, which it
-// calls on a thread of its own: receivers hand what they need to their main thread.
+// may call on a thread of its own (the local one does, except in the browser page): receivers
+// hand what they need to their main thread.
 //
 // The calls themselves (Load, Show, the banner's) are made on the main thread, the one that
 // draws: showing an ad puts it on the game's screen.

@@ -2,13 +2,14 @@
 // LocalAdNetwork: an ad network of our own that really runs on this machine. Loads take a set
 // time and fill at a set rate (otherwise they fail with a set reason), both from its settings,
 // so a test or a player can choose how the network behaves. Shown ads go to an AdPresenter,
-// which puts them on the game's screen; every notification comes from the network's own
-// worker thread, in the order the network made them.
+// which puts them on the game's screen. Every notification comes from the network's own worker
+// thread, in the order the network made them; a run without threads (the browser page) makes
+// them inside Tick instead, on the caller's thread, in the same order.
 //
 // Its time is the game's clock, handed over by Tick once a frame: a load asked at game time t
-// answers in the first Tick at t + loadDelaySeconds or later, and Tick returns only once the
-// worker has made every notification due by then. So a run with the same frames hears the same
-// notifications in the same frames, whatever the machine's speed.
+// answers in the first Tick at t + loadDelaySeconds or later, and Tick returns only once every
+// notification due by then is made. So a run with the same frames hears the same
+// notifications in the same frames, whatever the machine's speed, with a worker or without.
 
 #include <condition_variable>
 #include <cstdint>
@@ -48,8 +49,15 @@ struct LocalAdNetworkDef {
 
 class LocalAdNetwork final : public AdNetwork {
  public:
+  /// Where the notifications are made.
+  enum class Threading {
+    OwnThread,  ///< on the network's worker thread
+    InTick,     ///< inside Tick, on the thread that calls it: no thread is started
+  };
+
   /// presenter shows the ads; it must outlive the network.
-  LocalAdNetwork(LocalAdNetworkDef def, AdPresenter& presenter);
+  LocalAdNetwork(LocalAdNetworkDef def, AdPresenter& presenter,
+                 Threading threading = Threading::OwnThread);
   /// Joins the worker; notifications not yet made are dropped.
   ~LocalAdNetwork() override;
   LocalAdNetwork(const LocalAdNetwork&) = delete;
@@ -69,8 +77,8 @@ class LocalAdNetwork final : public AdNetwork {
   void ShowBanner(const std::string& unit) override;
   void HideBanner(const std::string& unit) override;
 
-  /// Sets the network's clock to gameSeconds and waits until the worker has made every
-  /// notification due by then.
+  /// Sets the network's clock to gameSeconds and returns once every notification due by then
+  /// is made: by the worker, or here without one.
   void Tick(double gameSeconds) override;
   /// Notifications not made yet.
   size_t pendingNotifications() const;
@@ -85,6 +93,8 @@ class LocalAdNetwork final : public AdNetwork {
   /// Runs job on the worker after delay seconds; jobs due together keep their order.
   void Post(double delaySeconds, std::function<void()> job);
   void Work();
+  /// Without a worker: makes the notifications due, in order, on this thread.
+  void RunDue();
   /// The load of unit ends after the load delay: filled or failed.
   void FinishLoad(AdFormat format, const std::string& unit);
   double RevenueOf(AdFormat format) const;
@@ -109,7 +119,7 @@ class LocalAdNetwork final : public AdNetwork {
   std::mt19937 random_;
   // The presenter's close actions hold it weakly: a close after the network is gone is dropped.
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
-  std::thread worker_;  // last: starts once everything above exists
+  std::thread worker_;  // last: starts once everything above exists; none InTick
 };
 
 }  // namespace eng

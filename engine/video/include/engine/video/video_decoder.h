@@ -1,8 +1,9 @@
 #pragma once
 // VideoDecoder: reads the pictures of one video file, frame after frame, as RGBA images. The
 // decoder behind it is a backend: the desktop build installs one on libavformat/libavcodec
-// (engine/video/av), the browser build has none, and then every video player says so in one
-// line and shows nothing. Sound tracks are never read, so every video plays silent.
+// (engine/video/av), the browser build one on the browser's own video element
+// (engine/video/web); a build with none makes every video player say so in one line and show
+// nothing. Sound tracks are never read, so every video plays silent.
 //
 // Videos may come from outside the game (downloads), so a decoder refuses pictures larger
 // than VideoLimits allows before it allocates anything for them, and hands out pictures
@@ -48,6 +49,9 @@ class VideoDecoder {
   virtual int height() const = 0;  ///< pixels of the pictures handed out
   /// The length of the video in seconds, 0 when the file does not say.
   virtual double length() const = 0;
+  /// The last Open or Next returned false only because the answer is not there yet (the
+  /// browser decodes on its own schedule): the same call is made again on a later step.
+  virtual bool waiting() const { return false; }
 };
 
 class VideoDecoders {

@@ -2,9 +2,10 @@
 // VideoPlayer: plays one video file into a texture that images draw (UiImage through
 // sprite()). Time runs on the game clock, so a paused game pauses its videos. Pictures come
 // from the installed VideoDecoder backend, decoded ahead on a thread of their own (see
-// VideoStream): a frame of the game only uploads a picture that is ready, and waits for one at
-// most pictureWaitSeconds (under replay timing, for as long as the decoder takes, so a replay
-// shows the same pictures whatever the machine's load). Sound is never played.
+// VideoStream; in the browser page, the browser decodes them itself): a frame of the game only
+// uploads a picture that is ready, and waits for one at most pictureWaitSeconds (under replay
+// timing, for as long as the decoder takes, so a replay shows the same pictures whatever the
+// machine's load). Sound is never played.
 //
 // A file that cannot be played (it does not open, its stream breaks, its pictures are larger
 // or come faster than the limits allow) is one error line naming it; the player stops, keeps

@@ -75,6 +75,13 @@ def play(game, root, levels):
         else:
             ends[playing] = line[3 + len(playing) + 2:]
             playing = None
+    if len(levels) == 1 and not ends:
+        # A game given one script plays it without the "== FILE" lines: its exit code tells.
+        ends[levels[0][1]] = "passed" if done.returncode == 0 else (
+            f"failed (exit code {done.returncode})")
+        errors = done.stderr.strip().splitlines()
+        if done.returncode != 0 and errors:
+            ends[levels[0][1]] += f": {errors[0]}"
     results = []
     for number, path in levels:
         result = ends.get(path)

@@ -5,6 +5,8 @@
     python3 tools/solver/solve.py 48-270 --unsolved               every level without a path
     python3 tools/solver/solve.py 48-270 --redesign 3             also draw new designs for
                                                                   levels it cannot win
+    python3 tools/solver/solve.py 1-270 --depth                   measure how much thought
+                                                                  each solved level asks for
 
 For each level, a planner (tools/solver/planner.py) proposes finger paths through free space,
 round the walls and clear of the traps, in several shapes; each is played by the game
@@ -15,6 +17,10 @@ winning path is played again with small random changes (its turns moved, the fin
 slower, a pause before it starts); the share of those that still win is the level's robustness,
 the measure of how forgiving it is. Path and robustness go into the level's source, from which
 tools/levelgen/levelgen.py makes the winning scenario that CI replays.
+
+--depth plays a fixed set of plausible paths on each solved level (tools/solver/depth.py) and
+writes what they show into its source as "depth": the fewest legs of a winning path, whether it
+needs a hold, and the share of the set that wins.
 """
 
 import argparse
@@ -34,10 +40,12 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "levelgen"))
 sys.path.insert(0, HERE)
 
+import depth  # noqa: E402
 import designs  # noqa: E402
 import level_source  # noqa: E402
 import levelgen  # noqa: E402
 import planner  # noqa: E402
+import replay  # noqa: E402
 import scenarios  # noqa: E402
 import template_builder  # noqa: E402
 
@@ -51,7 +59,9 @@ START_JITTER = 0.6  # seconds the finger may wait before it starts
 
 
 def trial_script(number, path, speed=scenarios.FINGER_SPEED, pause=0.0):
-    """The shortest script that tells a win: load the level, drag, wait for "Complete NN"."""
+    """The shortest script that tells a win: load the level, drag, wait for "Complete NN".
+    pause: seconds to wait before the finger goes down (a timed hazard's moment, or a player
+    slow to start)."""
     text = scenarios.level_text(number)
     steps = scenarios.start_steps(number) + [
         {"expectLog": f"LevelLoaded_{text}", "within": 1}, {"wait": 0.3 + pause}]
@@ -76,6 +86,30 @@ def play(script, workdir):
         return False
     finally:
         os.unlink(path)
+
+
+SCRIPTS_PER_GAME = 16  # trials one game process plays one after another
+
+
+def play_all(scripts, pool, workdir):
+    """[True when the game wins it] for every script, several to a game process."""
+    paths = []
+    for script in scripts:
+        fd, path = tempfile.mkstemp(suffix=".json", dir=workdir)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            json.dump(script, f)
+        paths.append(path)
+    batches = [list(enumerate(paths))[k:k + SCRIPTS_PER_GAME]
+               for k in range(0, len(paths), SCRIPTS_PER_GAME)]
+    won = [False] * len(paths)
+    try:
+        for results in pool.map(lambda batch: replay.play(GAME, ROOT, batch), batches):
+            for k, _, why in results:
+                won[k] = why is None
+    finally:
+        for path in paths:
+            os.unlink(path)
+    return won
 
 
 def perturbed(path, rng, jitter):
@@ -169,6 +203,44 @@ def write_solution(source, path, robustness):
         f.write(designs.as_text(data))
 
 
+def measure_depth(level, number, pool, workdir):
+    """The level's depth record (depth.figures), and whether its recorded solution still wins."""
+    candidates = depth.candidate_set(level, number, holds_for(level))
+    scripts = [trial_script(number, c) for c in candidates]
+    # A level whose scripts wait for a timed hazard's moment before the finger goes down is
+    # won by a timed move: the wait counts as a hold on the hand.
+    wait = level.get("startAfter", {}).get("win", 0)
+    solution = level["solution"]
+    scripts.append(trial_script(number, solution, pause=wait))
+    if wait:
+        solution = [tuple(solution[0][:2]) + (wait + (solution[0][2:] or (0,))[0],)] + solution[1:]
+    won = play_all(scripts, pool, workdir)
+    return depth.figures(candidates, won[:-1], solution, won[-1]), won[-1]
+
+
+def write_key(source, key, value):
+    """Sets one top-level key of a source, leaving the rest of the file as it was written (the
+    hand-made sources keep their own line breaks): the key's line is replaced, or added last."""
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    line = f' {json.dumps(key)}: {json.dumps(value)}'
+    lines = text.rstrip().splitlines()
+    prefix = f' {json.dumps(key)}:'
+    for i, old in enumerate(lines):
+        if old.startswith(prefix):
+            lines[i] = line + ("," if old.rstrip().endswith(",") else "")
+            break
+    else:
+        if lines[-1].strip() != "}":
+            raise ValueError(f"{source}: expected the closing brace on a line of its own")
+        lines[-2] = lines[-2].rstrip() + ","
+        lines.insert(len(lines) - 1, line)
+    text = "\n".join(lines) + "\n"
+    json.loads(text)  # never leave a source that does not read
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def targets(args_levels):
     """(source path, level number, special name) of each level named on the command line."""
     specials = levelgen.special_numbers(ROOT)
@@ -198,6 +270,9 @@ def main(argv):
                         help="new designs start from attempt K+1 (after an earlier --redesign)")
     parser.add_argument("--measure", action="store_true",
                         help="keep each solved level's path and measure its robustness again")
+    parser.add_argument("--depth", action="store_true",
+                        help="play each solved level's fixed set of plausible paths and record "
+                             "its fewest legs and win share")
     parser.add_argument("--jobs", type=int, default=4, help="games played at once (at most 4)")
     args = parser.parse_args(argv)
     if not os.path.exists(GAME):
@@ -218,6 +293,20 @@ def main(argv):
             for attempt in range(args.redesign + 1):
                 level = level_source.read_level(source, rel, need_solution=False)
                 if args.unsolved and level["solution"] is not None:
+                    break
+                if args.depth:
+                    if level["solution"] is None:
+                        print(f"{rel}: not solved yet; no depth measured", flush=True)
+                        break
+                    started = time.monotonic()
+                    record, solution_won = measure_depth(level, number, pool, workdir)
+                    took = time.monotonic() - started
+                    write_key(source, "depth", record)
+                    print(f"{rel}: legs {record['legs']}{' timed' if record['timed'] else ''}, "
+                          f"win share {record['winShare']:.3f} ({took:.1f} s)", flush=True)
+                    if not solution_won:
+                        print(f"{rel}: its recorded solution does not win", flush=True)
+                        failed.append(rel)
                     break
                 if args.measure:
                     if level["solution"] is not None:

@@ -42,6 +42,19 @@ class PlayTest(unittest.TestCase):
             (3, "c.json", "not played: the game ended with exit code 139 (Segmentation fault)"),
         ])
 
+    def test_a_game_given_one_script_is_judged_by_its_exit_code(self):
+        # The game frames a script's output only when it plays several.
+        for code, why in ((0, None), (1, "a.json: steps[7] (expectLog)")):
+            with self.subTest(code=code), tempfile.TemporaryDirectory() as folder:
+                game = os.path.join(folder, "game")
+                with open(game, "w", encoding="utf-8") as f:
+                    f.write(f"#!/bin/sh\necho '[0] a log line'\n"
+                            f"[ {code} = 0 ] || echo 'a.json: steps[7] (expectLog)' >&2\n"
+                            f"exit {code}\n")
+                os.chmod(game, stat.S_IRWXU)
+                self.assertEqual(replay.play(game, folder, [(1, "a.json")]),
+                                 [(1, "a.json", why)])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -103,7 +103,7 @@ replay: deps-test
 	@cmake --build --preset release -j $(JOBS) --target tinderloft tl_art
 	@python3 tools/solver/replay.py --game build/release/app/tinderloft --jobs 2
 
-# docs/levels/: a picture of every level, thirty to a page, and the difficulty plot.
+# docs/levels/: a picture of every level, thirty to a page, and the difficulty and depth plots.
 levels-sheet: deps-play deps-tools
 	@python3 tools/levelgen/contact_sheet.py
 

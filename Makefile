@@ -96,8 +96,9 @@ web: deps-web
 web-test: web build-debug
 	@tools/web/run-browser-tests.sh
 
-# Every level's winning script played by the release build, two at a time; fails on any level
-# not won and prints the time against its 60 s budget.
+# Every level's winning script and every designed level's losing script played by the release
+# build, two at a time; fails on any level not won or not lost and prints the time against its
+# 15 s budget.
 replay: deps-test
 	@$(release_game)
 	@cmake --build --preset release -j $(JOBS) --target tinderloft tl_art

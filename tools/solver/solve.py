@@ -20,7 +20,9 @@ tools/levelgen/levelgen.py makes the winning scenario that CI replays.
 
 --depth plays a fixed set of plausible paths on each solved level (tools/solver/depth.py) and
 writes what they show into its source as "depth": the fewest legs of a winning path, whether it
-needs a hold, and the share of the set that wins.
+needs a hold, and the share of the set that wins. --losses gives each designed level the losing
+script of its most direct path that loses (the straight stroke, when a trap takes it), as the
+source's "losses", from which levelgen makes lvN_lose_NAME.json.
 """
 
 import argparse
@@ -218,6 +220,63 @@ def measure_depth(level, number, pool, workdir):
     return depth.figures(candidates, won[:-1], solution, won[-1]), won[-1]
 
 
+LOSING_FIRST = 16  # the most direct candidates tried first for a level's losing script
+
+
+def loss_kinds(level):
+    """The ways the level can be lost, as a losing script names them: the likeliest first."""
+    kinds = ["Player"]
+    if any(t["tag"] == "Player2" for t in level["traps"]):
+        kinds.append("Player2")
+    if any(t["cutsArm"] for t in level["traps"]) or level.get("watcher"):
+        kinds.append("cut")
+    if any(h["kind"] == "watcher" for h in level.get("hazards", [])):
+        kinds.append("watched")
+    return kinds
+
+
+def _loss_name(path):
+    return {1: "straight", 2: "one_turn"}.get(depth.legs(path), "detour")
+
+
+def _into_traps(level):
+    """Paths from the hand onto each trap, hazard, decoy and bomb, the nearest first, round the
+    walls on the way: the losses of a level whose every plausible path wins."""
+    hand = tuple(level["hand"])
+    spots = [tuple(t["at"]) for t in level["traps"]]
+    spots += [tuple(h["at"]) for h in level.get("hazards", []) if h["kind"] != "watcher"]
+    spots += [tuple(t["at"]) for t in level["targets"] if t["kind"] == "decoy"]
+    spots += [tuple(b["at"]) for b in level.get("bombs", [])]
+    room = planner.Room(level, planner.MARGINS[-1])
+    paths = []
+    for spot in sorted(spots, key=lambda p: math.dist(hand, p)):
+        cells = room.route(hand, spot)
+        way = planner.pulled(room, cells)[1:-1] if cells else []
+        paths.append([hand] + [(round(x, 2), round(y, 2)) for x, y in way] + [spot])
+    return paths
+
+
+def find_loss(level, number, source, pool, workdir):
+    """The level's losing script's entry: the most direct candidate (the straight stroke, then
+    the one-turn detours, then the planner's routes) that a trap, a cut arm or a watching figure
+    loses, with the way it is lost. A path the hand cannot follow is stopped by a wall and
+    neither wins nor loses; on a level that every candidate wins, the hand is sent onto its
+    nearest trap ("into_trap"). None when nothing loses."""
+    candidates = depth.candidate_set(level, number, holds_for(level))
+    for paths, name in ((candidates[:LOSING_FIRST], None), (candidates[LOSING_FIRST:], None),
+                        (_into_traps(level), "into_trap")):
+        tries = [{"name": name or _loss_name(c), "by": by, "path": [list(p) for p in c]}
+                 for c in paths for by in loss_kinds(level)]
+        scripts = [scenarios._lose(level, number, source,
+                                   dict(t, path=[tuple(p) for p in t["path"]], checks=[]))
+                   for t in tries]
+        passed = play_all(scripts, pool, workdir)
+        found = next((t for t, ok in zip(tries, passed) if ok), None)
+        if found:
+            return found
+    return None
+
+
 def write_key(source, key, value):
     """Sets one top-level key of a source, leaving the rest of the file as it was written (the
     hand-made sources keep their own line breaks): the key's line is replaced, or added last."""
@@ -273,6 +332,9 @@ def main(argv):
     parser.add_argument("--depth", action="store_true",
                         help="play each solved level's fixed set of plausible paths and record "
                              "its fewest legs and win share")
+    parser.add_argument("--losses", action="store_true",
+                        help="give each solved designed level a losing script: its most direct "
+                             "candidate that loses")
     parser.add_argument("--jobs", type=int, default=4, help="games played at once (at most 4)")
     args = parser.parse_args(argv)
     if not os.path.exists(GAME):
@@ -294,6 +356,17 @@ def main(argv):
                 level = level_source.read_level(source, rel, need_solution=False)
                 if args.unsolved and level["solution"] is not None:
                     break
+                if args.losses:
+                    if level["solution"] is None or not level["design"]:
+                        break
+                    loss = find_loss(level, number, rel, pool, workdir)
+                    if loss is None:
+                        print(f"{rel}: no path loses", flush=True)
+                        failed.append((rel, "no losing script"))
+                        break
+                    write_key(source, "losses", [loss])
+                    print(f"{rel}: loses {loss['name']} ({loss['by']})", flush=True)
+                    break
                 if args.depth:
                     if level["solution"] is None:
                         print(f"{rel}: not solved yet; no depth measured", flush=True)
@@ -306,7 +379,7 @@ def main(argv):
                           f"win share {record['winShare']:.3f} ({took:.1f} s)", flush=True)
                     if not solution_won:
                         print(f"{rel}: its recorded solution does not win", flush=True)
-                        failed.append(rel)
+                        failed.append((rel, "not won"))
                     break
                 if args.measure:
                     if level["solution"] is not None:
@@ -324,11 +397,11 @@ def main(argv):
                     break
                 print(f"{rel}: no winning path found ({took:.1f} s)", flush=True)
                 if attempt == args.redesign or not level["design"]:
-                    failed.append(rel)
+                    failed.append((rel, "not won"))
                     break
                 designs.write_design(ROOT, number, special, args.attempt_from + attempt + 1)
-    for rel in failed:
-        print(f"{rel}: not won", file=sys.stderr)
+    for rel, why in failed:
+        print(f"{rel}: {why}", file=sys.stderr)
     return 1 if failed else 0
 
 

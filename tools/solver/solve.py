@@ -7,6 +7,8 @@
                                                                   levels it cannot win
     python3 tools/solver/solve.py 1-270 --depth                   measure how much thought
                                                                   each solved level asks for
+    python3 tools/solver/solve.py 48-270 --losses                 a losing path for each
+                                                                  designed level
 
 For each level, a planner (tools/solver/planner.py) proposes finger paths through free space,
 round the walls and clear of the traps, in several shapes; each is played by the game
@@ -215,7 +217,9 @@ def measure_depth(level, number, pool, workdir):
     solution = level["solution"]
     scripts.append(trial_script(number, solution, pause=wait))
     if wait:
-        solution = [tuple(solution[0][:2]) + (wait + (solution[0][2:] or (0,))[0],)] + solution[1:]
+        first = solution[0]
+        held = wait + (first[2] if len(first) > 2 else 0)
+        solution = [(first[0], first[1], held)] + solution[1:]
     won = play_all(scripts, pool, workdir)
     return depth.figures(candidates, won[:-1], solution, won[-1]), won[-1]
 

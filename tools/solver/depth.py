@@ -1,8 +1,9 @@
 """How much thought a level asks for: the fewest legs of a winning path, and the share of the
 paths a player would plausibly try that win (tools/solver/solve.py --depth plays them).
 
-A leg is a straight stretch of the finger's path between two turns; holding still ([x, y, s])
-is a timed move and adds no leg. The candidate set is fixed in size and made the same way every
+A leg is a straight stretch of the finger's path between two turns, as a player would draw it
+(a corner the planner takes in several small steps is one turn); holding still ([x, y, s]) is a
+timed move and adds no leg. The candidate set is fixed in size and made the same way every
 time for a level (its random parts are seeded by the level's number):
 
 - the straight stroke from the hand to the target;
@@ -16,8 +17,10 @@ time for a level (its random parts are seeded by the level's number):
   every turn moved a little.
 
 Because the straight stroke and the one-turn detours are always in the set, a level that one
-of them wins cannot be reported deeper than it is. The set never sees the level's recorded
-solution; the solution is played beside it, and counts for the fewest legs only.
+of them wins cannot be reported deeper than it is; and when none of the set's one-turn detours
+wins, every one-turn detour through the points of a finer grid is played as well (close_search)
+before the level is reported to need more. These and the level's recorded solution, played
+beside the set, count for the fewest legs only, not for the share.
 """
 
 import math
@@ -32,12 +35,26 @@ VIA_GRID = 0.6  # world units between the grid points one-turn detours turn at
 VIA_SPREAD = 1.0  # no two one-turn detours turn closer than this
 FILL_JITTER = 0.3  # how far a filling candidate's turns move
 TURN_DEGREES = 10  # a smaller change of heading is the same leg drawn unsteadily
+SHORTEST_LEG = 0.7  # world units: a stretch shorter than the hand is wide is no leg of its own
 END_CLEARANCE = 0.7  # near the hand and the target, a leg need not be clear (both are reached)
 
 
+def drawn_as(points, shortest=SHORTEST_LEG):
+    """The turning points a player's stroke needs: a point closer than shortest to the last
+    one kept is left out (a corner the planner takes in several small steps is one turn); the
+    last point, where the finger lifts, stands in for a kept point too close before it."""
+    kept = [points[0]]
+    for p in points[1:-1]:
+        if math.dist(p, kept[-1]) >= shortest:
+            kept.append(p)
+    if len(kept) > 1 and math.dist(kept[-1], points[-1]) < shortest:
+        kept.pop()
+    return kept + [points[-1]]
+
+
 def legs(path):
-    """Straight stretches of a finger path: its turns plus one."""
-    points = [tuple(p[:2]) for p in path]
+    """Straight stretches of a finger path as a player draws it: its turns plus one."""
+    points = drawn_as([tuple(p[:2]) for p in path]) if path else []
     steps = [(b[0] - a[0], b[1] - a[1]) for a, b in zip(points, points[1:])
              if math.dist(a, b) > 0.05]
     turns = 0
@@ -52,15 +69,14 @@ def timed(path):
     return any(len(p) > 2 and p[2] > 0 for p in path)
 
 
-def figures(candidates, won, solution=None, solution_won=False):
-    """The level's depth record from the candidates played ([bool] in the same order), and the
-    recorded solution when it was played and won.
+def figures(candidates, won, others=()):
+    """The level's depth record from the candidates played ([bool] in the same order), and
+    others, [(path, won)] of paths played beside the set (the recorded solution, the close
+    search for one-turn detours) that count for the fewest legs but not for the share.
 
     legs is the fewest legs of a winning path that needs no hold; when only paths with a hold
     win, the fewest legs of those, with timed true."""
-    winners = [c for c, w in zip(candidates, won) if w]
-    if solution is not None and solution_won:
-        winners.append(solution)
+    winners = [c for c, w in zip(candidates, won) if w] + [p for p, w in others if w]
     untimed = [legs(c) for c in winners if not timed(c)]
     held = [legs(c) for c in winners if timed(c)]
     record = {"legs": min(untimed) if untimed else (min(held) if held else None),
@@ -86,16 +102,17 @@ def _length(path):
     return sum(math.dist(a[:2], b[:2]) for a, b in zip(path, path[1:]))
 
 
-def one_turn_detours(level, start, main):
-    """The one-turn detours a hand can follow, the likeliest first and spread over the room."""
+def one_turn_detours(level, start, main, grid=VIA_GRID, count=ONE_TURN, spread=VIA_SPREAD):
+    """The one-turn detours a hand can follow, turning at the points of a grid: the shorter
+    first, at most count of them, no two turning within spread of each other."""
     room = planner.Room(level, planner.MARGINS[-1])
     ends = (start, main)
     found = []
-    x_steps = int(2 * planner.HALF_W / VIA_GRID)
-    y_steps = int((planner.TOP + planner.HALF_H) / VIA_GRID)
+    x_steps = int(2 * planner.HALF_W / grid)
+    y_steps = int((planner.TOP + planner.HALF_H) / grid)
     for i in range(x_steps + 1):
         for j in range(y_steps + 1):
-            via = (round(-planner.HALF_W + i * VIA_GRID, 2), round(-planner.HALF_H + j * VIA_GRID, 2))
+            via = (round(-planner.HALF_W + i * grid, 2), round(-planner.HALF_H + j * grid, 2))
             ci, cj = room.cell(via)
             if not room.free[cj * room.nx + ci] or min(math.dist(via, e) for e in ends) < 0.5:
                 continue
@@ -104,11 +121,23 @@ def one_turn_detours(level, start, main):
     ranked = sorted(found, key=_length)
     chosen = []
     for path in ranked:
-        if len(chosen) == ONE_TURN:
+        if count is not None and len(chosen) == count:
             break
-        if all(math.dist(path[1], c[1]) >= VIA_SPREAD for c in chosen):
+        if spread == 0 or all(math.dist(path[1], c[1]) >= spread for c in chosen):
             chosen.append(path)
     return chosen
+
+
+CLOSE_GRID = 0.3  # world units between the turning points of the close search
+
+
+def close_search(level, candidates):
+    """Every one-turn detour a hand can follow through the points of a fine grid that the set
+    does not hold: played when the set finds no winner in two legs, so that a level reported
+    to need three is not won by a turn the set's coarser grid missed."""
+    main = tuple(next(t for t in level["targets"] if t["kind"] != "decoy")["at"])
+    paths = one_turn_detours(level, tuple(level["hand"]), main, CLOSE_GRID, None, 0)
+    return [p for p in paths if p not in candidates]
 
 
 def _timed_hazards(level):

@@ -221,7 +221,14 @@ def measure_depth(level, number, pool, workdir):
         held = wait + (first[2] if len(first) > 2 else 0)
         solution = [(first[0], first[1], held)] + solution[1:]
     won = play_all(scripts, pool, workdir)
-    return depth.figures(candidates, won[:-1], solution, won[-1]), won[-1]
+    others = [(solution, won[-1])]
+    record = depth.figures(candidates, won[:-1], others)
+    if record["timed"] or record["legs"] is None or record["legs"] > 2:
+        close = depth.close_search(level, candidates)
+        others += list(zip(close, play_all([trial_script(number, c) for c in close], pool,
+                                           workdir)))
+        record = depth.figures(candidates, won[:-1], others)
+    return record, won[-1]
 
 
 LOSING_FIRST = 16  # the most direct candidates tried first for a level's losing script

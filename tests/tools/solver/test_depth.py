@@ -32,6 +32,10 @@ class LegsTest(unittest.TestCase):
             ("a wobble under ten degrees", [(0, -5.4), (0.3, 0), (0, 4)], 1),
             ("a hold on the way adds no leg", [(0, -5.4), (0, 0, 1.5), (0, 4)], 1),
             ("a point repeated", [(0, -5.4), (3, 0), (3, 0), (0, 4)], 2),
+            ("a corner rounded in small steps is one turn",
+             [(0, -5.4), (2.7, -4.1), (2.9, -3.9), (3.0, -3.7), (3.0, 3.0)], 2),
+            ("a step aside as wide as the hand", [(0, -5.4), (0, 0), (0.8, 0.2), (0.8, 4)], 3),
+            ("a last short step to settle over the target", [(0, -5.4), (0, 4), (0.2, 4.1)], 1),
         ]:
             with self.subTest(what):
                 self.assertEqual(depth.legs(path), legs)
@@ -53,8 +57,9 @@ class FiguresTest(unittest.TestCase):
                 self.assertEqual((record["legs"], record["timed"], record["winShare"],
                                   record["candidates"]), (legs, timed, share, len(candidates)))
 
-    def test_the_solution_counts_for_legs_but_not_the_share(self):
-        record = depth.figures([STRAIGHT, ONE_TURN], [False, False], THREE_LEGS, True)
+    def test_paths_beside_the_set_count_for_legs_but_not_the_share(self):
+        record = depth.figures([STRAIGHT, ONE_TURN], [False, False],
+                               [(THREE_LEGS, True), (ONE_TURN, False)])
         self.assertEqual((record["legs"], record["winShare"]), (3, 0.0))
 
 

@@ -1,7 +1,7 @@
 // The level editor in the game scene as it ships, headless and without rendering, with 200
 // pieces in its room: a frame with the room as it is, a frame of a finger dragging one piece
-// (its drawing moved), and the frame after a change that draws the whole room anew (a piece
-// placed, turned or dropped, an undo). Each against a tenth of the frame.
+// (its drawing moved), the frame after a piece is turned (that piece drawn anew), and the frames
+// of a piece placed and taken back by undo. Each against a tenth of the frame.
 
 #include <memory>
 #include <string>
@@ -126,7 +126,7 @@ void BM_EditorRedrawFrame(benchmark::State& state) {
     state.SkipWithError(game.error().c_str());
     return;
   }
-  // Turning the last wall placed, a quarter turn a frame: every frame draws the room anew.
+  // Turning the last wall placed, a quarter turn a frame: every frame draws that wall anew.
   const auto& pieces = game.editor().edits().room().pieces;
   int wall = static_cast<int>(pieces.size()) - 1;
   while (wall > 0 && std::string(pieces[wall].kind->name) != "wall") --wall;
@@ -142,5 +142,30 @@ void BM_EditorRedrawFrame(benchmark::State& state) {
   bench::ReportFrameBudget(state, kTargetRatio);
 }
 BENCHMARK(BM_EditorRedrawFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_EditorPlaceFrame(benchmark::State& state) {
+  EditorScene game;
+  if (!game.ok()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  // A post placed in the middle of the room, then taken back by undo, a frame each.
+  const RoomPieceKind* post = RoomPieceKindNamed("post");
+  bool placed = false;
+  for (auto _ : state) {
+    state.PauseTiming();
+    if (placed) {
+      game.editor().edits().Undo();
+    } else {
+      game.editor().edits().Place(*post, 0.5, 0.5);
+    }
+    placed = !placed;
+    state.ResumeTiming();
+    game.Frame(false, {0, 0});
+  }
+  state.counters["pieces"] = static_cast<double>(game.editor().edits().room().pieces.size());
+  bench::ReportFrameBudget(state, kTargetRatio);
+}
+BENCHMARK(BM_EditorPlaceFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "ui/editor/room_editor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "core/level/game_controller.h"
@@ -149,13 +150,16 @@ void RoomEditor::Build() {
       {"Save", act(&RoomEditor::OnClickSave)},
       {"Rooms", act(&RoomEditor::OnClickRooms)},
       {"Share", act(&RoomEditor::OnClickShare)},
+      {"Theme", edit([](RoomEdits& e) { e.NextTheme(); })},
+      {"Solve", act(&RoomEditor::OnClickSolve)},
       {"Field", act(&RoomEditor::NextField)},
       {"-", step(-1)},
       {"+", step(1)},
   };
   for (size_t i = 0; i < keeping.size(); ++i) {
-    AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f},
-              {(static_cast<float>(i) - 2.5f) * 172, -185}, {160, 58}, keeping[i].second);
+    const float x = (static_cast<float>(i) - (keeping.size() - 1) / 2.0f) * 132;
+    AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f}, {x, -185}, {124, 58},
+              keeping[i].second);
   }
   shelfList_ =
       eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -400}, {420, 360})
@@ -163,16 +167,19 @@ void RoomEditor::Build() {
   shelfList_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
   shelfList_->SetActive(false);
   // The palette, under the bar while it is open: a button a kind.
-  palette_ =
-      eng::CreateUiBox(scene(), "Palette", editBar_.get(), {0.5f, 0.5f}, {0, -260}, {1080, 200})
-          ->gameObject();
-  palette_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
+  // Its top stays under the bar however many rows the kinds take.
   const auto& kinds = RoomPieceKinds();
+  const int rows = (static_cast<int>(kinds.size()) + kPaletteColumns - 1) / kPaletteColumns;
+  const float height = static_cast<float>(rows) * (kPaletteButton.y + 4) + 14;
+  palette_ = eng::CreateUiBox(scene(), "Palette", editBar_.get(), {0.5f, 0.5f},
+                              {0, -160 - height / 2}, {1080, height})
+                 ->gameObject();
+  palette_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
   for (size_t i = 0; i < kinds.size(); ++i) {
     const int row = static_cast<int>(i) / kPaletteColumns,
               column = static_cast<int>(i) % kPaletteColumns;
     const float x = (column - (kPaletteColumns - 1) / 2.0f) * (kPaletteButton.x + 4);
-    const float y = static_cast<float>(1 - row) * (kPaletteButton.y + 4);
+    const float y = ((rows - 1) / 2.0f - static_cast<float>(row)) * (kPaletteButton.y + 4);
     const RoomPieceKind* kind = &kinds[i];
     AddButton(palette_.get(), kind->name, {0.5f, 0.5f}, {x, y}, kPaletteButton, [self, kind] {
       if (self) self->ChooseKind(self->armed_ == kind ? nullptr : kind);
@@ -201,6 +208,39 @@ void RoomEditor::OnClickSave() {
     pieceText_->text = "Not saved: " + error;
   }
   if (shelfList_->activeSelf()) FillShelfList();
+}
+
+void RoomEditor::OnClickSolve() {
+  if (!solver_) solver_ = std::make_unique<RoomSolver>();
+  std::string why;
+  if (!edits_.Problem().empty()) why = edits_.Problem();
+  if (why.empty() && solver_->Start(edits_.room(), why)) {
+    eng::Log::Info("solver: searching the room");
+    pieceText_->text = "Solving...";
+    return;
+  }
+  eng::Log::Info("solver: " + why);
+  pieceText_->text = "Not solved: " + why;
+}
+
+void RoomEditor::TakeSolverAnswer() {
+  std::optional<RoomSolverAnswer> answer = solver_ ? solver_->Take() : std::nullopt;
+  if (!answer) return;
+  if (!answer->won) {
+    eng::Log::Info("solver: " + answer->why);
+    pieceText_->text = "Not solved: " + answer->why;
+    return;
+  }
+  char line[160];
+  std::snprintf(line, sizeof line, "Solved in %d legs, %.0f%% of nearby paths win too",
+                answer->legs, answer->robustness * 100);
+  eng::Log::Info(std::string("solver: ") + line);
+  Room solved = edits_.room();
+  solved.solution = answer->path;
+  solved_ = answer->path;
+  edits_.Replace(std::move(solved));
+  Refresh();
+  pieceText_->text = line;
 }
 
 void RoomEditor::NextField() {
@@ -305,7 +345,17 @@ std::string RoomEditor::CheckLineOf(const Json& roomTemplate) const {
   return problem.empty() ? "Ready to play" : problem;
 }
 
+std::string RoomEditor::CheckLineNow() const {
+  std::string problem = edits_.Problem();
+  if (problem.empty()) problem = offScreen_;
+  return problem.empty() ? "Ready to play" : problem;
+}
+
 std::string RoomEditor::OffScreenLine(const Json& roomTemplate) const {
+  return OffScreenOf(roomTemplate, nullptr);
+}
+
+std::string RoomEditor::OffScreenOf(const Json& roomTemplate, std::string* offender) const {
   // The play area is measured once on the game scene's file, as levelgen measures it.
   static const std::optional<RoomScreenLayout> layout = [] {
     std::string why;
@@ -320,7 +370,10 @@ std::string RoomEditor::OffScreenLine(const Json& roomTemplate) const {
     }
     return std::optional<RoomScreenLayout>(read);
   }();
-  if (!layout) return "";
+  if (!layout) {
+    if (offender) offender->clear();
+    return "";
+  }
   const RoomArtSize artSize = [](const std::string& art, eng::Vec2& size) {
     std::string error;
     std::shared_ptr<eng::Sprite> sprite = eng::AssetLoaders::Load<eng::Sprite>(art, error);
@@ -328,7 +381,7 @@ std::string RoomEditor::OffScreenLine(const Json& roomTemplate) const {
     size = sprite->size();
     return true;
   };
-  return RoomOffScreen("room", roomTemplate, *layout, artSize);
+  return RoomOffScreen("room", roomTemplate, *layout, artSize, offender);
 }
 
 void RoomEditor::OnDestroy() {
@@ -339,10 +392,7 @@ void RoomEditor::ShowScreen(bool shown) {
   if (!built_) Build();
   gameObject()->SetActive(shown);
   editing = shown;
-  if (!shown && drawing_) {
-    scene().Destroy(drawing_.get());
-    drawing_.reset();
-  }
+  if (!shown) ClearDrawing();
   shownSelection_ = -2;  // redraw on the next frame
 }
 
@@ -387,8 +437,7 @@ void RoomEditor::StartPlay(bool fade) {
   auto play = [self, room] {
     GameController* controller = GameController::instance;
     if (!self || !controller) return;
-    if (self->drawing_) self->scene().Destroy(self->drawing_.get());
-    self->drawing_.reset();
+    self->ClearDrawing();
     self->editBar_->SetActive(false);
     self->playBar_->SetActive(true);
     self->outcomeText_->text = "";
@@ -462,6 +511,7 @@ void RoomEditor::Update() {
     RecordFinger();
     return;
   }
+  TakeSolverAnswer();
   double x = 0, y = 0;
   if (eng::Input::GetMouseButtonDown(0) && TouchInRoom(x, y)) {
     const Room& room = edits_.room();
@@ -510,8 +560,15 @@ std::string DrawnPath(const Room& room, int index) {
   std::string name = list == "hazards" ? piece.kind->sourceKind : piece.kind->name;
   if (list == "walls") name = "wall";
   if (list == "pickups") name = "pickup";
+  // A rope is its pin, its line and its weight (or the gem it holds): drawn whole, never moved
+  // piece-wise, so its path names its line alone.
+  if (list == "ropes") name = "rope";
+  if (list == "gliders") name = "glider";
+  if (list == "drops") name = "drop";
   name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-  const char* group = list == "walls"                          ? "Walls/"
+  const bool hung = list == "ropes" || list == "gliders" || list == "drops";
+  const char* group = hung                                     ? "Pieces/"
+                      : list == "walls"                        ? "Walls/"
                       : list == "traps" || list == "hazards"   ? "Traps/"
                       : list == "targets" || list == "pickups" ? "Targets/"
                                                                : "Gadgets/";
@@ -535,7 +592,8 @@ bool RoomEditor::MoveDrawnPiece() {
   }
   const RoomPiece& now = room.pieces[index];
   const RoomPiece& before = shown_.pieces[index];
-  if (now.kind != before.kind || room.hand != shown_.hand || room.shoulder != shown_.shoulder)
+  if (now.kind != before.kind || room.hand != shown_.hand || room.shoulder != shown_.shoulder ||
+      std::string(now.kind->list) == "ropes")
     return false;
   auto [x, y] = now.At();
   auto [bx, by] = before.At();
@@ -549,7 +607,7 @@ bool RoomEditor::MoveDrawnPiece() {
     }
   }
   eng::Transform* drawn = drawing_->transform()->Find(DrawnPath(shown_, index));
-  eng::Transform* halo = drawing_->transform()->Find("Selected");
+  eng::Transform* halo = overlay_ ? overlay_->transform()->Find("Selected") : nullptr;
   if (!drawn) return false;
   const eng::Vec3 step{static_cast<float>(x - bx), static_cast<float>(y - by), 0};
   drawn->SetLocalPosition(drawn->localPosition() + step);
@@ -558,27 +616,17 @@ bool RoomEditor::MoveDrawnPiece() {
   return true;
 }
 
-void RoomEditor::Refresh() {
-  if (!built_ || playing_) return;
-  if (drawing_ && shown_ == edits_.room() && shownSelection_ == edits_.selected() &&
-      !(redrawAfterDrag_ && held_ == Held::Nothing)) {
-    return;
-  }
-  // A drag moves the drawn piece, frame by frame; the whole room is drawn anew once the finger
-  // is up (the hint and the status follow the gem).
-  if (held_ == Held::Piece && MoveDrawnPiece()) {
-    redrawAfterDrag_ = true;  // the check line is brought up to date with the drawing
-    return;
-  }
-  redrawAfterDrag_ = false;
-  shown_ = edits_.room();
-  shownSelection_ = edits_.selected();
-  // One template of the room serves the check and the drawing.
-  const Json roomTemplate = RoomTemplateJson(shown_, "RoomDrawing");
-  checkText_->text = CheckLineOf(roomTemplate);
-  std::string piece;
+void RoomEditor::ClearDrawing() {
+  if (drawing_) scene().Destroy(drawing_.get());
+  if (overlay_) scene().Destroy(overlay_.get());
+  drawing_.reset();
+  overlay_.reset();
+}
+
+void RoomEditor::ShowPieceLine() {
   if (shownPiece_ != edits_.selected()) field_ = 0;
   shownPiece_ = edits_.selected();
+  std::string piece;
   if (const RoomPiece* p = edits_.selectedPiece()) {
     // The field the panel's - and + step is in brackets.
     piece = p->kind->name;
@@ -593,41 +641,198 @@ void RoomEditor::Refresh() {
     }
   }
   pieceText_->text = piece;
-  if (drawing_) scene().Destroy(drawing_.get());
-  drawing_.reset();
-  // A room the level tools refuse may still be half built (a collector without its pickups):
-  // it is drawn all the same, and only Play waits for it.
-  Json look = LookOnly(roomTemplate);
+}
+
+void RoomEditor::DrawOverlay() {
+  if (overlay_) scene().Destroy(overlay_.get());
+  overlay_.reset();
+  Json children = Json::array();
   // The selected piece stands on a halo, drawn under the pieces and over the background.
   if (const RoomPiece* p = edits_.selectedPiece()) {
     auto [ax, ay] = p->At();
-    look["children"].push_back(Json{{"name", "Selected"},
-                                    {"transform", {{"position", {ax, ay}}, {"scale", {1.3, 1.3}}}},
-                                    {"components",
-                                     {{{"type", "SpriteRenderer"},
-                                       {"sprite", "art/status_indicator"},
-                                       {"sortingOrder", -5},
-                                       {"color", {1, 0.85, 0.2, 0.8}}}}}});
+    children.push_back(Json{{"name", "Selected"},
+                            {"transform", {{"position", {ax, ay}}, {"scale", {1.3, 1.3}}}},
+                            {"components",
+                             {{{"type", "SpriteRenderer"},
+                               {"sprite", "art/status_indicator"},
+                               {"sortingOrder", -5},
+                               {"color", {1, 0.85, 0.2, 0.8}}}}}});
   }
-  // The picked piece's handles: a dot on each of its other points.
+  // The picked piece's handles: an orange dot on each of its other points, a green one on the
+  // corner that sizes it and a blue one where it is turned from.
   int dot = 0;
   for (const RoomEdits::Handle& h : edits_.Handles()) {
     std::string name = "Handle";
     name += std::to_string(++dot);
-    look["children"].push_back(
-        Json{{"name", name},
-             {"transform", {{"position", {h.x, h.y}}, {"scale", {1.2, 1.2}}}},
-             {"components",
-              {{{"type", "SpriteRenderer"},
-                {"sprite", "art/hint_dot"},
-                {"sortingOrder", 20},
-                {"color", {1, 0.55, 0.1, 1}}}}}});
+    const Json color = h.index == RoomEdits::Handle::kSize   ? Json::array({0.3, 0.8, 0.3, 1})
+                       : h.index == RoomEdits::Handle::kTurn ? Json::array({0.25, 0.55, 1, 1})
+                                                             : Json::array({1, 0.55, 0.1, 1});
+    children.push_back(Json{{"name", name},
+                            {"transform", {{"position", {h.x, h.y}}, {"scale", {1.2, 1.2}}}},
+                            {"components",
+                             {{{"type", "SpriteRenderer"},
+                               {"sprite", "art/hint_dot"},
+                               {"sortingOrder", 20},
+                               {"color", color}}}}});
   }
+  // The solver's path, while it is the room's solution.
+  if (!solved_.empty() && solved_ == edits_.room().solution) {
+    Json positions = Json::array();
+    for (const RoomPathPoint& p : solved_) positions.push_back({p.x, p.y});
+    children.push_back(Json{{"name", "SolvedPath"},
+                            {"components",
+                             {{{"type", "LineRenderer"},
+                               {"positions", positions},
+                               {"startWidth", 0.08},
+                               {"endWidth", 0.08},
+                               {"startColor", "#2e86de"},
+                               {"endColor", "#2e86de"},
+                               {"useWorldSpace", false},
+                               {"sortingOrder", 19}}}}});
+  }
+  if (children.empty()) return;
   std::string error;
-  auto drawn = eng::Template::Parse(look.dump(), "room drawing", "RoomDrawing", error);
+  const Json look = {{"name", "RoomOverlay"}, {"children", children}};
+  auto drawn = eng::Template::Parse(look.dump(), "room overlay", "RoomOverlay", error);
+  if (!drawn) {
+    eng::Log::Error(error);
+    return;
+  }
+  overlay_ = eng::Instantiate(*drawn, scene(), levelParent.get());
+}
+
+bool RoomEditor::RedrawOnePiece() {
+  const Room& room = edits_.room();
+  const Room& before = checked_;
+  const size_t count = room.pieces.size(), was = before.pieces.size();
+  if (!drawing_ || count > was + 1 || was > count + 1 || room.theme != before.theme ||
+      room.shoulder != before.shoulder || room.hand != before.hand ||
+      room.handAngle != before.handAngle || room.status != before.status ||
+      room.watcher != before.watcher || room.solution != before.solution ||
+      room.kept != before.kept) {
+    return false;
+  }
+  int index = -1;
+  for (size_t i = 0; i < std::min(count, was); ++i) {
+    if (room.pieces[i] == before.pieces[i]) continue;
+    if (index >= 0) return false;
+    index = static_cast<int>(i);
+  }
+  // A piece placed or taken away at the end of the list renumbers no other piece.
+  if (count != was) {
+    if (index >= 0) return false;
+    index = static_cast<int>(std::min(count, was));
+  }
+  if (index < 0) return false;
+  const RoomPiece* now = index < static_cast<int>(count) ? &room.pieces[index] : nullptr;
+  const RoomPiece* old = index < static_cast<int>(was) ? &before.pieces[index] : nullptr;
+  // A target also places the hint, the status and the win pose, and a rope may hold a target:
+  // those are drawn with the room.
+  const std::string list = (now ? now : old)->kind->list;
+  if ((now && old && now->kind != old->kind) || list == "targets" || list == "ropes") {
+    return false;
+  }
+  const std::string path = DrawnPath(now ? room : before, index);
+  const std::string groupName = path.substr(0, path.find('/'));
+  eng::Transform* groupDrawn = drawing_->transform()->Find(groupName);
+  eng::Transform* oldDrawn = old ? drawing_->transform()->Find(path) : nullptr;
+  // What levelgen names once the piece it named is changed or gone, only the whole room says.
+  const bool wasOffender = offScreenObject_ == path || offScreenObject_.rfind(path + "/", 0) == 0;
+  if (!groupDrawn || (old && !oldDrawn) || wasOffender) return false;
+  std::string line, offender;
+  std::shared_ptr<eng::Template> drawn;
+  if (now) {
+    // The piece alone in a room of the same look: its drawing is the one it has in the whole
+    // room but for its number, which only its name carries.
+    Room alone;
+    alone.theme = room.theme;
+    alone.shoulder = room.shoulder;
+    alone.hand = room.hand;
+    alone.handAngle = room.handAngle;
+    alone.pieces = {*now};
+    const Json aloneTemplate = RoomTemplateJson(alone, "RoomPiece");
+    const Json* group = nullptr;
+    for (const Json& child : aloneTemplate["children"]) {
+      const std::string name = child.value("name", "");
+      const size_t children = child.value("children", Json::array()).size();
+      if (name == groupName) {
+        group = &child;
+        if (children != 1) return false;
+      } else if (children > 0 &&
+                 (name == "Walls" || name == "Traps" || name == "Targets" || name == "Gadgets")) {
+        return false;  // the piece draws in more than its own group
+      }
+    }
+    if (!group) return false;
+    Json piece = (*group)["children"][0];
+    piece["name"] = path.substr(path.find('/') + 1);
+    // Its own on-screen check, in its group as the whole room places it.
+    Json placed = *group;
+    placed["children"] = Json::array({piece});
+    line = OffScreenOf(Json{{"children", Json::array({placed})}}, &offender);
+    // Which of two pieces past the edges levelgen names first only the whole room says.
+    if (!line.empty() && !offScreen_.empty()) return false;
+    std::string error;
+    drawn = eng::Template::Parse(LookOnly(piece).dump(), "room drawing", "RoomPiece", error);
+    if (!drawn) return false;
+  }
+  if (oldDrawn) scene().Destroy(oldDrawn->gameObject());
+  if (drawn) eng::Instantiate(*drawn, scene(), groupDrawn->gameObject());
+  if (!line.empty()) {
+    offScreen_ = line;
+    offScreenObject_ = offender;
+  }
+  if (now && old) {
+    checked_.pieces[index] = *now;
+  } else if (now) {
+    checked_.pieces.push_back(*now);
+  } else {
+    checked_.pieces.pop_back();
+  }
+  return true;
+}
+
+void RoomEditor::Refresh() {
+  if (!built_ || playing_) return;
+  const bool dragEnded = redrawAfterDrag_ && held_ == Held::Nothing;
+  if (drawing_ && shown_ == edits_.room() && shownSelection_ == edits_.selected() && !dragEnded) {
+    return;
+  }
+  // A drag moves the drawn piece, frame by frame; the check line follows once the finger is up.
+  if (held_ == Held::Piece && MoveDrawnPiece()) {
+    redrawAfterDrag_ = true;
+    return;
+  }
+  redrawAfterDrag_ = false;
+  const bool sameRoom = drawing_ && checked_ == edits_.room();
+  // Most changes touch one piece: only its drawing is made anew (a picked piece only moves
+  // the halo and the handles).
+  if (sameRoom || RedrawOnePiece()) {
+    shown_ = edits_.room();
+    shownSelection_ = edits_.selected();
+    checkText_->text = CheckLineNow();
+    ShowPieceLine();
+    DrawOverlay();
+    return;
+  }
+  shown_ = edits_.room();
+  checked_ = shown_;
+  shownSelection_ = edits_.selected();
+  // One template of the room serves the check and the drawing.
+  const Json roomTemplate = RoomTemplateJson(shown_, "RoomDrawing");
+  offScreen_ = OffScreenOf(roomTemplate, &offScreenObject_);
+  checkText_->text = CheckLineNow();
+  ShowPieceLine();
+  ClearDrawing();
+  // A room the level tools refuse may still be half built (a collector without its pickups):
+  // it is drawn all the same, and only Play waits for it.
+  std::string error;
+  auto drawn =
+      eng::Template::Parse(LookOnly(roomTemplate).dump(), "room drawing", "RoomDrawing", error);
   if (!drawn) {
     eng::Log::Error(error);
     return;
   }
   drawing_ = eng::Instantiate(*drawn, scene(), levelParent.get());
+  DrawOverlay();
 }

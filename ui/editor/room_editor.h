@@ -12,6 +12,7 @@
 // The screen builds its buttons itself the first time it opens: one palette button a kind.
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "ui/editor/room/room_edits.h"
+#include "ui/editor/room_solver.h"
 
 class UIController;
 
@@ -45,6 +47,9 @@ class RoomEditor : public eng::Component {
   void OnClickSave();
   /// Opens or closes the list of saved rooms; a name in it opens that room.
   void OnClickRooms();
+  /// Asks the solver for a winning path through the room, in the background (desktop, from a
+  /// checkout); its answer, when it comes, becomes the room's solution and is drawn.
+  void OnClickSolve();
   /// The room as a share link: shown under the bar and logged ("room link: #room=...").
   void OnClickShare();
   /// Opens a shared room straight into play (the page opened with "#room=..."), its Edit
@@ -77,10 +82,16 @@ class RoomEditor : public eng::Component {
  private:
   void Build();
   std::string CheckLineOf(const eng::Json& roomTemplate) const;
+  /// The check line from the source's checks and the last known on-screen line.
+  std::string CheckLineNow() const;
+  /// levelgen's off-screen line for roomTemplate, and the path of the object it names.
+  std::string OffScreenOf(const eng::Json& roomTemplate, std::string* offender) const;
   /// Runs act once the screen fade has covered the screen, if the editor is still there.
   void AfterScreenFade(std::function<void(RoomEditor&, UIController&)> act);
   void FillShelfList();
   void NextField();
+  /// The solver's answer, once it has come: the room's solution, drawn, and its figures shown.
+  void TakeSolverAnswer();
   void StepField(int direction);
   void StartPlay(bool fade);
   /// While the room is played: the finger's path, a point every tenth of a second.
@@ -88,6 +99,17 @@ class RoomEditor : public eng::Component {
   void ShowScreen(bool shown);
   /// Redraws the room and the lines when the room or the selection changed.
   void Refresh();
+  /// After a change to one piece that leaves the rest of the room as it was checked (a turn, a
+  /// size, a field stepped, a drag that ended): draws that piece anew in place of its old
+  /// drawing and brings the check line up to date from that piece's own check. False, with
+  /// nothing changed, when the change reaches further and the room must be drawn whole.
+  bool RedrawOnePiece();
+  /// The picked piece's halo and the dots of its handles.
+  void DrawOverlay();
+  /// The field panel's line for the picked piece.
+  void ShowPieceLine();
+  /// Takes the room's drawing and the overlay off the screen.
+  void ClearDrawing();
   /// During a drag: moves the picked piece's drawing instead of drawing the room anew; false
   /// when more than its place changed.
   bool MoveDrawnPiece();
@@ -107,6 +129,11 @@ class RoomEditor : public eng::Component {
   bool built_ = false;
   bool playing_ = false;
   Room shown_;
+  /// The room as the drawing and the check line last knew it, piece for piece (a drag moves the
+  /// drawing on without checking), with its off-screen line and the object that line names.
+  Room checked_;
+  std::string offScreen_;
+  std::string offScreenObject_;
   int shownSelection_ = -2;
   /// The drawing was moved piece-wise during a drag and is drawn whole once it ends.
   bool redrawAfterDrag_ = false;
@@ -115,6 +142,10 @@ class RoomEditor : public eng::Component {
   int field_ = 0;
   int shownPiece_ = -1;
   eng::Ref<eng::GameObject> drawing_;
+  eng::Ref<eng::GameObject> overlay_;
+  std::unique_ptr<RoomSolver> solver_;
+  /// The path the solver found, drawn while it is the room's solution.
+  std::vector<RoomPathPoint> solved_;
   eng::Ref<eng::GameObject> marker_;
   eng::Ref<eng::GameObject> editBar_;
   eng::Ref<eng::GameObject> playBar_;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 
 namespace {
 
@@ -90,6 +91,55 @@ TEST(RoomEdits, TheFieldPanelStepsEachKindOfField) {
   EXPECT_EQ(error, "at moves with the piece");
 }
 
+// List fields grow by one beside their last point and shrink from the end; a slider's two ways
+// go together; smoke's extra fires are handles once there is one.
+TEST(RoomEdits, ListFieldsGrowAndShrink) {
+  std::string error;
+  RoomEdits slider;
+  slider.Place(Kind("slider"), 0, 0);
+  EXPECT_TRUE(slider.StepField("to", 1, error)) << error;
+  EXPECT_EQ(slider.selectedPiece()->Get("from"), Json::parse("[[0.0,-1.0],[0.5,-1.0]]"));
+  EXPECT_EQ(slider.selectedPiece()->Get("to"), Json::parse("[[1.5,-1.0],[2.0,-1.0]]"));
+  EXPECT_EQ(slider.Problem(), "");
+  EXPECT_TRUE(slider.StepField("from", -1, error)) << error;
+  EXPECT_EQ(slider.selectedPiece()->Get("to"), Json::parse("[[1.5,-1.0]]"));
+
+  RoomEdits smoke;
+  smoke.Place(Kind("smoke"), 1, 1);
+  EXPECT_FALSE(smoke.StepField("more", -1, error));
+  EXPECT_EQ(error, "more has none to take away");
+  EXPECT_TRUE(smoke.StepField("more", 1, error)) << error;
+  EXPECT_EQ(smoke.selectedPiece()->Get("more"),
+            Json::parse(R"([{"at": [1.5, 1.0], "size": [0.5, 0.5]}])"));
+  const auto handles = smoke.Handles();
+  auto fire = std::find_if(handles.begin(), handles.end(),
+                           [](const RoomEdits::Handle& h) { return h.field == "more"; });
+  ASSERT_NE(fire, handles.end());
+  smoke.MoveHandle(*fire, 2.04, -1.96);
+  EXPECT_EQ(smoke.selectedPiece()->Get("more"),
+            Json::parse(R"([{"at": [2.0, -2.0], "size": [0.5, 0.5]}])"));
+
+  // A list the source cannot go without keeps its last point.
+  RoomEdits plate;
+  plate.Place(Kind("plate"), 0, 0);
+  EXPECT_FALSE(plate.StepField("spikes", -1, error));
+  EXPECT_NE(error, "");
+  EXPECT_EQ(plate.selectedPiece()->Get("spikes").size(), 1u);
+}
+
+TEST(RoomEdits, TheThemeGoesRoundTheThemesAndUndoes) {
+  RoomEdits edits;
+  std::vector<std::string> seen;
+  for (size_t i = 0; i < RoomThemes().size(); ++i) {
+    seen.push_back(edits.room().theme);
+    edits.NextTheme();
+  }
+  EXPECT_EQ(edits.room().theme, Room::kDefaultTheme);
+  EXPECT_EQ(std::set<std::string>(seen.begin(), seen.end()).size(), RoomThemes().size());
+  EXPECT_TRUE(edits.Undo());
+  EXPECT_EQ(edits.room().theme, RoomThemes().back());
+}
+
 // Each sequence of changes undone step by step comes back to the room it started from, and
 // redone comes back to where it ended; a drag is one step however many frames it moved.
 TEST(RoomEdits, UndoAndRedoRoundTrip) {
@@ -158,6 +208,11 @@ TEST(RoomEdits, HandlesMoveOnePointOfAPiece) {
       {"slider", "to", 0, Json::array({Json::array({-2.0, 1.5})})},
       {"piranha", "top", -2, 1.5},
       {"fist", "reach", -1, Json::array({-2.0, 1.5})},
+      // The size handle puts the box's corner (a saw's edge) at the touch; the turning handle
+      // turns the piece to face it, in steps of 5 degrees from straight up.
+      {"wall", "size", RoomEdits::Handle::kSize, Json::array({3.9, 3.0})},
+      {"saw", "size", RoomEdits::Handle::kSize, 2.5},
+      {"saw", "angle", RoomEdits::Handle::kTurn, 50.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -5,7 +5,9 @@ levelgen makes.
 
 The editor's room model and its link are C++ (ui/editor/room/); tools/levelgen is python. The
 test runs the room_convert program over every source and builds both templates with levelgen's
-own reader and builder.
+own reader and builder. Beside the shipped levels it takes the small rooms of the hanging,
+gliding and falling pieces (tools/levelgen/pieces_scenarios.py), which no shipped level may
+hold yet.
 
     python3 room_levelgen_test.py ROOM_CONVERT
 """
@@ -23,6 +25,7 @@ sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tools", "levelgen"))
 
 import level_source  # noqa: E402
+import pieces_scenarios  # noqa: E402
 import template_builder  # noqa: E402
 
 CONVERT = None
@@ -38,6 +41,13 @@ class RoomThroughLevelgen(unittest.TestCase):
         cls.sources = sorted(glob.glob(os.path.join(ROOT, "content", "levels", "lv*.json")) +
                              glob.glob(os.path.join(ROOT, "content", "levels", "special", "*.json")))
         cls.work = tempfile.TemporaryDirectory()
+        rooms = os.path.join(cls.work.name, "rooms")
+        os.makedirs(rooms)
+        for name, (source, runs) in pieces_scenarios._rooms().items():
+            path = os.path.join(rooms, f"pieces_{name}.json")
+            with open(path, "w") as f:
+                json.dump(dict(source, solution=[list(p) for p in runs[0][2]]), f)
+            cls.sources.append(path)
         done = subprocess.run([CONVERT, cls.work.name] + cls.sources, capture_output=True, text=True)
         if done.returncode != 0:
             raise AssertionError(done.stderr)

@@ -50,6 +50,12 @@ Room EveryKind() {
     "smoke": [{"at": [-2, 0], "size": [1, 1], "zone": [-2, -1], "zoneSize": [1, 0.5],
                "more": [{"at": [-3, -1], "size": [0.5, 0.5]}], "reverse": true, "DaoChieu": true,
                "duration": 2, "start": 3}],
+    "ropes": [{"anchor": [-3, 5], "at": [-2, 5], "size": 0.8, "ignoreCasts": true, "thickness": 0.1},
+              {"anchor": [-1, 3], "target": 1}],
+    "gliders": [{"kind": "gate", "from": [-3, 2], "to": [-1, 2], "size": [1.5, 0.5], "duration": 1.5,
+                 "delay": 0.5, "loop": false},
+                {"kind": "platform", "from": [-3, 1], "to": [-1, 1], "size": [1, 0.5], "saw": true}],
+    "drops": [{"at": [3, 6], "size": 0.7, "gravity": 0.5}],
     "solution": [[0.5, -5.4], [0.5, 1, 1.25], [0, 3]]})");
 }
 

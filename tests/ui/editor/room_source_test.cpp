@@ -110,6 +110,26 @@ TEST(RoomSource, RefusesBrokenSourcesWithOneLine) {
        "lv: theme: expected one of the themes (day, night, dusk, forest, ice, lava, candy)"},
       {"{" + base + gem + R"(, "solution": [[0, 0, -1], [0, 3]]})",
        "lv: solution[0][2]: a hold cannot be negative"},
+      {"{" + base + gem + R"(, "ropes": [{"anchor": [1, 1], "at": [1, 1]}]})",
+       "lv: ropes[0].anchor: the anchor and what hangs from it cannot be at one point"},
+      {"{" + base + gem + R"(, "ropes": [{"anchor": [1, 1], "target": 2}]})",
+       "lv: ropes[0].target: expected the number of a target, 1 to 1"},
+      {"{" + base +
+           R"("targets": [{"kind": "active", "at": [0, 3]}], "ropes": [{"anchor": [1, 1], "target": 1}]})",
+       "lv: ropes[0].target: only a plain gem can hang on a rope"},
+      {"{" + base + gem +
+           R"(, "ropes": [{"anchor": [1, 1], "target": 1}, {"anchor": [2, 1], "target": 1}]})",
+       "lv: ropes: a target can hang on one rope only"},
+      {"{" + base + gem + R"(, "gliders": [{"from": [0, 0], "to": [1, 0], "size": [1, 1]}]})",
+       "lv: gliders[0].kind: no gliders entry of kind \"\""},
+      {"{" + base + gem +
+           R"(, "gliders": [{"kind": "gate", "from": [0, 0], "to": [1, 0], "size": [1, 1], "delay": -1}]})",
+       "lv: gliders[0].delay: expected seconds, 0 or more"},
+      {"{" + base + gem +
+           R"(, "gliders": [{"kind": "gate", "from": [0, 0], "to": [1, 0], "size": [1, 1], "saw": true}]})",
+       "lv: gliders[0].saw: unknown key"},
+      {"{" + base + gem + R"(, "drops": [{"at": [0, 0], "gravity": 0}]})",
+       "lv: drops[0].gravity: expected a positive number"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.body);

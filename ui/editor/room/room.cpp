@@ -28,6 +28,14 @@ std::vector<RoomPieceKind> MakeKinds() {
                           {"size", T::Number, false, 1}}};
   };
   auto target = [](const char* kind) { return RoomPieceKind{kind, "targets", kind, "at", {At()}}; };
+  auto glider = [](const char* kind, std::vector<RoomFieldSpec> more) {
+    std::vector<RoomFieldSpec> fields = {
+        {"from", T::Point, true},       {"to", T::Point, true},
+        {"size", T::Size, true},        {"duration", T::Positive, false, 2.0},
+        {"delay", T::Number, false, 0}, {"loop", T::Flag, false, true}};
+    fields.insert(fields.end(), more.begin(), more.end());
+    return RoomPieceKind{kind, "gliders", kind, "from", std::move(fields)};
+  };
   auto hazard = [](const char* name, const char* kind, std::vector<RoomFieldSpec> fields) {
     fields.insert(fields.begin(), At());
     return RoomPieceKind{name, "hazards", kind, "at", std::move(fields)};
@@ -124,6 +132,31 @@ std::vector<RoomPieceKind> MakeKinds() {
         {"DaoChieu", T::Flag, false, false},
         {"duration", T::Positive, false, 3.0},
         {"start", T::Positive, false, 4.0}}},
+      // Kinds added since links were first shared come last: a link names a kind by its place.
+      {"rope",
+       "ropes",
+       nullptr,
+       "at",
+       {At(),
+        {"anchor", T::Point, true},
+        {"size", T::Positive, false, 1.0},
+        {"ignoreCasts", T::Flag, false, false},
+        {"thickness", T::Number, false, 0}}},
+      // A gem of the room's targets (its number) hung on a rope instead of a weight.
+      {"gemRope",
+       "ropes",
+       nullptr,
+       "anchor",
+       {{"anchor", T::Point, true},
+        {"target", T::Whole, true},
+        {"thickness", T::Number, false, 0}}},
+      glider("gate", {}),
+      glider("platform", {{"saw", T::Flag, false, false}}),
+      {"rock",
+       "drops",
+       nullptr,
+       "at",
+       {At(), {"size", T::Positive, false, 1.0}, {"gravity", T::Positive, false, 1.0}}},
   };
 }
 
@@ -234,7 +267,12 @@ std::string CheckTogether(const Room& room) {
     return "pickups: fewer pickups than the collector's quota";
   }
   if (pickups > 0 && !collector) return "pickups: pickups need a collector target";
-  size_t bomb = 0, hazard = 0;
+  size_t bomb = 0, hazard = 0, rope = 0, glider = 0;
+  std::vector<const RoomPiece*> targets;
+  for (const RoomPiece& p : room.pieces) {
+    if (std::string(p.kind->list) == "targets") targets.push_back(&p);
+  }
+  std::vector<int64_t> hung;
   for (const RoomPiece& p : room.pieces) {
     const std::string kind = p.kind->name;
     if (kind == "bomb") {
@@ -247,6 +285,35 @@ std::string CheckTogether(const Room& room) {
         }
       }
     }
+    if (std::string(p.kind->list) == "ropes") {
+      const std::string key = eng::LogLine("ropes[", rope++, "]");
+      if (kind == "rope" && p.Get("anchor") == p.Get("at")) {
+        return key + ".anchor: the anchor and what hangs from it cannot be at one point";
+      }
+      if (kind == "gemRope") {
+        const int64_t n = p.Get("target").get<int64_t>();
+        const RoomPiece* target = n >= 1 && n <= static_cast<int64_t>(targets.size())
+                                      ? targets[static_cast<size_t>(n - 1)]
+                                      : nullptr;
+        if (!target) {
+          return eng::LogLine(key, ".target: expected the number of a target, 1 to ",
+                              targets.size());
+        }
+        if (std::string(target->kind->name) != "gem")
+          return key + ".target: only a plain gem can hang on a rope";
+        if (p.Get("anchor") == target->Get("at")) {
+          return key + ".anchor: the anchor and what hangs from it cannot be at one point";
+        }
+        for (int64_t other : hung) {
+          if (other == n) return "ropes: a target can hang on one rope only";
+        }
+        hung.push_back(n);
+      }
+    }
+    if (std::string(p.kind->list) == "gliders" && p.Get("delay").get<double>() < 0) {
+      return eng::LogLine("gliders[", glider, "].delay: expected seconds, 0 or more");
+    }
+    if (std::string(p.kind->list) == "gliders") ++glider;
     if (std::string(p.kind->list) != "hazards") continue;
     if (kind == "slider" && p.Get("from").size() != p.Get("to").size()) {
       return eng::LogLine("hazards[", hazard,

@@ -43,7 +43,23 @@ Json StarterFields(const std::string& kind, double x, double y) {
     f["size"] = Json::array({2.0, 1.0});
   }
   if (kind == "smoke") f["size"] = Json::array({2.0, 2.0});
+  if (kind == "rope") f["anchor"] = Pt(x, y + 2);
+  if (kind == "gemRope") {
+    f["anchor"] = Pt(x, y);
+    f["target"] = 1;
+  }
+  if (kind == "gate" || kind == "platform") {
+    f["from"] = Pt(x, y);
+    f["to"] = Pt(x + 2, y);
+    f["size"] = Json::array({1.5, 0.5});
+  }
   return f;
+}
+
+// (x, y) turned by degrees about the origin.
+std::pair<double, double> Turned(double x, double y, double degrees) {
+  const double a = degrees * M_PI / 180;
+  return {x * std::cos(a) - y * std::sin(a), x * std::sin(a) + y * std::cos(a)};
 }
 
 }  // namespace
@@ -153,13 +169,19 @@ void RoomEdits::ResizeSelected(double w, double h) {
 }
 
 bool RoomEdits::SetField(const std::string& field, const Json& value, std::string& error) {
+  return SetFields(Json{{field, value}}, error);
+}
+
+bool RoomEdits::SetFields(const Json& values, std::string& error) {
   if (!selectedPiece()) return (error = "no piece selected"), false;
   Room next = room_;
   Json& fields = next.pieces[selected_].fields;
-  if (value.is_null()) {
-    fields.erase(field);
-  } else {
-    fields[field] = value;
+  for (const auto& [field, value] : values.items()) {
+    if (value.is_null()) {
+      fields.erase(field);
+    } else {
+      fields[field] = value;
+    }
   }
   // Refused when it brings a problem of its own; a half-built room (a collector still short of
   // pickups) can have its pieces' fields set meanwhile.
@@ -200,6 +222,31 @@ bool RoomEdits::StepField(const std::string& field, int direction, std::string& 
       next = spec->choices[((at + direction) % count + count) % count];
       break;
     }
+    case RoomFieldType::Points:
+    case RoomFieldType::Boxes: {
+      // A slider's ways pair a "from" with a "to": the two lists grow and shrink together.
+      Json lists = Json::object();
+      lists[field] = now;
+      if (std::string(piece->kind->name) == "slider") {
+        for (const char* way : {"from", "to"}) lists[way] = piece->Get(way);
+      }
+      for (auto& [name, list] : lists.items()) {
+        if (direction < 0) {
+          if (list.empty()) return (error = field + " has none to take away"), false;
+          list.erase(list.size() - 1);
+          continue;
+        }
+        // The new one stands half a unit right of the last (of the anchor, for the first).
+        const bool boxes = spec->type == RoomFieldType::Boxes;
+        const auto [ax, ay] = piece->At();
+        const Json last = list.empty() ? Json() : boxes ? list.back()["at"] : list.back();
+        const double x = last.is_array() ? last[0].get<double>() : ax,
+                     y = last.is_array() ? last[1].get<double>() : ay;
+        const Json point = Pt(x + 0.5, y);
+        list.push_back(boxes ? Json{{"at", point}, {"size", Json::array({0.5, 0.5})}} : point);
+      }
+      return SetFields(lists, error);
+    }
     default:
       return (error = field + " moves with the piece"), false;
   }
@@ -218,12 +265,31 @@ std::vector<RoomEdits::Handle> RoomEdits::Handles() const {
       out.push_back({spec.name, -1, v[0].get<double>(), v[1].get<double>()});
     if (spec.type == RoomFieldType::Height)
       out.push_back({spec.name, -2, anchorX, v.get<double>()});
-    if (spec.type == RoomFieldType::Points) {
+    if (spec.type == RoomFieldType::Points || spec.type == RoomFieldType::Boxes) {
       for (size_t i = 0; i < v.size(); ++i) {
-        out.push_back(
-            {spec.name, static_cast<int>(i), v[i][0].get<double>(), v[i][1].get<double>()});
+        const Json& p = spec.type == RoomFieldType::Boxes ? v[i]["at"] : v[i];
+        out.push_back({spec.name, static_cast<int>(i), p[0].get<double>(), p[1].get<double>()});
       }
     }
+  }
+  // The corner (or edge) that sizes the piece, and the point that turns it.
+  const auto [ax, ay] = piece->At();
+  const Json angle = piece->kind->Field("angle") ? piece->Get("angle") : Json();
+  const double turned = angle.is_number() ? angle.get<double>() : 0;
+  const Json size = piece->kind->Field("size") ? piece->Get("size") : Json();
+  double reach = kTurnReach;
+  if (size.is_array()) {
+    const auto [cx, cy] = Turned(size[0].get<double>() / 2, size[1].get<double>() / 2, turned);
+    out.push_back({"size", Handle::kSize, ax + cx, ay + cy});
+    reach += std::hypot(size[0].get<double>(), size[1].get<double>()) / 2;
+  } else if (size.is_number()) {
+    const auto [cx, cy] = Turned(size.get<double>(), 0, turned);
+    out.push_back({"size", Handle::kSize, ax + cx, ay + cy});
+    reach += size.get<double>();
+  }
+  if (angle.is_number()) {
+    const auto [tx, ty] = Turned(0, reach, turned);
+    out.push_back({"angle", Handle::kTurn, ax + tx, ay + ty});
   }
   return out;
 }
@@ -234,10 +300,33 @@ void RoomEdits::MoveHandle(const Handle& handle, double x, double y) {
   Json& fields = next.pieces[selected_].fields;
   if (!fields.contains(handle.field)) fields[handle.field] = selectedPiece()->Get(handle.field);
   Json& v = fields[handle.field];
-  if (handle.index == -2 && v.is_number()) v = Snap(y);
-  if (handle.index == -1 && v.is_array()) v = Pt(x, y);
-  if (handle.index >= 0 && v.is_array() && handle.index < static_cast<int>(v.size()))
-    v[handle.index] = Pt(x, y);
+  const auto [ax, ay] = selectedPiece()->At();
+  const Json angle = selectedPiece()->kind->Field("angle") ? selectedPiece()->Get("angle") : Json();
+  const double turned = angle.is_number() ? angle.get<double>() : 0;
+  if (handle.index == Handle::kHeight && v.is_number()) v = Snap(y);
+  if (handle.index == Handle::kPoint && v.is_array()) v = Pt(x, y);
+  if (handle.index == Handle::kSize) {
+    // Measured in the piece's own turned frame, so a turned wall grows along its length.
+    const auto [lx, ly] = Turned(x - ax, y - ay, -turned);
+    if (v.is_array()) {
+      v = Json::array(
+          {std::max(kGrid, Snap(2 * std::abs(lx))), std::max(kGrid, Snap(2 * std::abs(ly)))});
+    } else {
+      v = std::max(kGrid, Snap(std::hypot(lx, ly)));
+    }
+  }
+  if (handle.index == Handle::kTurn && (x != ax || y != ay)) {
+    // The handle stands straight above an unturned piece.
+    const double degrees = std::atan2(y - ay, x - ax) * 180 / M_PI - 90;
+    double stepped = std::round(degrees / 5) * 5;
+    if (stepped <= -180) stepped += 360;
+    if (stepped > 180) stepped -= 360;
+    v = stepped == 0 ? 0.0 : stepped;
+  }
+  if (handle.index >= 0 && v.is_array() && handle.index < static_cast<int>(v.size())) {
+    Json& point = v[handle.index].is_object() ? v[handle.index]["at"] : v[handle.index];
+    point = Pt(x, y);
+  }
   Change(std::move(next));
 }
 
@@ -252,6 +341,17 @@ void RoomEdits::DeleteSelected() {
 void RoomEdits::MoveArm(const std::string& which, double x, double y) {
   Room next = room_;
   (which == "hand" ? next.hand : next.shoulder) = {Snap(x), Snap(y)};
+  Change(std::move(next));
+}
+
+void RoomEdits::NextTheme() {
+  const auto& themes = RoomThemes();
+  size_t at = 0;
+  for (size_t i = 0; i < themes.size(); ++i) {
+    if (room_.theme == themes[i]) at = i;
+  }
+  Room next = room_;
+  next.theme = themes[(at + 1) % themes.size()];
   Change(std::move(next));
 }
 

@@ -11,11 +11,15 @@
 class RoomEdits {
  public:
   /// A point of the selected piece other than its anchor, which the editor shows as a handle:
-  /// a point field ("to", "reach"), one point of a list ("from", 0), or a height ("water").
+  /// a point field ("to", "reach"), one point of a list ("from", 0; one of smoke's extra fires,
+  /// "more", 0), a height ("water"), the corner that sizes the piece ("size") or the point it
+  /// is turned by ("angle").
   struct Handle {
+    /// What index says of a handle that is not a point of a list.
+    static constexpr int kPoint = -1, kHeight = -2, kTurn = -3, kSize = -4;
     std::string field;
-    /// The point's place in a list field; -1 for a point field, -2 for a height.
-    int index = -1;
+    /// The point's place in a list field, or one of the kinds above.
+    int index = kPoint;
     double x = 0, y = 0;
     bool operator==(const Handle& other) const = default;
   };
@@ -52,16 +56,24 @@ class RoomEdits {
   bool SetField(const std::string& field, const eng::Json& value, std::string& error);
   /// One step of a field of the selected piece, as the field panel's - and + buttons make it
   /// (direction -1 or 1): a tenth of a unit (15 degrees for an angle), one for a whole number,
-  /// the next choice, a flag turned over. Points and lists are moved with the piece, not
-  /// stepped. False, with error set, when the step is refused or the field cannot be stepped.
+  /// the next choice, a flag turned over; a list of points (or of smoke's extra fires) grows by
+  /// one beside its last or loses its last (a slider's ways, from and to, go in pairs). Points
+  /// are moved with the piece, not stepped. False, with error set, when the step is refused or
+  /// the field cannot be stepped.
   bool StepField(const std::string& field, int direction, std::string& error);
   void DeleteSelected();
   /// The selected piece's handles, where they are now.
   std::vector<Handle> Handles() const;
-  /// Moves one handle of the selected piece to (x, y), snapped (a height takes y alone).
+  /// World units between a piece's anchor (or the corner of its box) and its turning handle.
+  static constexpr double kTurnReach = 1.2;
+  /// Moves one handle of the selected piece to (x, y), snapped (a height takes y alone; the
+  /// size handle sizes the piece so that its corner, or for a piece sized by one number its
+  /// edge, is there; the turning handle turns it to face there, in steps of 5 degrees).
   void MoveHandle(const Handle& handle, double x, double y);
   /// Moves the hand or the shoulder (which = "hand" / "shoulder"), snapped.
   void MoveArm(const std::string& which, double x, double y);
+  /// The room's next theme, in the order of RoomThemes(); undoable.
+  void NextTheme();
   /// The whole room at once (a saved room opened, a theme chosen); undoable like any change.
   void Replace(Room room);
 
@@ -85,6 +97,8 @@ class RoomEdits {
     int selected;
   };
   void Change(Room next);
+  /// Sets fields of the selected piece at once, refused as SetField refuses.
+  bool SetFields(const eng::Json& fields, std::string& error);
 
   Room room_;
   int selected_ = -1;

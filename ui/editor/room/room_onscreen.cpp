@@ -162,7 +162,9 @@ std::array<double, 4> RoomScreenLayout::Room(double aspect) const {
 }
 
 std::string RoomOffScreen(const std::string& file, const Json& templateJson,
-                          const RoomScreenLayout& layout, const RoomArtSize& artSize) {
+                          const RoomScreenLayout& layout, const RoomArtSize& artSize,
+                          std::string* offender) {
+  if (offender) offender->clear();
   std::vector<Extent> extents;
   const M identity = {1, 0, 0, 1, 0, 0};
   for (const Json& child : templateJson.value("children", Json::array()))
@@ -186,6 +188,7 @@ std::string RoomOffScreen(const std::string& file, const Json& templateJson,
             "%s: %s reaches %.2f units past %s (%s edge at %.2f, %s); move it into the play area",
             file.c_str(), e.name.c_str(), side.out, side.words, side.edge, std::abs(side.limit),
             aspectName);
+        if (offender) *offender = e.name;
         return line;
       }
     }

@@ -33,6 +33,8 @@ using RoomArtSize = std::function<bool(const std::string& art, eng::Vec2& size)>
 
 /// "" when everything the template draws fits; otherwise levelgen's line for the first object
 /// that does not ("lv: Traps/Saw1 reaches 0.30 units past the screen's right edge (right edge
-/// at 4.50, 9:16); move it into the play area"), file standing for the level's name.
+/// at 4.50, 9:16); move it into the play area"), file standing for the level's name. When
+/// offender is given it is set to that object's path in the template ("Traps/Saw1/Open"), or "".
 std::string RoomOffScreen(const std::string& file, const eng::Json& templateJson,
-                          const RoomScreenLayout& layout, const RoomArtSize& artSize);
+                          const RoomScreenLayout& layout, const RoomArtSize& artSize,
+                          std::string* offender = nullptr);

@@ -13,9 +13,9 @@ using Ordered = nlohmann::ordered_json;
 
 // The source's own key order (tools/levelgen/level_source.py, traps_b.py), so an exported room
 // reads like the files beside it.
-const std::vector<const char*> kPieceLists = {"targets",  "pickups", "walls", "traps",
-                                              "hazards",  "posts",   "bombs", "fists",
-                                              "snowGuns", "lamps",   "smoke"};
+const std::vector<const char*> kPieceLists = {
+    "targets", "pickups",  "walls", "traps", "hazards", "posts",   "bombs",
+    "fists",   "snowGuns", "lamps", "smoke", "ropes",   "gliders", "drops"};
 // Keys the editor keeps as they were without editing them.
 const std::vector<const char*> kKeptKeys = {"title",  "design", "robustness", "hint",   "tutorial",
                                             "checks", "losses", "startAfter", "decides"};
@@ -51,7 +51,8 @@ bool ReadPoint(const Json& v, std::pair<double, double>& out) {
 // The kind of a list's entry, or "" with error set.
 const RoomPieceKind* KindOf(const std::string& list, const Json& entry, std::string& error) {
   std::string sourceKind;
-  if (list == "targets" || list == "traps" || list == "hazards") {
+  if (list == "ropes") sourceKind = entry.contains("target") ? "gemRope" : "rope";
+  if (list == "targets" || list == "traps" || list == "hazards" || list == "gliders") {
     Json kind = entry.contains("kind") ? entry["kind"] : Json(list == "targets" ? "gem" : "");
     if (!kind.is_string()) {
       error = "kind: expected the name of a kind";
@@ -61,7 +62,11 @@ const RoomPieceKind* KindOf(const std::string& list, const Json& entry, std::str
   }
   for (const RoomPieceKind& kind : RoomPieceKinds()) {
     if (list != kind.list) continue;
-    if (sourceKind.empty() || sourceKind == kind.sourceKind) return &kind;
+    // Lists that mix kinds name each entry's kind; the others hold one kind.
+    if (list == "ropes" ? sourceKind == kind.name
+                        : !kind.sourceKind || sourceKind == kind.sourceKind) {
+      return &kind;
+    }
   }
   error = "kind: no " + list + " entry of kind \"" + sourceKind + "\"";
   return nullptr;
@@ -187,7 +192,8 @@ std::string RoomToSource(const Room& room) {
   kept("hint");
   kept("tutorial");
   if (room.watcher) source["watcher"] = Ordered{{"layers", *room.watcher}};
-  for (const char* list : {"posts", "bombs", "fists", "snowGuns", "lamps", "smoke"}) {
+  for (const char* list :
+       {"posts", "bombs", "fists", "snowGuns", "lamps", "smoke", "ropes", "gliders", "drops"}) {
     for (const RoomPiece& piece : room.pieces) {
       if (std::string(piece.kind->list) == list) source[list].push_back(Entry(piece));
     }

@@ -899,6 +899,141 @@ std::vector<J> Tutorial(const std::vector<P>& path) {
   return {points, pointer};
 }
 
+// --- Hanging, gliding and falling pieces (tools/levelgen/pieces.py) ----------------------
+
+constexpr const char* kPieces = "Pieces";
+constexpr double kWeightArt = 1.28, kWeightRadius = 0.5, kRockRadius = 0.45, kSawRadius = 0.55;
+constexpr double kSpikesArtW = 1.28, kSpikesArtH = 0.64;
+constexpr int kRopeWrapMask = 1 << kLayerWall;
+
+J Weight(const std::string& name, P at, double size, bool ignoreCasts) {
+  const double scale = size * kWeightRadius * 2 / kWeightArt;
+  O weight(name);
+  weight.At(at)
+      .Scale(scale)
+      .Tag("Player")
+      .Layer(kLayerTrap)
+      .Component(Sprite("weight", kOrderTrap))
+      .Component(Trigger("CircleCollider", kWeightRadius * size / scale))
+      .Component({{"type", "RigidBody"}, {"bodyType", "Dynamic"}, {"mass", 1}});
+  if (ignoreCasts) weight.Component({{"type", "RopeIgnoreLayerResetter"}});
+  return weight;
+}
+
+// The rope makes its hooks as children of its own object and clears any it finds there, so
+// the pin that shows the anchor is an object beside it.
+std::vector<J> RopeObjects(size_t i, const RoomPiece& rope, const std::string& bodyPath) {
+  const P anchor = ToP(rope.Get("anchor"));
+  J line = Line({}, 0.06, "#6b4a2b", kOrderTrap);
+  return {O(Numbered("Pin", static_cast<long long>(i) + 1))
+              .At(anchor)
+              .Scale(0.25)
+              .Component(Sprite("post", kOrderTrap + 1)),
+          O(Numbered("Rope", static_cast<long long>(i) + 1))
+              .At(anchor)
+              .Component(line)
+              .Component({{"type", "RopeDJ"},
+                          {"connectedObject", bodyPath},
+                          {"collisionMask", kRopeWrapMask},
+                          {"collisionTolerance", 0.3},
+                          {"thickness", rope.Get("thickness")}})};
+}
+
+J Glider(size_t i, const RoomPiece& g) {
+  const std::string name = Numbered("Glider", static_cast<long long>(i) + 1);
+  const std::string path = std::string(kPieces) + "/" + name;
+  const P from = ToP(g.Get("from")), size = ToP(g.Get("size"));
+  const J move = {{"type", "MoveObj"},
+                  {"loop", g.Get("loop")},
+                  {"pos1", path + "/From"},
+                  {"pos2", path + "/To"},
+                  {"duration", g.Get("duration")},
+                  {"delay", g.Get("delay")},
+                  {"listAnimStopWhenPassToTarget", J::array()}};
+  J mover;
+  if (std::string(g.kind->name) == "gate") {
+    mover = O("Bar")
+                .At(from)
+                .Tag("Player")
+                .Layer(kLayerTrap)
+                .Scale(size.first / kSpikesArtW, size.second / kSpikesArtH)
+                .Component(Sprite("spikes", kOrderTrap))
+                .Component(Trigger("BoxCollider", {kSpikesArtW * 0.9, kSpikesArtH * 0.8}))
+                .Component(move);
+  } else {
+    // The block and its saw ride on one unscaled object, so the saw keeps its shape.
+    const double side = 1.28;
+    O cart("Cart");
+    cart.At(from).Component(move).Child(
+        O("Block")
+            .Layer(kLayerWall)
+            .Scale(size.first / side, size.second / side)
+            .Component(Sprite("wall_block", kOrderWall))
+            .Component({{"type", "BoxCollider"}, {"size", {side, side}}}));
+    if (g.Get("saw").get<bool>()) {
+      cart.Child(O("Saw")
+                     .At({0, size.second / 2 + 0.25})
+                     .Tag("Player")
+                     .Layer(kLayerTrap)
+                     .Scale(0.8)
+                     .Child(O("Open").Component(Sprite("saw", kOrderTrap)))
+                     .Component(Trigger("CircleCollider", kSawRadius)));
+    }
+    mover = cart;
+  }
+  return O(name).Child(O("From").At(from)).Child(O("To").At(ToP(g.Get("to")))).Child(mover);
+}
+
+J Drop(size_t i, const RoomPiece& d) {
+  const double size = Num(d, "size");
+  const double scale = size * kRockRadius * 2 / kWeightArt;
+  return O(Numbered("Drop", static_cast<long long>(i) + 1))
+      .At(d.At())
+      .Scale(scale)
+      .Tag("Player")
+      .Layer(kLayerTrap)
+      .Component(Sprite("weight", kOrderTrap, "#8a8a8a"))
+      .Component(Trigger("CircleCollider", kRockRadius * size / scale))
+      .Component({{"type", "RigidBody"},
+                  {"bodyType", "Dynamic"},
+                  {"mass", 1},
+                  {"gravityScale", d.Get("gravity")}})
+      // Nothing stops a rock once it has fallen past the floor: it goes for good.
+      .Component({{"type", "OutDestroyer"}});
+}
+
+// The pieces' objects; a gem hung on a rope turns its holder (in targets) into the swinging
+// body, the gem riding on it at its centre.
+std::vector<J> Pieces(const Room& room, std::vector<J>& targets) {
+  std::vector<J> out;
+  size_t i = 0;
+  for (const RoomPiece* rope : Of(room, "ropes")) {
+    std::string body;
+    if (std::string(rope->kind->name) == "gemRope") {
+      const size_t n = static_cast<size_t>(rope->Get("target").get<int64_t>() - 1);
+      J& holder = targets[n];
+      J& gem = holder["children"][0];
+      const P at = Of(room, "targets")[n]->At();
+      holder["transform"]["position"] = J::array({R4(at.first), R4(at.second)});
+      gem["transform"].erase("position");
+      if (!holder.contains("components")) holder["components"] = J::array();
+      holder["components"].push_back({{"type", "RigidBody"}, {"bodyType", "Dynamic"}, {"mass", 1}});
+      body = "Targets/" + holder["name"].get<std::string>();
+    } else {
+      body = std::string(kPieces) + "/" + Numbered("Weight", static_cast<long long>(i) + 1);
+      out.push_back(Weight(Numbered("Weight", static_cast<long long>(i) + 1), rope->At(),
+                           Num(*rope, "size"), rope->Get("ignoreCasts").get<bool>()));
+    }
+    for (const J& o : RopeObjects(i, *rope, body)) out.push_back(o);
+    ++i;
+  }
+  i = 0;
+  for (const RoomPiece* g : Of(room, "gliders")) out.push_back(Glider(i++, *g));
+  i = 0;
+  for (const RoomPiece* d : Of(room, "drops")) out.push_back(Drop(i++, *d));
+  return out;
+}
+
 }  // namespace
 
 eng::Json RoomTemplateJson(const Room& room, const std::string& name) {
@@ -919,6 +1054,7 @@ eng::Json RoomTemplateJson(const Room& room, const std::string& name) {
   }
   const auto pickups = Of(room, "pickups");
   for (size_t k = 0; k < pickups.size(); ++k) targets.push_back(Pickup(k, pickups[k]->At()));
+  const std::vector<J> pieces = Pieces(room, targets);
   std::vector<J> traps;
   i = 0;
   for (const RoomPiece* t : Of(room, "traps")) traps.push_back(Trap(i++, *t));
@@ -957,6 +1093,8 @@ eng::Json RoomTemplateJson(const Room& room, const std::string& name) {
   std::vector<J> gadgets = Gadgets(room);
   // Before the stage, so the hand draws and wakes after them.
   if (!gadgets.empty()) children.push_back(O(kGadgets).Children(gadgets));
+  // The hanging, gliding and falling pieces go just before the stage too.
+  if (!pieces.empty()) children.push_back(O(kPieces).Children(pieces));
   children.push_back(Stage(room, tutorial));
   const bool collector = mainKind == "collector";
   children.push_back(WinPose(room, collector ? "star" : "gem", collector ? 0.7 : kGemScale));

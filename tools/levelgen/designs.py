@@ -593,6 +593,9 @@ BLOCKS = {
           ("timed_door", 3), ("bend_collect", 2), ("rooms_decoy", 1), ("lane_slider", 1),
           ("lane_beacon", 1)],
 }
+# Rooms made in the level editor that stand in a designed number's place: the plan still names
+# a family for the number, but its source is the room and no tool draws it again.
+EDITOR_ROOMS = {166: "The cup and its twin", 209: "Switchback", 258: "Round the post"}
 # Every level from here on must need at least this many legs, as far as the planner sees.
 LEAST_LEGS = 3
 
@@ -680,6 +683,27 @@ def write_design(root, number=None, special=None, attempt=0):
     return path
 
 
+def redraw_design(root, number=None, special=None, attempt=0):
+    """Draws a designed level again with a later seed, keeping the family and difficulty its
+    source has: order.py moves designs between the numbers of a block, so the plan's family for
+    a number need not be the one that now stands there."""
+    path = source_path(root, number, special)
+    with open(path, encoding="utf-8") as f:
+        design = json.load(f).get("design")
+    if not design:
+        raise ValueError(f"{os.path.relpath(path, root)}: not a design; drawn by hand")
+    family, _, d = design.split("/")
+    if special:
+        _, seed, _, theme = special_plan(special, attempt)
+    else:
+        _, seed, _ = plan(number, attempt)
+        theme = None
+    level = source(family, seed, float(d), theme, LEAST_LEGS)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(as_text(level))
+    return path
+
+
 def write_special_table(root):
     """content/SpecialLevel.json: the hand-made specials stay first, then the designed ones."""
     path = os.path.join(root, "content", "SpecialLevel.json")
@@ -709,6 +733,9 @@ def main(argv):
     for number in chosen:
         if number < FIRST_GENERATED:
             print(f"lv{number}: below {FIRST_GENERATED}, made by hand; left alone", file=sys.stderr)
+            continue
+        if number in EDITOR_ROOMS:
+            print(f"lv{number}: made in the level editor; left alone", file=sys.stderr)
             continue
         name = specials.get(number)
         path = source_path(args.root, number, name)

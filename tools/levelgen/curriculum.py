@@ -57,7 +57,7 @@ HAND_MADE = {
     34: ["length"], 35: ["length"], 42: ["timing"], 43: ["timing"], 44: ["timing"],
     45: ["timing"], 46: ["length"], 47: ["length", "order"],
     # The rooms made in the level editor (designs.EDITOR_ROOMS).
-    166: ["decoy"], 209: ["steer"], 258: ["steer", "length"],
+    89: ["steer", "length"], 166: ["decoy"], 209: ["steer"],
 }
 FAMILY_IDEAS = {
     "gate": ["wrap"], "zigzag": ["wrap"], "pocket": ["wrap", "bubble"], "decoy": ["decoy"],

@@ -595,7 +595,7 @@ BLOCKS = {
 }
 # Rooms made in the level editor that stand in a designed number's place: the plan still names
 # a family for the number, but its source is the room and no tool draws it again.
-EDITOR_ROOMS = {166: "The cup and its twin", 209: "Switchback", 258: "Round the post"}
+EDITOR_ROOMS = {89: "Round the post", 166: "The cup and its twin", 209: "Switchback"}
 # Every level from here on must need at least this many legs, as far as the planner sees.
 LEAST_LEGS = 3
 

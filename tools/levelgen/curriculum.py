@@ -56,6 +56,8 @@ HAND_MADE = {
     8: ["collect"], 9: ["wrap"], 10: ["decoy", "wrap"], 26: ["timing"], 27: ["timing"],
     34: ["length"], 35: ["length"], 42: ["timing"], 43: ["timing"], 44: ["timing"],
     45: ["timing"], 46: ["length"], 47: ["length", "order"],
+    # The rooms made in the level editor (designs.EDITOR_ROOMS).
+    89: ["steer", "length"], 166: ["decoy"], 209: ["steer"],
 }
 FAMILY_IDEAS = {
     "gate": ["wrap"], "zigzag": ["wrap"], "pocket": ["wrap", "bubble"], "decoy": ["decoy"],

@@ -575,24 +575,27 @@ BLOCKS = {
           ("rooms_decoy", 1), ("backdoor", 1), ("watched_turn", 1), ("lane_dropper", 1),
           ("lane_beacon", 1), ("lane_plate", 1), ("lane_laser", 1), ("lane_thorn", 1),
           ("lane_flames", 1), ("lane_piranha", 1), ("lane_shuttle", 1)],
-    151: [("rooms_hazard", 3), ("swing_gem", 2), ("gate_opens", 2), ("rockfall", 2),
+    151: [("rooms_hazard", 3), ("swing_gem", 2), ("gate_opens", 3), ("rockfall", 2),
           ("two_kinds", 3), ("winding", 2), ("watch_slalom", 2), ("timed_door", 2),
           ("bend_collect", 2), ("rooms", 1), ("rooms_decoy", 3), ("backdoor", 1),
-          ("lane_bombs", 1), ("lane_fist", 1), ("lane_snow", 1), ("watched_turn", 1)],
+          ("lane_bombs", 1), ("lane_fist", 1), ("lane_snow", 1)],
     181: [("winding_decoy", 3), ("wrap_post", 2), ("saw_cart", 2), ("rock_rain", 2),
           ("watched_swing", 2), ("rooms_hazard", 2), ("two_kinds", 3), ("winding", 2),
           ("watch_slalom", 2), ("timed_door", 2), ("bend_collect", 2), ("rooms_decoy", 2),
           ("backdoor", 1), ("rooms", 1), ("lane_alarm", 1)],
-    211: [("rooms_timed", 3), ("watched_post", 2), ("wrap_post", 1), ("gate_shuts", 1),
+    211: [("rooms_timed", 3), ("watched_post", 2), ("wrap_post", 1), ("gate_shuts", 2),
           ("rockfall", 2), ("watched_swing", 1), ("winding_decoy", 3), ("rooms_hazard", 1),
           ("two_kinds", 3), ("winding", 2), ("watch_slalom", 2), ("timed_door", 3),
-          ("bend_collect", 2), ("watched_turn", 1), ("lane_dropper", 2)],
+          ("bend_collect", 2), ("lane_dropper", 2)],
     241: [("rooms_timed", 3), ("wrap_post", 1), ("saw_cart", 1), ("rock_rain", 1),
           ("watched_post", 1), ("swing_gem", 1), ("gate_opens", 1), ("winding_decoy", 3),
           ("rooms_hazard", 2), ("two_kinds", 3), ("winding", 2), ("watch_slalom", 2),
           ("timed_door", 3), ("bend_collect", 2), ("rooms_decoy", 1), ("lane_slider", 1),
           ("lane_beacon", 1)],
 }
+# Rooms made in the level editor that stand in a designed number's place: the plan still names
+# a family for the number, but its source is the room and no tool draws it again.
+EDITOR_ROOMS = {89: "Round the post", 166: "The cup and its twin", 209: "Switchback"}
 # Every level from here on must need at least this many legs, as far as the planner sees.
 LEAST_LEGS = 3
 
@@ -680,6 +683,27 @@ def write_design(root, number=None, special=None, attempt=0):
     return path
 
 
+def redraw_design(root, number=None, special=None, attempt=0):
+    """Draws a designed level again with a later seed, keeping the family and difficulty its
+    source has: order.py moves designs between the numbers of a block, so the plan's family for
+    a number need not be the one that now stands there."""
+    path = source_path(root, number, special)
+    with open(path, encoding="utf-8") as f:
+        design = json.load(f).get("design")
+    if not design:
+        raise ValueError(f"{os.path.relpath(path, root)}: not a design; drawn by hand")
+    family, _, d = design.split("/")
+    if special:
+        _, seed, _, theme = special_plan(special, attempt)
+    else:
+        _, seed, _ = plan(number, attempt)
+        theme = None
+    level = source(family, seed, float(d), theme, LEAST_LEGS)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(as_text(level))
+    return path
+
+
 def write_special_table(root):
     """content/SpecialLevel.json: the hand-made specials stay first, then the designed ones."""
     path = os.path.join(root, "content", "SpecialLevel.json")
@@ -709,6 +733,9 @@ def main(argv):
     for number in chosen:
         if number < FIRST_GENERATED:
             print(f"lv{number}: below {FIRST_GENERATED}, made by hand; left alone", file=sys.stderr)
+            continue
+        if number in EDITOR_ROOMS:
+            print(f"lv{number}: made in the level editor; left alone", file=sys.stderr)
             continue
         name = specials.get(number)
         path = source_path(args.root, number, name)

@@ -104,7 +104,7 @@ def redraw(numbers, levels):
     for n in numbers:
         family, seed, _ = levels[n].source["design"].split("/")
         first = n * 10 + (5 if n in specials else 0)
-        designs.write_design(ROOT, n, specials.get(n), int(seed) - first + SEED_STEP)
+        designs.redraw_design(ROOT, n, specials.get(n), int(seed) - first + SEED_STEP)
         names.append(f"special/{specials[n]}" if n in specials else str(n))
     solve = [sys.executable, "-B", os.path.join(ROOT, "tools", "solver", "solve.py")] + names
     subprocess.run(solve + ["--unsolved", "--redesign", "3", "--attempt-from", "40"], cwd=ROOT)

@@ -421,7 +421,7 @@ def main(argv):
                 if attempt == args.redesign or not level["design"]:
                     failed.append((rel, "not won"))
                     break
-                designs.write_design(ROOT, number, special, args.attempt_from + attempt + 1)
+                designs.redraw_design(ROOT, number, special, args.attempt_from + attempt + 1)
     for rel, why in failed:
         print(f"{rel}: {why}", file=sys.stderr)
     return 1 if failed else 0

@@ -559,8 +559,8 @@ def source(family, seed, d, theme=None, least_legs=0):
 # than three of a block; docs/levels.md's curriculum says which idea each family teaches.
 BLOCKS = {
     48: [("timed_door", 2), ("watched_turn", 1), ("lane_dropper", 1), ("lane_beacon", 1),
-         ("lane_alarm", 1), ("lane_bombs", 1), ("lane_shuttle", 1), ("winding", 1),
-         ("watch_slalom", 1), ("rooms", 1), ("lane_slider", 1)],
+         ("lane_alarm", 1), ("lane_bombs", 1), ("lane_shuttle", 1), ("winding", 2),
+         ("watch_slalom", 1), ("lane_slider", 1)],
     61: [("timed_door", 3), ("winding", 2), ("bend_collect", 2), ("rooms", 1),
          ("rooms_decoy", 2), ("backdoor", 1), ("zigzag", 1), ("pocket", 2), ("lane_plate", 2),
          ("lane_laser", 2), ("lane_thorn", 2), ("lane_flames", 1), ("lane_piranha", 2),

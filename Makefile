@@ -96,14 +96,15 @@ web: deps-web
 web-test: web build-debug
 	@tools/web/run-browser-tests.sh
 
-# Every level's winning script played by the release build, two at a time; fails on any level
-# not won and prints the time against its 60 s budget.
+# Every level's winning script and every designed level's losing script played by the release
+# build, two at a time; fails on any level not won or not lost and prints the time against its
+# 15 s budget.
 replay: deps-test
 	@$(release_game)
 	@cmake --build --preset release -j $(JOBS) --target tinderloft tl_art
 	@python3 tools/solver/replay.py --game build/release/app/tinderloft --jobs 2
 
-# docs/levels/: a picture of every level, thirty to a page, and the difficulty plot.
+# docs/levels/: a picture of every level, thirty to a page, and the difficulty and depth plots.
 levels-sheet: deps-play deps-tools
 	@python3 tools/levelgen/contact_sheet.py
 

@@ -4,9 +4,11 @@
     python3 tools/levelgen/contact_sheet.py        (make levels-sheet)
 
 Writes docs/levels/levels_001-030.svg ... (and a .png of each with rsvg-convert, when it is
-installed) and docs/levels/difficulty.svg: each level's robustness, the share of slightly
+installed), docs/levels/difficulty.svg: each level's robustness, the share of slightly
 changed replays of its winning path that still win (tools/solver/solve.py), with the average of
-each group of five. Harder levels have lower robustness, so the line should fall.
+each group of five (harder levels have lower robustness, so the line should fall), and
+docs/levels/depth.svg: each level's win share, the share of the solver's plausible paths that
+win (solve.py --depth), with the averages of each group of five and each block of thirty.
 """
 
 import os
@@ -73,24 +75,31 @@ def page(root, first, specials):
     return "\n".join(out + ["</svg>"]) + "\n"
 
 
-def difficulty_plot(root, specials):
+def _figures(root, specials, figure):
+    """[(number, value)] of every level the game plays that has the figure."""
     points = []
     for number in range(1, TOTAL + 1):
         _, level = level_for(root, number, specials)
-        if level and level["robustness"] is not None:
-            points.append((number, level["robustness"]))
+        value = figure(level) if level else None
+        if value is not None:
+            points.append((number, value))
+    return points
+
+
+def _plot(points, specials, captions, blocks=False):
+    """Each level's figure (0 to 1) as a dot, the average of each group of five as a red line
+    and, with blocks, the average of each block of thirty as a grey step."""
     width, height, left, bottom = 1000, 440, 60, 50
     pw, ph = width - left - 20, height - bottom - 60
 
     def xy(n, r):
         return left + (n - 1) / (TOTAL - 1) * pw, 60 + (1 - r) * ph
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">',
-           f'<rect width="{width}" height="{height}" fill="#fff"/>',
-           '<text x="60" y="24" font-size="16" font-family="sans-serif">Robustness of each '
-           'level\'s winning path: the share of perturbed replays that still win (orange: special '
-           'levels).</text>',
-           '<text x="60" y="24" dy="1.2em" font-size="16" font-family="sans-serif">Lower is '
-           'harder; the red line is the average of each group of five.</text>']
+           f'<rect width="{width}" height="{height}" fill="#fff"/>']
+    for k, caption in enumerate(captions):
+        dy = f' dy="{1.2 * k:.1f}em"' if k else ""
+        out.append(f'<text x="60" y="24"{dy} font-size="16" font-family="sans-serif">'
+                   f'{caption}</text>')
     for r in (0, 0.25, 0.5, 0.75, 1):
         x0, y = xy(1, r)
         out.append(f'<line x1="{left}" y1="{y:.1f}" x2="{left + pw}" y2="{y:.1f}" stroke="#ddd"/>')
@@ -104,6 +113,14 @@ def difficulty_plot(root, specials):
         x, y = xy(n, r)
         color = "#e67e22" if n in specials.values() else "#3a7bd5"
         out.append(f'<circle cx="{x:.1f}" cy="{y:.1f}" r="3" fill="{color}"/>')
+    if blocks:
+        by_block = {}
+        for n, r in points:
+            by_block.setdefault((n - 1) // 30, []).append(r)
+        for b, rs in sorted(by_block.items()):
+            (x0, y), (x1, _) = xy(b * 30 + 1, sum(rs) / len(rs)), xy(b * 30 + 30, 0)
+            out.append(f'<line x1="{x0:.1f}" y1="{y:.1f}" x2="{x1:.1f}" y2="{y:.1f}" '
+                       'stroke="#555" stroke-width="3" stroke-dasharray="8 4"/>')
     groups = {}
     for n, r in points:
         groups.setdefault((n - 1) // 5, []).append(r)
@@ -112,6 +129,22 @@ def difficulty_plot(root, specials):
         d = " ".join(f"{x:.1f},{y:.1f}" for x, y in line)
         out.append(f'<polyline points="{d}" fill="none" stroke="#c0392b" stroke-width="2"/>')
     return "\n".join(out + ["</svg>"]) + "\n"
+
+
+def difficulty_plot(root, specials):
+    return _plot(_figures(root, specials, lambda level: level["robustness"]), specials, [
+        "Robustness of each level's winning path: the share of perturbed replays that still "
+        "win (orange: special levels).",
+        "Lower is harder; the red line is the average of each group of five."])
+
+
+def depth_plot(root, specials):
+    return _plot(_figures(root, specials,
+                          lambda level: (level["depth"] or {}).get("winShare")), specials, [
+        "Win share of each level: the share of the solver's 80 plausible paths that win "
+        "(orange: special levels).",
+        "Lower asks more thought; red: the average of each group of five, grey: of each block "
+        "of thirty."], blocks=True)
 
 
 def main():
@@ -125,10 +158,11 @@ def main():
         with open(name, "w", encoding="utf-8") as f:
             f.write(page(root, first, specials))
         files.append(name)
-    plot = os.path.join(folder, "difficulty.svg")
-    with open(plot, "w", encoding="utf-8") as f:
-        f.write(difficulty_plot(root, specials))
-    files.append(plot)
+    for name, plot in (("difficulty.svg", difficulty_plot), ("depth.svg", depth_plot)):
+        path = os.path.join(folder, name)
+        with open(path, "w", encoding="utf-8") as f:
+            f.write(plot(root, specials))
+        files.append(path)
     converter = shutil.which("rsvg-convert")
     for name in files:
         if converter:

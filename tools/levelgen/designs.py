@@ -22,57 +22,32 @@ import math
 import os
 import random
 import sys
+import tempfile
 
 sys.dont_write_bytecode = True
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-SAFE_X = 3.9
-SAFE_TOP = 5.9  # the bar takes the top 1.7 of the 8 above the centre, and a little margin
-SAFE_BOTTOM = -7.2
-SHOULDER = [0, -6.6]
-HAND = [0, -5.4]
+sys.path.insert(0, os.path.join(ROOT, "tools", "solver"))
+
+import designs_ideas  # noqa: E402
+from design_parts import (HAND, SAFE_BOTTOM, SAFE_TOP, SAFE_X, SAW_ART_RADIUS,  # noqa: E402,F401
+                          SHOULDER, VIEW_EDGE)
+from design_parts import r2 as _r, saw as _saw, spikes as _spikes, wall as _wall  # noqa: E402
+
 FIRST_GENERATED = 48
 LAST_LEVEL = 270
 
 # Special levels: name, the number it stands in for, theme, family. One in every block of 30.
 SPECIALS = [
-    ("dusk_gate", 50, "dusk", "gate"),
-    ("forest_zigzag", 80, "forest", "zigzag"),
-    ("ice_guard", 110, "ice", "cutguard"),
-    ("lava_sweep", 140, "lava", "collector"),
-    ("candy_choice", 170, "candy", "decoy"),
-    ("night_pocket", 200, "night", "pocket"),
-    ("ice_corridor", 230, "ice", "corridor"),
-    ("lava_zigzag", 260, "lava", "zigzag"),
+    ("dusk_gate", 50, "dusk", "backdoor"),
+    ("forest_zigzag", 80, "forest", "winding"),
+    ("ice_guard", 110, "ice", "winding"),
+    ("lava_sweep", 140, "lava", "bend_collect"),
+    ("candy_choice", 170, "candy", "lane_beacon"),
+    ("night_pocket", 200, "night", "rooms"),
+    ("ice_corridor", 230, "ice", "gate_opens"),
+    ("lava_zigzag", 260, "lava", "rockfall"),
 ]
-
-
-def _r(v):
-    return round(v, 2)
-
-
-VIEW_EDGE = 4.5  # the view's half width on every screen; the level's bounds stand beyond it
-SAW_ART_RADIUS = 0.64  # the saw's drawing at size 1, larger than what it cuts with
-
-
-def _wall(x0, x1, y, thick=0.6):
-    """A horizontal wall from x0 to x1 (clipped to the view) at height y."""
-    x0, x1 = max(x0, -VIEW_EDGE), min(x1, VIEW_EDGE)
-    return {"at": [_r((x0 + x1) / 2), _r(y)], "size": [_r(x1 - x0), thick]}
-
-
-def _saw(x, y, size=0.8, cuts=False):
-    trap = {"kind": "saw", "at": [_r(x), _r(y)], "size": _r(size)}
-    if cuts:
-        trap["cutsArm"] = True
-    return trap
-
-
-def _spikes(x, y, angle=0, second_kind=True):
-    trap = {"kind": "spikes", "at": [_r(x), _r(y)], "angle": angle}
-    if second_kind:
-        trap["tag"] = "Player2"
-    return trap
 
 
 def gate(rng, d):
@@ -328,29 +303,24 @@ def arm_watch(rng, d):
 
 GADGET_FAMILIES = {"bombs": bombs, "fist": fist, "snow": snow, "lamps": lamps, "smoke": smoke,
                    "arm_watch": arm_watch}
-GADGET_REPEATS = 2
 
 
 HAZARD_KINDS = ("beacon", "slider", "alarm", "dropper", "plate", "laser", "thorn", "flames",
                 "piranha", "shuttle")
 HAZARD_FAMILIES = {f"around_{k}": around_hazard(k) for k in HAZARD_KINDS}
 HAZARD_FAMILIES["watched"] = watched
-# Each hazard family is drawn this many times among the designed levels; with the two levels
-# each kind has before 48, every kind is in at least five.
-HAZARD_REPEATS = 3
 
 
 FAMILIES = {"gate": gate, "zigzag": zigzag, "cutguard": cutguard, "collector": collector,
             "decoy": decoy, "pocket": pocket, "corridor": corridor, **HAZARD_FAMILIES,
-            **GADGET_FAMILIES}
-ROTATION = ("gate", "zigzag", "cutguard", "collector", "decoy", "pocket", "corridor")
+            **GADGET_FAMILIES, **designs_ideas.FAMILIES}
 TITLES = {"gate": "Through the gap", "zigzag": "Up the shelves", "cutguard": "Shield the arm",
           "collector": "Sweep them up", "decoy": "Pick the true one", "pocket": "In the pocket",
           "corridor": "Narrow way", "watched": "While it looks away",
           **{f"around_{k}": f"Round the {k}" for k in HAZARD_KINDS},
           "bombs": "Between the bombs", "fist": "Out of its reach", "snow": "Not the short way",
           "lamps": "Wait for the dark", "smoke": "Wait for the smoke",
-          "arm_watch": "Keep the whole arm clear"}
+          "arm_watch": "Keep the whole arm clear", **designs_ideas.TITLES}
 # The families of the hanging, gliding and falling pieces, with their titles.
 import designs_pieces  # noqa: E402
 FAMILIES.update(designs_pieces.FAMILIES)
@@ -469,21 +439,23 @@ def _on_screen(layout):
     return layout
 
 
-def source(family, seed, d, theme=None):
-    rng = random.Random(f"{family}/{seed}")
+def _draw(family, rng, seed, d, theme):
+    make = FAMILIES[family]
     level = {"title": TITLES[family], "design": f"{family}/{seed}/{d}"}
     if theme:
         level["theme"] = theme
-    layout = FAMILIES[family](rng, d)
+    layout = make(rng, d)
     layout.setdefault("traps", [])
     if rng.random() < 0.5:
         layout = _mirrored(layout)
     # The shoulder moves sideways in some levels; the layout moves with it, within the view.
     shift = _r(rng.choice((0, 0, rng.uniform(-1.2, 1.2))))
     hand = [shift, HAND[1]]
-    layout = _on_screen(_scatter(rng, d, layout, hand))
+    if getattr(make, "scatter", True):
+        layout = _scatter(rng, d, layout, hand)
+    layout = _on_screen(layout)
     level.update({"shoulder": [shift, SHOULDER[1]], "hand": hand})
-    if layout.get("pickups"):
+    if family == "collector":
         # The pickups lie on the straight way home, from the hand to the collector.
         tx = layout["targets"][0]["at"][0]
         n = len(layout["pickups"])
@@ -493,27 +465,184 @@ def source(family, seed, d, theme=None):
     return level
 
 
+SAFE_HOME = -0.25  # how far into a trap the planner's rough way home may reach: its bends sit wider of the corners than the arm's
+
+
+def planner_paths(level):
+    """The planner's paths for a design whose way home keeps off every trap, fewest legs first,
+    each with the level as the planner reads it: [(legs, path, checked level)]."""
+    import level_source
+    import planner
+    fd, path = tempfile.mkstemp(suffix=".json")
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        json.dump(level, f)
+    try:
+        checked = level_source.read_level(path, "design.json", need_solution=False)
+    finally:
+        os.unlink(path)
+    safe = [(len(p) - 1, p, checked) for p in planner.candidates(checked, random.Random(0))
+            if planner.home_risk(checked, p) >= SAFE_HOME]
+    return sorted(safe, key=lambda lp: lp[0])
+
+
+def _on_view(level):
+    """Whether levelgen will take the level's art as inside the view on every screen."""
+    import level_source
+    import levelgen
+    import onscreen_check
+    import template_builder
+    fd, path = tempfile.mkstemp(suffix=".json")
+    with os.fdopen(fd, "w", encoding="utf-8") as f:
+        json.dump(level, f)
+    try:
+        checked = level_source.read_level(path, "design.json", need_solution=False)
+        onscreen_check.check("design.json", template_builder.build(checked), ROOT,
+                             levelgen.scene_layout())
+        return True
+    except onscreen_check.OffScreen:
+        return False
+    finally:
+        os.unlink(path)
+
+
+def lay_pickups(level, path, checked):
+    """Spreads a collector's pickups along the way home of path, the arm's bends included, so
+    that the way round the walls is the way that sweeps them up."""
+    import planner
+    home = planner._taut_home(checked, path)
+    pieces = list(zip(home, home[1:]))
+    total = sum(math.dist(a, b) for a, b in pieces)
+    n = len(level["pickups"])
+    out = []
+    for k in range(n):
+        at = total * (0.18 + 0.64 * k / max(1, n - 1))
+        for a, b in pieces:
+            step = math.dist(a, b)
+            if at <= step or (a, b) == pieces[-1]:
+                t = min(1.0, at / step) if step else 0.0
+                out.append([_r(a[0] + (b[0] - a[0]) * t), _r(a[1] + (b[1] - a[1]) * t)])
+                break
+            at -= step
+    level["pickups"] = out
+
+
+CHECK_DRAWS = 12  # designs drawn, at most, for one that needs the legs asked for
+
+
+def source(family, seed, d, theme=None, least_legs=0):
+    """A level of the family. With least_legs, the design is drawn again (from the same random
+    stream, so the same seed gives the same level) until the planner finds no safe way of fewer
+    legs; after CHECK_DRAWS the deepest draw is kept."""
+    rng = random.Random(f"{family}/{seed}")
+    best = None
+    for _draw_number in range(CHECK_DRAWS if least_legs else 1):
+        level = _draw(family, rng, seed, d, theme)
+        if not least_legs:
+            return level
+        if not _on_view(level):
+            continue
+        found = planner_paths(level)
+        if not found:
+            continue
+        legs, path, checked = found[0]
+        if getattr(FAMILIES[family], "pickups_on_the_way_home", False):
+            lay_pickups(level, path, checked)
+        if legs >= least_legs:
+            return level
+        if best is None or legs > best[0]:
+            best = (legs, level)
+    return best[1] if best else level
+
+
+# The designed levels block by block (blocks of thirty numbers, the special level of each
+# block aside): each family with how many levels of the block it takes. No family takes more
+# than three of a block; docs/levels.md's curriculum says which idea each family teaches.
+BLOCKS = {
+    48: [("timed_door", 2), ("watched_turn", 1), ("lane_dropper", 1), ("lane_beacon", 1),
+         ("lane_alarm", 1), ("lane_bombs", 1), ("lane_shuttle", 1), ("winding", 2),
+         ("watch_slalom", 1), ("lane_slider", 1)],
+    61: [("timed_door", 3), ("winding", 2), ("bend_collect", 2), ("rooms", 1),
+         ("rooms_decoy", 2), ("backdoor", 1), ("zigzag", 1), ("pocket", 2), ("lane_plate", 2),
+         ("lane_laser", 2), ("lane_thorn", 2), ("lane_flames", 1), ("lane_piranha", 2),
+         ("lane_shuttle", 1), ("watched_turn", 1), ("lane_dropper", 1), ("lane_alarm", 1),
+         ("watch_slalom", 1), ("lane_beacon", 1)],
+    91: [("watch_slalom", 3), ("timed_door", 3), ("bend_collect", 3), ("lane_bombs", 2),
+         ("lane_fist", 2), ("lane_snow", 2), ("winding", 2), ("rooms", 3), ("rooms_decoy", 2),
+         ("backdoor", 2), ("lane_beacon", 1), ("lane_slider", 1), ("lane_alarm", 1),
+         ("lane_dropper", 1), ("watched_turn", 1)],
+    121: [("two_kinds", 3), ("swing_gap", 2), ("gate_shuts", 2), ("winding", 3),
+          ("watch_slalom", 2), ("timed_door", 3), ("bend_collect", 2), ("rooms", 1),
+          ("rooms_decoy", 1), ("backdoor", 1), ("watched_turn", 1), ("lane_dropper", 1),
+          ("lane_beacon", 1), ("lane_plate", 1), ("lane_laser", 1), ("lane_thorn", 1),
+          ("lane_flames", 1), ("lane_piranha", 1), ("lane_shuttle", 1)],
+    151: [("rooms_hazard", 3), ("swing_gem", 2), ("gate_opens", 3), ("rockfall", 2),
+          ("two_kinds", 3), ("winding", 2), ("watch_slalom", 2), ("timed_door", 2),
+          ("bend_collect", 2), ("rooms", 1), ("rooms_decoy", 3), ("backdoor", 1),
+          ("lane_bombs", 1), ("lane_fist", 1), ("lane_snow", 1)],
+    181: [("winding_decoy", 3), ("wrap_post", 2), ("saw_cart", 2), ("rock_rain", 2),
+          ("watched_swing", 2), ("rooms_hazard", 2), ("two_kinds", 3), ("winding", 2),
+          ("watch_slalom", 2), ("timed_door", 2), ("bend_collect", 2), ("rooms_decoy", 2),
+          ("backdoor", 1), ("rooms", 1), ("lane_alarm", 1)],
+    211: [("rooms_timed", 3), ("watched_post", 2), ("wrap_post", 1), ("gate_shuts", 2),
+          ("rockfall", 2), ("watched_swing", 1), ("winding_decoy", 3), ("rooms_hazard", 1),
+          ("two_kinds", 3), ("winding", 2), ("watch_slalom", 2), ("timed_door", 3),
+          ("bend_collect", 2), ("lane_dropper", 2)],
+    241: [("rooms_timed", 3), ("wrap_post", 1), ("saw_cart", 1), ("rock_rain", 1),
+          ("watched_post", 1), ("swing_gem", 1), ("gate_opens", 1), ("winding_decoy", 3),
+          ("rooms_hazard", 2), ("two_kinds", 3), ("winding", 2), ("watch_slalom", 2),
+          ("timed_door", 3), ("bend_collect", 2), ("rooms_decoy", 1), ("lane_slider", 1),
+          ("lane_beacon", 1)],
+}
+# Rooms made in the level editor that stand in a designed number's place: the plan still names
+# a family for the number, but its source is the room and no tool draws it again.
+EDITOR_ROOMS = {89: "Round the post", 166: "The cup and its twin", 209: "Switchback"}
+# Every level from here on must need at least this many legs, as far as the planner sees.
+LEAST_LEGS = 3
+
+
+def block_start(number):
+    return max(s for s in BLOCKS if s <= number)
+
+
+def block_numbers(start):
+    """The ordinary designed numbers of the block starting at start."""
+    ends = sorted(BLOCKS) + [LAST_LEVEL + 1]
+    end = ends[ends.index(start) + 1]
+    return [n for n in range(start, end) if n not in special_numbers()]
+
+
+def block_families(start):
+    """The families of a block's numbers in the order they take them: spread so that the same
+    family does not come twice in a row where it can be helped."""
+    names = [f for f, count in BLOCKS[start] for _ in range(count)]
+    numbers_ = block_numbers(start)
+    if len(names) != len(numbers_):
+        raise ValueError(f"block {start}: {len(names)} designs for {len(numbers_)} numbers")
+    random.Random(start).shuffle(names)
+    for k in range(1, len(names)):
+        if names[k] == names[k - 1]:
+            for j in range(k + 1, len(names)):
+                if names[j] != names[k] and (j + 1 >= len(names) or names[j + 1] != names[k]):
+                    names[k], names[j] = names[j], names[k]
+                    break
+    return dict(zip(numbers_, names))
+
+
 def hazard_numbers():
-    """The level numbers drawn from the hazard families, spread over the designed levels (the
-    order step numbers them again by how forgiving they turn out): {number: family}."""
-    specials = special_numbers()
-    free = [n for n in range(FIRST_GENERATED + 3, LAST_LEVEL + 1, 6) if n not in specials]
-    names = list(HAZARD_FAMILIES)
-    wanted = len(names) * HAZARD_REPEATS
-    chosen = {n: names[k % len(names)] for k, n in enumerate(free[:wanted])}
-    # The gadgets take numbers of their own, so those of the hazards above stay as they are.
-    free = [n for n in range(FIRST_GENERATED + 5, LAST_LEVEL + 1, 6) if n not in specials]
-    names = list(GADGET_FAMILIES)
-    wanted = len(names) * GADGET_REPEATS
-    chosen.update({n: names[k % len(names)] for k, n in enumerate(free[:wanted])})
-    return chosen
+    """The level numbers drawn from families with a hazard or gadget: {number: family}."""
+    kinds = ("lane_", "two_kinds", "rooms_hazard", "timed_door", "rooms_timed",
+             "watch_slalom", "watched_turn")
+    out = {}
+    for start in BLOCKS:
+        for number, family in block_families(start).items():
+            if family.startswith(kinds):
+                out[number] = family
+    return out
 
 
 def plan(number, attempt=0):
     """The design of an ordinary level number: (family, seed, difficulty)."""
-    family = hazard_numbers().get(number)
-    if family is None:
-        family = ROTATION[(number * 3 + attempt) % len(ROTATION)]
+    family = block_families(block_start(number))[number]
     return family, number * 10 + attempt, difficulty(number)
 
 
@@ -544,11 +673,32 @@ def write_design(root, number=None, special=None, attempt=0):
     """Writes one design's source (no solution yet) and returns its path."""
     if special:
         family, seed, d, theme = special_plan(special, attempt)
-        level = source(family, seed, d, theme)
+        level = source(family, seed, d, theme, LEAST_LEGS)
     else:
         family, seed, d = plan(number, attempt)
-        level = source(family, seed, d)
+        level = source(family, seed, d, least_legs=LEAST_LEGS)
     path = source_path(root, number, special)
+    with open(path, "w", encoding="utf-8") as f:
+        f.write(as_text(level))
+    return path
+
+
+def redraw_design(root, number=None, special=None, attempt=0):
+    """Draws a designed level again with a later seed, keeping the family and difficulty its
+    source has: order.py moves designs between the numbers of a block, so the plan's family for
+    a number need not be the one that now stands there."""
+    path = source_path(root, number, special)
+    with open(path, encoding="utf-8") as f:
+        design = json.load(f).get("design")
+    if not design:
+        raise ValueError(f"{os.path.relpath(path, root)}: not a design; drawn by hand")
+    family, _, d = design.split("/")
+    if special:
+        _, seed, _, theme = special_plan(special, attempt)
+    else:
+        _, seed, _ = plan(number, attempt)
+        theme = None
+    level = source(family, seed, float(d), theme, LEAST_LEGS)
     with open(path, "w", encoding="utf-8") as f:
         f.write(as_text(level))
     return path
@@ -583,6 +733,9 @@ def main(argv):
     for number in chosen:
         if number < FIRST_GENERATED:
             print(f"lv{number}: below {FIRST_GENERATED}, made by hand; left alone", file=sys.stderr)
+            continue
+        if number in EDITOR_ROOMS:
+            print(f"lv{number}: made in the level editor; left alone", file=sys.stderr)
             continue
         name = specials.get(number)
         path = source_path(args.root, number, name)

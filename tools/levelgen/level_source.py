@@ -132,7 +132,7 @@ def _read_loss(r, entry, key):
 
 TOP_KEYS = ("title", "theme", "shoulder", "hand", "handAngle", "targets", "pickups", "walls",
             "traps", "hazards", "status", "hint", "tutorial", "solution", "checks", "losses",
-            "robustness", "design") + traps_b.KEYS + pieces.KEYS
+            "robustness", "design", "depth") + traps_b.KEYS + pieces.KEYS
 
 
 def read_level(path, file, need_solution=True):
@@ -175,6 +175,7 @@ def read_from(data, file, name, need_solution=True):
         "robustness": (r.number(data["robustness"], "robustness") if "robustness" in data
                        else None),
         "design": data.get("design"),
+        "depth": data.get("depth"),
         "losses": [_read_loss(r, e, f"losses[{i}]") for i, e in enumerate(r.entries("losses"))],
     }
     if level["solution"] is None and need_solution:

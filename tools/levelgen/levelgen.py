@@ -128,6 +128,8 @@ def main(argv):
     except level_source.SourceError as e:
         print(e, file=sys.stderr)
         return 1
+    made = set()
+    orphans = False
     for source in [None] + all_sources:
         if source is None:
             level, files = None, main
@@ -138,6 +140,7 @@ def main(argv):
                 print(e, file=sys.stderr)
                 return 1
         for path, text in files:
+            made.add(os.path.normpath(path))
             try:
                 with open(path, encoding="utf-8") as f:
                     current = f.read()
@@ -156,12 +159,25 @@ def main(argv):
             import preview
             os.makedirs(args.preview, exist_ok=True)
             preview.write(level, os.path.join(args.preview, level["name"] + ".svg"), args.root)
+    # A level drawn again, or a loss renamed, leaves its old scripts behind: no source makes them
+    # any more, and make replay would play them as if they were the level's.
+    for folder in (REPLAY_SCRIPTS, HAND_MADE_SCRIPTS):
+        for path in sorted(glob.glob(os.path.join(args.root, folder, "*.json"))):
+            if os.path.normpath(path) in made:
+                continue
+            rel = os.path.relpath(path, args.root)
+            if args.check:
+                print(f"{rel}: no level source makes it any more; run tools/levelgen/levelgen.py",
+                      file=sys.stderr)
+                orphans = True
+            else:
+                os.remove(path)
+                print("removed", rel)
     if stale:
         for path in stale:
             print(f"{path}: differs from what tools/levelgen/levelgen.py makes; run it and commit",
                   file=sys.stderr)
-        return 1
-    return 0
+    return 1 if stale or orphans else 0
 
 
 if __name__ == "__main__":

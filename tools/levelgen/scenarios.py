@@ -144,7 +144,9 @@ def for_level(level, source, special_number=None):
     """(file stem, script) pairs for one level; special_number is the level number a special
     template stands in for (content/SpecialLevel.json)."""
     if special_number is not None:
-        return [(f"special_{level['name']}_win", _special(level, source, special_number))]
+        return [(f"special_{level['name']}_win", _special(level, source, special_number))] + [
+            (f"special_{level['name']}_lose_{loss['name']}",
+             _lose(level, special_number, source, loss)) for loss in level["losses"]]
     number = int(level["name"][2:])
     scripts = [(f"{level['name']}_win", _win(level, number, source))]
     for loss in level["losses"]:

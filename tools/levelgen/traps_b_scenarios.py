@@ -133,8 +133,10 @@ def bomb_chain():
     data, steps = _start(36)
     bombs = [f"{GADGETS}/Bomb1", f"{GADGETS}/Bomb2"]
     steps += [{"wait": 0.3}, {"down": {"world": [0, -5.4]}},
-              {"move": {"world": [-1.2, -1.5]}, "seconds": 1.3},
-              {"move": {"world": [-1.35, 0.5]}, "seconds": 0.7},
+              # round the low shelf's open end, then up onto the left bomb
+              {"move": {"world": [1.9, -3.6]}, "seconds": 0.6},
+              {"move": {"world": [1.9, -1.8]}, "seconds": 0.5},
+              {"move": {"world": [-1.35, 0.5]}, "seconds": 0.9},
               {"expect": _level(36, bombs[0], "BoomLv9", "Khoa"), "equals": True, "within": 0.5,
                "note": "the hand sets off the first bomb"},
               {"expect": _level(36, bombs[1], "BoomLv9", "Khoa"), "equals": True,

@@ -6,9 +6,9 @@
 
 The solver's robustness (the share of slightly changed replays of a level's winning path that
 still win) measures how forgiving a level is. The designed levels (those whose source names a
-design, from designs.FIRST_GENERATED on) are given their numbers again so that robustness falls
-from each level to the next, and so within each group of five and from group to group; a tie
-keeps the designer's own difficulty order. Special levels keep their numbers. Only the sources
+design, from designs.FIRST_GENERATED on) are given their numbers again within their block of
+the plan (designs.BLOCKS, which the curriculum fills with its ideas) so that robustness falls from
+each level to the next inside the block; a tie keeps the designer's own difficulty order. Special levels keep their numbers. Only the sources
 move (content/levels/lvN.json); levelgen then writes every template and script for the new
 numbers.
 """
@@ -46,13 +46,20 @@ def designed(root):
 
 
 def new_order(levels):
-    """The numbers the levels take, most forgiving first: [(old number, new number)]."""
+    """The numbers the levels take, most forgiving first within each block of the plan (the
+    curriculum gives each block its ideas, so a level keeps to its block): [(old, new)]."""
     def design_difficulty(level):
         return float(level["design"].rsplit("/", 1)[-1])
-    ranked = sorted(levels, key=lambda nl: (-nl[1]["robustness"], design_difficulty(nl[1]),
-                                            nl[0]))
-    slots = sorted(n for n, _ in levels)
-    return [(old, new) for (old, _), new in zip(ranked, slots)]
+    blocks = {}
+    for number, level in levels:
+        blocks.setdefault(designs.block_start(number), []).append((number, level))
+    moves = []
+    for block in blocks.values():
+        ranked = sorted(block, key=lambda nl: (-nl[1]["robustness"], design_difficulty(nl[1]),
+                                               nl[0]))
+        slots = sorted(n for n, _ in block)
+        moves += [(old, new) for (old, _), new in zip(ranked, slots)]
+    return moves
 
 
 def renumber(root, moves):

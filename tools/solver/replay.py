@@ -1,14 +1,18 @@
 #!/usr/bin/env python3
-"""replay: plays every level's winning script headless and fails on any level not won.
+"""replay: plays every level's winning script headless and fails on any level not won, and
+every designed level's losing script, failing on any that is not lost.
 
     python3 tools/solver/replay.py [--game build/release/app/tinderloft] [--jobs 2]
 
-The scripts are lvN_win.json and special_NAME_win.json in tests/scenarios/levels/ (the
+The winning scripts are lvN_win.json and special_NAME_win.json in tests/scenarios/levels/ (the
 hand-made levels, each also a test case) and tests/replay/levels/ (the designed ones), as
 tools/levelgen/levelgen.py makes them from the levels' sources. Every level the game can load
-(content/Level/lvN.json, or a special template standing in for its number) needs one. Prints one
-line per level that is not won, then the count and the time taken, as a share of the 15 s the
-whole replay may take on two cores.
+(content/Level/lvN.json, or a special template standing in for its number) needs one. Every
+designed level (its winning script in tests/replay/levels/) also needs a losing script there,
+lvN_lose_NAME.json or special_NAME_lose_LOSS.json, which passes only when the level is lost the
+way it says (tools/solver/solve.py --losses writes them into the sources). Prints one line per
+level that is not won or not lost, then the counts and the time taken, as a share of the 15 s
+the whole replay may take on two cores.
 
 Each of the --jobs processes plays its share of the levels one after another (the game's
 --script given once per level), so the time goes on playing rather than on starting the game.
@@ -51,6 +55,39 @@ def scripts(root):
     return found
 
 
+def losing_scripts(root):
+    """{level number: [losing script path]} of the designed levels (tests/replay/levels/)."""
+    folder = os.path.join(root, FOLDERS[1])
+    with open(os.path.join(root, "content", "SpecialLevel.json"), encoding="utf-8") as f:
+        specials = {e["name"]: e["referenceLevel"] for e in reversed(json.load(f)["specialLevels"])}
+    found = {}
+    for path in sorted(glob.glob(os.path.join(folder, "*_lose_*.json"))):
+        stem = os.path.basename(path).partition("_lose_")[0]
+        if stem.startswith("lv") and stem[2:].isdigit():
+            number = int(stem[2:])
+        elif stem.startswith("special_") and stem[len("special_"):] in specials:
+            number = specials[stem[len("special_"):]]
+        else:
+            continue
+        found.setdefault(number, []).append(path)
+    return found
+
+
+LOSING_KEYS = ("traps", "hazards", "bombs", "fists", "snowGuns", "lamps", "smoke", "watcher")
+
+
+def can_lose(root, number, special_names):
+    """Whether the level the game plays as this number holds anything that loses it (a trap, a
+    hazard, a gadget, a decoy); a room of walls alone cannot be lost and needs no losing script."""
+    name = special_names.get(number)
+    path = (os.path.join(root, "content", "levels", "special", name + ".json") if name
+            else os.path.join(root, "content", "levels", f"lv{number}.json"))
+    with open(path, encoding="utf-8") as f:
+        source = json.load(f)
+    return (any(source.get(key) for key in LOSING_KEYS)
+            or any(t.get("kind") == "decoy" for t in source.get("targets", [])))
+
+
 def loadable(root, number, specials):
     return number in specials or os.path.exists(
         os.path.join(root, "content", "Level", f"lv{number}.json"))
@@ -75,6 +112,13 @@ def play(game, root, levels):
         else:
             ends[playing] = line[3 + len(playing) + 2:]
             playing = None
+    if len(levels) == 1 and not ends:
+        # A game given one script plays it without the "== FILE" lines: its exit code tells.
+        ends[levels[0][1]] = "passed" if done.returncode == 0 else (
+            f"failed (exit code {done.returncode})")
+        errors = done.stderr.strip().splitlines()
+        if done.returncode != 0 and errors:
+            ends[levels[0][1]] += f": {errors[0]}"
     results = []
     for number, path in levels:
         result = ends.get(path)
@@ -108,16 +152,36 @@ def main(argv):
               if loadable(args.root, n, specials) and n not in found]
     absent = [n for n in range(1, TOTAL + 1) if not loadable(args.root, n, specials)]
 
+    losing = losing_scripts(args.root)
+    designed = os.path.join(args.root, FOLDERS[1])
+    with open(os.path.join(args.root, "content", "SpecialLevel.json"), encoding="utf-8") as f:
+        special_names = {}
+        for entry in json.load(f)["specialLevels"]:
+            special_names.setdefault(entry["referenceLevel"], entry["name"])
+    failed += [f"level {n}: designed, but has no losing script" for n, path in sorted(found.items())
+               if os.path.dirname(path) == designed and n not in losing
+               and can_lose(args.root, n, special_names)]
+
     started = time.monotonic()
-    levels = sorted(found.items())
+    levels = sorted(list(found.items()) + [(n, p) for n, paths in losing.items() for p in paths])
+    lost_paths = {p for paths in losing.values() for p in paths}
     # Every job's share runs from the first levels to the last, so the longer late ones are
     # spread over all of them.
     shares = [levels[i::args.jobs] for i in range(args.jobs)]
+    not_won = not_lost = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
         for share in pool.map(lambda share: play(args.game, args.root, share),
                               [s for s in shares if s]):
             for number, path, why in share:
-                if why:
+                if not why:
+                    continue
+                # A losing script passes only when the level is lost as it says.
+                if path in lost_paths:
+                    not_lost += 1
+                    failed.append(f"level {number}: not lost as its losing script says "
+                                  f"({os.path.relpath(path, args.root)}: {why})")
+                else:
+                    not_won += 1
                     failed.append(f"level {number}: not won "
                                   f"({os.path.relpath(path, args.root)}: {why})")
     took = time.monotonic() - started
@@ -126,9 +190,9 @@ def main(argv):
     if absent:
         print(f"{len(absent)} level numbers have no template yet: "
               f"{absent[0]}..{absent[-1]}" if len(absent) > 1 else f"level {absent[0]}: no template")
-    won = len(found) - sum(1 for line in failed if "not won" in line)
-    print(f"replay: {won} of {len(found)} levels won in {took:.1f} s with {args.jobs} jobs "
-          f"({took / BUDGET:.2f} of the {BUDGET:.0f} s budget)")
+    print(f"replay: {len(found) - not_won} of {len(found)} levels won, "
+          f"{len(lost_paths) - not_lost} of {len(lost_paths)} losing scripts lost, in {took:.1f} s "
+          f"with {args.jobs} jobs ({took / BUDGET:.2f} of the {BUDGET:.0f} s budget)")
     return 1 if failed else 0
 
 

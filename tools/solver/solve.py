@@ -5,6 +5,10 @@
     python3 tools/solver/solve.py 48-270 --unsolved               every level without a path
     python3 tools/solver/solve.py 48-270 --redesign 3             also draw new designs for
                                                                   levels it cannot win
+    python3 tools/solver/solve.py 1-270 --depth                   measure how much thought
+                                                                  each solved level asks for
+    python3 tools/solver/solve.py 48-270 --losses                 a losing path for each
+                                                                  designed level
 
 For each level, a planner (tools/solver/planner.py) proposes finger paths through free space,
 round the walls and clear of the traps, in several shapes; each is played by the game
@@ -15,6 +19,12 @@ winning path is played again with small random changes (its turns moved, the fin
 slower, a pause before it starts); the share of those that still win is the level's robustness,
 the measure of how forgiving it is. Path and robustness go into the level's source, from which
 tools/levelgen/levelgen.py makes the winning scenario that CI replays.
+
+--depth plays a fixed set of plausible paths on each solved level (tools/solver/depth.py) and
+writes what they show into its source as "depth": the fewest legs of a winning path, whether it
+needs a hold, and the share of the set that wins. --losses gives each designed level the losing
+script of its most direct path that loses (the straight stroke, when a trap takes it), as the
+source's "losses", from which levelgen makes lvN_lose_NAME.json.
 """
 
 import argparse
@@ -35,11 +45,13 @@ ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tools", "levelgen"))
 sys.path.insert(0, HERE)
 
+import depth  # noqa: E402
 import designs  # noqa: E402
 import level_source  # noqa: E402
 import levelgen  # noqa: E402
 import pieces_plan  # noqa: E402
 import planner  # noqa: E402
+import replay  # noqa: E402
 import scenarios  # noqa: E402
 import template_builder  # noqa: E402
 
@@ -56,7 +68,9 @@ GAME_ENV = None
 
 
 def trial_script(number, path, speed=scenarios.FINGER_SPEED, pause=0.0):
-    """The shortest script that tells a win: load the level, drag, wait for "Complete NN"."""
+    """The shortest script that tells a win: load the level, drag, wait for "Complete NN".
+    pause: seconds to wait before the finger goes down (a timed hazard's moment, or a player
+    slow to start)."""
     text = scenarios.level_text(number)
     steps = scenarios.start_steps(number) + [
         {"expectLog": f"LevelLoaded_{text}", "within": 1}, {"wait": 0.3 + pause}]
@@ -81,6 +95,30 @@ def play(script, workdir):
         return False
     finally:
         os.unlink(path)
+
+
+SCRIPTS_PER_GAME = 16  # trials one game process plays one after another
+
+
+def play_all(scripts, pool, workdir):
+    """[True when the game wins it] for every script, several to a game process."""
+    paths = []
+    for script in scripts:
+        fd, path = tempfile.mkstemp(suffix=".json", dir=workdir)
+        with os.fdopen(fd, "w", encoding="utf-8") as f:
+            json.dump(script, f)
+        paths.append(path)
+    batches = [list(enumerate(paths))[k:k + SCRIPTS_PER_GAME]
+               for k in range(0, len(paths), SCRIPTS_PER_GAME)]
+    won = [False] * len(paths)
+    try:
+        for results in pool.map(lambda batch: replay.play(GAME, ROOT, batch), batches):
+            for k, _, why in results:
+                won[k] = why is None
+    finally:
+        for path in paths:
+            os.unlink(path)
+    return won
 
 
 def perturbed(path, rng, jitter):
@@ -175,6 +213,110 @@ def write_solution(source, path, robustness):
         f.write(designs.as_text(data))
 
 
+def measure_depth(level, number, pool, workdir):
+    """The level's depth record (depth.figures), and whether its recorded solution still wins."""
+    candidates = depth.candidate_set(level, number, holds_for(level))
+    scripts = [trial_script(number, c) for c in candidates]
+    # A level whose scripts wait for a timed hazard's moment before the finger goes down is
+    # won by a timed move: the wait counts as a hold on the hand.
+    wait = level.get("startAfter", {}).get("win", 0)
+    solution = level["solution"]
+    scripts.append(trial_script(number, solution, pause=wait))
+    if wait:
+        first = solution[0]
+        held = wait + (first[2] if len(first) > 2 else 0)
+        solution = [(first[0], first[1], held)] + solution[1:]
+    won = play_all(scripts, pool, workdir)
+    others = [(solution, won[-1])]
+    record = depth.figures(candidates, won[:-1], others)
+    if record["timed"] or record["legs"] is None or record["legs"] > 2:
+        close = depth.close_search(level, candidates)
+        others += list(zip(close, play_all([trial_script(number, c) for c in close], pool,
+                                           workdir)))
+        record = depth.figures(candidates, won[:-1], others)
+    return record, won[-1]
+
+
+LOSING_FIRST = 16  # the most direct candidates tried first for a level's losing script
+
+
+def loss_kinds(level):
+    """The ways the level can be lost, as a losing script names them: the likeliest first."""
+    kinds = ["Player"]
+    if any(t["tag"] == "Player2" for t in level["traps"]):
+        kinds.append("Player2")
+    if any(t["cutsArm"] for t in level["traps"]) or level.get("watcher"):
+        kinds.append("cut")
+    if any(h["kind"] == "watcher" for h in level.get("hazards", [])):
+        kinds.append("watched")
+    return kinds
+
+
+def _loss_name(path):
+    return {1: "straight", 2: "one_turn"}.get(depth.legs(path), "detour")
+
+
+def _into_traps(level):
+    """Paths from the hand onto each trap, hazard, decoy and bomb, the nearest first, round the
+    walls on the way: the losses of a level whose every plausible path wins."""
+    hand = tuple(level["hand"])
+    spots = [tuple(t["at"]) for t in level["traps"]]
+    spots += [tuple(h["at"]) for h in level.get("hazards", []) if h["kind"] != "watcher"]
+    spots += [tuple(t["at"]) for t in level["targets"] if t["kind"] == "decoy"]
+    spots += [tuple(b["at"]) for b in level.get("bombs", [])]
+    room = planner.Room(level, planner.MARGINS[-1])
+    paths = []
+    for spot in sorted(spots, key=lambda p: math.dist(hand, p)):
+        cells = room.route(hand, spot)
+        way = planner.pulled(room, cells)[1:-1] if cells else []
+        paths.append([hand] + [(round(x, 2), round(y, 2)) for x, y in way] + [spot])
+    return paths
+
+
+def find_loss(level, number, source, pool, workdir):
+    """The level's losing script's entry: the most direct candidate (the straight stroke, then
+    the one-turn detours, then the planner's routes) that a trap, a cut arm or a watching figure
+    loses, with the way it is lost. A path the hand cannot follow is stopped by a wall and
+    neither wins nor loses; on a level that every candidate wins, the hand is sent onto its
+    nearest trap ("into_trap"). None when nothing loses."""
+    candidates = depth.candidate_set(level, number, holds_for(level))
+    for paths, name in ((candidates[:LOSING_FIRST], None), (candidates[LOSING_FIRST:], None),
+                        (_into_traps(level), "into_trap")):
+        tries = [{"name": name or _loss_name(c), "by": by, "path": [list(p) for p in c]}
+                 for c in paths for by in loss_kinds(level)]
+        scripts = [scenarios._lose(level, number, source,
+                                   dict(t, path=[tuple(p) for p in t["path"]], checks=[]))
+                   for t in tries]
+        passed = play_all(scripts, pool, workdir)
+        found = next((t for t, ok in zip(tries, passed) if ok), None)
+        if found:
+            return found
+    return None
+
+
+def write_key(source, key, value):
+    """Sets one top-level key of a source, leaving the rest of the file as it was written (the
+    hand-made sources keep their own line breaks): the key's line is replaced, or added last."""
+    with open(source, encoding="utf-8") as f:
+        text = f.read()
+    line = f' {json.dumps(key)}: {json.dumps(value)}'
+    lines = text.rstrip().splitlines()
+    prefix = f' {json.dumps(key)}:'
+    for i, old in enumerate(lines):
+        if old.startswith(prefix):
+            lines[i] = line + ("," if old.rstrip().endswith(",") else "")
+            break
+    else:
+        if lines[-1].strip() != "}":
+            raise ValueError(f"{source}: expected the closing brace on a line of its own")
+        lines[-2] = lines[-2].rstrip() + ","
+        lines.insert(len(lines) - 1, line)
+    text = "\n".join(lines) + "\n"
+    json.loads(text)  # never leave a source that does not read
+    with open(source, "w", encoding="utf-8") as f:
+        f.write(text)
+
+
 def targets(args_levels):
     """(source path, level number, special name) of each level named on the command line."""
     specials = levelgen.special_numbers(ROOT)
@@ -204,6 +346,12 @@ def main(argv):
                         help="new designs start from attempt K+1 (after an earlier --redesign)")
     parser.add_argument("--measure", action="store_true",
                         help="keep each solved level's path and measure its robustness again")
+    parser.add_argument("--depth", action="store_true",
+                        help="play each solved level's fixed set of plausible paths and record "
+                             "its fewest legs and win share")
+    parser.add_argument("--losses", action="store_true",
+                        help="give each solved designed level a losing script: its most direct "
+                             "candidate that loses")
     parser.add_argument("--jobs", type=int, default=4, help="games played at once (at most 4)")
     parser.add_argument("--sources", metavar="DIR",
                         help="solve DIR/lvN.json instead of the repo's sources, playing them in a "
@@ -230,6 +378,31 @@ def main(argv):
                 level = level_source.read_level(source, rel, need_solution=False)
                 if args.unsolved and level["solution"] is not None:
                     break
+                if args.losses:
+                    if level["solution"] is None or not level["design"]:
+                        break
+                    loss = find_loss(level, number, rel, pool, workdir)
+                    if loss is None:
+                        print(f"{rel}: no path loses", flush=True)
+                        failed.append((rel, "no losing script"))
+                        break
+                    write_key(source, "losses", [loss])
+                    print(f"{rel}: loses {loss['name']} ({loss['by']})", flush=True)
+                    break
+                if args.depth:
+                    if level["solution"] is None:
+                        print(f"{rel}: not solved yet; no depth measured", flush=True)
+                        break
+                    started = time.monotonic()
+                    record, solution_won = measure_depth(level, number, pool, workdir)
+                    took = time.monotonic() - started
+                    write_key(source, "depth", record)
+                    print(f"{rel}: legs {record['legs']}{' timed' if record['timed'] else ''}, "
+                          f"win share {record['winShare']:.3f} ({took:.1f} s)", flush=True)
+                    if not solution_won:
+                        print(f"{rel}: its recorded solution does not win", flush=True)
+                        failed.append((rel, "not won"))
+                    break
                 if args.measure:
                     if level["solution"] is not None:
                         figure = robustness(level["solution"], number, pool, workdir, number)
@@ -246,11 +419,11 @@ def main(argv):
                     break
                 print(f"{rel}: no winning path found ({took:.1f} s)", flush=True)
                 if attempt == args.redesign or not level["design"]:
-                    failed.append(rel)
+                    failed.append((rel, "not won"))
                     break
-                designs.write_design(ROOT, number, special, args.attempt_from + attempt + 1)
-    for rel in failed:
-        print(f"{rel}: not won", file=sys.stderr)
+                designs.redraw_design(ROOT, number, special, args.attempt_from + attempt + 1)
+    for rel, why in failed:
+        print(f"{rel}: {why}", file=sys.stderr)
     return 1 if failed else 0
 
 

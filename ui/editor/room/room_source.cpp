@@ -17,8 +17,9 @@ const std::vector<const char*> kPieceLists = {
     "targets", "pickups",  "walls", "traps", "hazards", "posts",   "bombs",
     "fists",   "snowGuns", "lamps", "smoke", "ropes",   "gliders", "drops"};
 // Keys the editor keeps as they were without editing them.
-const std::vector<const char*> kKeptKeys = {"title",  "design", "robustness", "hint",   "tutorial",
-                                            "checks", "losses", "startAfter", "decides"};
+const std::vector<const char*> kKeptKeys = {"title",      "design",   "robustness", "depth",
+                                            "hint",       "tutorial", "checks",     "losses",
+                                            "startAfter", "decides"};
 
 bool Contains(const std::vector<const char*>& names, const std::string& name) {
   for (const char* n : names) {
@@ -205,7 +206,9 @@ std::string RoomToSource(const Room& room) {
     }
     source["solution"] = path;
   }
-  for (const char* key : {"checks", "losses", "startAfter", "decides", "robustness"}) kept(key);
+  for (const char* key : {"checks", "losses", "startAfter", "decides", "robustness", "depth"}) {
+    kept(key);
+  }
   std::string text = "{\n";
   for (auto it = source.begin(); it != source.end(); ++it) {
     text += " ";

@@ -116,7 +116,7 @@ std::string RoomSolver::ToolsRoot() {
   if (error) return "";
   const fs::path root = content.lexically_normal().parent_path();
   const fs::path solver = root / "tools" / "solver" / "solve.py";
-  const fs::path driver = root / "ui" / "editor" / "solve_room.py";
+  const fs::path driver = root / "tools" / "solver" / "solve_room.py";
   const fs::path game = root / "build" / "release" / "app" / "tinderloft";
   return fs::exists(solver, error) && fs::exists(driver, error) && fs::exists(game, error)
              ? root.string()
@@ -161,7 +161,7 @@ bool RoomSolver::Start(const Room& room, std::string& why) {
     if (!source) return (why = "cannot write the room for the solver"), false;
   }
   // An argument list, never a shell line: nothing of the room reaches a shell.
-  const std::string script = root + "/ui/editor/solve_room.py";
+  const std::string script = root + "/tools/solver/solve_room.py";
   const std::string sources = search->scratch.string();
   const std::string output = (search->scratch / "solve.txt").string();
   std::vector<std::string> args = {"python3", script, sources};

@@ -1,7 +1,7 @@
 #pragma once
 // RoomSolver: asks the repository's solver (tools/solver/solve.py) for a winning path through a
 // room, in the background. The room is written as a level source into a scratch folder and
-// solved there (ui/editor/solve_room.py: solve.py --sources, then the depth measure of
+// solved there (tools/solver/solve_room.py: solve.py --sources, then the depth measure of
 // tools/solver/depth.py on the room with its path), in a process of its own, so the game goes
 // on meanwhile;
 // the answer is picked up by polling, once a frame. Only where the tools are: on the desktop,

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """solve_room: what the editor's Solve button runs, on a room written as DIR/lv1.json.
 
-    python3 ui/editor/solve_room.py DIR
+    python3 tools/solver/solve_room.py DIR
 
 First the solver's search for a winning path (tools/solver/solve.py --sources DIR), whose line
 gives the path; then, on the room as it now stands with that path, the depth measure that

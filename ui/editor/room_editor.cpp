@@ -232,8 +232,8 @@ void RoomEditor::TakeSolverAnswer() {
     return;
   }
   char line[160];
-  std::snprintf(line, sizeof line, "Solved in %d legs, %.0f%% of nearby paths win too",
-                answer->legs, answer->robustness * 100);
+  std::snprintf(line, sizeof line, "Solved: fewest legs %d%s, %.0f%% of likely paths win",
+                answer->legs, answer->timed ? " with a hold" : "", answer->winShare * 100);
   eng::Log::Info(std::string("solver: ") + line);
   Room solved = edits_.room();
   solved.solution = answer->path;

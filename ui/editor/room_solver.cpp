@@ -1,5 +1,6 @@
 #include "ui/editor/room_solver.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -21,41 +22,68 @@ extern char** environ;
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The winning path off solve.py's won line; empty when the line is no such line.
+std::vector<RoomPathPoint> WonPath(const std::string& line) {
+  const size_t won = line.find(": won in ");
+  if (won == std::string::npos) return {};
+  const size_t at = line.find(": [", won + 1);
+  if (at == std::string::npos) return {};
+  eng::Json points;
+  std::string error;
+  if (!eng::ParseJsonText(line.substr(at + 2), points, error) || !points.is_array()) return {};
+  std::vector<RoomPathPoint> path;
+  for (const eng::Json& p : points) {
+    if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) return {};
+    RoomPathPoint point{p[0].get<double>(), p[1].get<double>(), std::nullopt};
+    if (p.size() > 2 && p[2].is_number()) point.hold = p[2].get<double>();
+    path.push_back(point);
+  }
+  if (path.size() < 2) return {};
+  return path;
+}
+
+// Legs, timed and win share off the depth line; false when the line is no such line.
+bool DepthFigures(const std::string& line, RoomSolverAnswer& answer) {
+  const size_t at = line.find(": legs ");
+  if (at == std::string::npos) return false;
+  int legs = 0;
+  int read = 0;
+  if (std::sscanf(line.c_str() + at, ": legs %d%n", &legs, &read) != 1 || legs < 1) return false;
+  std::string rest = line.substr(at + read);
+  const bool timed = rest.rfind(" timed", 0) == 0;
+  if (timed) rest = rest.substr(6);
+  double share = -1;
+  if (std::sscanf(rest.c_str(), ", win share %lf", &share) != 1 || share < 0 || share > 1)
+    return false;
+  answer.legs = legs;
+  answer.timed = timed;
+  answer.winShare = share;
+  return true;
+}
+
+}  // namespace
+
 std::optional<RoomSolverAnswer> ParseSolverOutput(const std::string& text) {
   std::istringstream lines(text);
   std::string line;
+  RoomSolverAnswer answer;
   while (std::getline(lines, line)) {
-    RoomSolverAnswer answer;
     if (line.find(": no winning path found") != std::string::npos) {
-      answer.why = "no winning path found";
+      RoomSolverAnswer lost;
+      lost.why = "no winning path found";
+      return lost;
+    }
+    if (answer.path.empty()) {
+      answer.path = WonPath(line);
+      continue;
+    }
+    // The depth line counts only after the path it measures.
+    if (DepthFigures(line, answer)) {
+      answer.won = true;
       return answer;
     }
-    const size_t won = line.find(": won in ");
-    if (won == std::string::npos) continue;
-    int legs = 0;
-    double robustness = 0;
-    if (std::sscanf(line.c_str() + won, ": won in %d legs, robustness %lf", &legs, &robustness) !=
-        2)
-      continue;
-    const size_t path = line.find(": [", won + 1);
-    if (path == std::string::npos) continue;
-    eng::Json points;
-    std::string error;
-    if (!eng::ParseJsonText(line.substr(path + 2), points, error) || !points.is_array()) continue;
-    for (const eng::Json& p : points) {
-      if (!p.is_array() || p.size() < 2 || !p[0].is_number() || !p[1].is_number()) {
-        answer.path.clear();
-        break;
-      }
-      RoomPathPoint point{p[0].get<double>(), p[1].get<double>(), std::nullopt};
-      if (p.size() > 2 && p[2].is_number()) point.hold = p[2].get<double>();
-      answer.path.push_back(point);
-    }
-    if (answer.path.size() < 2) continue;
-    answer.won = true;
-    answer.legs = legs;
-    answer.robustness = robustness;
-    return answer;
   }
   return std::nullopt;
 }
@@ -88,8 +116,11 @@ std::string RoomSolver::ToolsRoot() {
   if (error) return "";
   const fs::path root = content.lexically_normal().parent_path();
   const fs::path solver = root / "tools" / "solver" / "solve.py";
+  const fs::path driver = root / "tools" / "solver" / "solve_room.py";
   const fs::path game = root / "build" / "release" / "app" / "tinderloft";
-  return fs::exists(solver, error) && fs::exists(game, error) ? root.string() : "";
+  return fs::exists(solver, error) && fs::exists(driver, error) && fs::exists(game, error)
+             ? root.string()
+             : "";
 #endif
 }
 
@@ -130,10 +161,10 @@ bool RoomSolver::Start(const Room& room, std::string& why) {
     if (!source) return (why = "cannot write the room for the solver"), false;
   }
   // An argument list, never a shell line: nothing of the room reaches a shell.
-  const std::string script = root + "/tools/solver/solve.py";
+  const std::string script = root + "/tools/solver/solve_room.py";
   const std::string sources = search->scratch.string();
   const std::string output = (search->scratch / "solve.txt").string();
-  std::vector<std::string> args = {"python3", script, "1", "--sources", sources, "--jobs", "2"};
+  std::vector<std::string> args = {"python3", script, sources};
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -1,7 +1,9 @@
 #pragma once
 // RoomSolver: asks the repository's solver (tools/solver/solve.py) for a winning path through a
 // room, in the background. The room is written as a level source into a scratch folder and
-// solved there (solve.py --sources), in a process of its own, so the game goes on meanwhile;
+// solved there (tools/solver/solve_room.py: solve.py --sources, then the depth measure of
+// tools/solver/depth.py on the room with its path), in a process of its own, so the game goes
+// on meanwhile;
 // the answer is picked up by polling, once a frame. Only where the tools are: on the desktop,
 // run from a checkout (tools/solver beside the content folder).
 
@@ -15,18 +17,23 @@
 /// What the solver said of a room.
 struct RoomSolverAnswer {
   bool won = false;
-  /// The straight strokes of the winning path.
+  /// The fewest legs of a winning path (its straight strokes, holds not counted), as the depth
+  /// measure finds them: the straight stroke and one-turn detours are always tried.
   int legs = 0;
-  /// The share of the winning path's perturbed replays that still win.
-  double robustness = 0;
+  /// Only paths with a hold won: legs counts those.
+  bool timed = false;
+  /// The share of the depth measure's plausible paths that win.
+  double winShare = 0;
   std::vector<RoomPathPoint> path;
   /// When it is not won: why, in one line.
   std::string why;
 };
 
-/// The answer in solve.py's line for a source ("DIR/lv1.json: won in 2 legs, robustness 0.83:
-/// [[0, -5.4], [2, 0], [0, 3]]" or "...: no winning path found"); null when the text holds
-/// neither.
+/// The answer in the solver's output for a room: the path from the won line ("DIR/lv1.json: won
+/// in 2 legs, robustness 0.83: [[0, -5.4], [2, 0], [0, 3]]"), legs and share from the depth line
+/// after it ("DIR/lv1.json: legs 2, win share 0.412", " timed" after the legs when only a hold
+/// wins), or "...: no winning path found"; null when the text holds neither a loss nor both
+/// won lines.
 std::optional<RoomSolverAnswer> ParseSolverOutput(const std::string& text);
 
 class RoomSolver {

@@ -196,7 +196,7 @@ TEST_F(RoomDrawing, TheSolversPathBecomesTheRoomsSolution) {
   EXPECT_EQ(edits.room().solution.front().x, edits.room().hand.first);
   eng::GameObject* piece = scene_->FindIncludingInactive("Canvas/Editor/EditBar/Piece");
   ASSERT_NE(piece, nullptr);
-  EXPECT_EQ(piece->GetComponent<eng::Text>()->text.rfind("Solved in ", 0), 0u)
+  EXPECT_EQ(piece->GetComponent<eng::Text>()->text.rfind("Solved: fewest legs ", 0), 0u)
       << piece->GetComponent<eng::Text>()->text;
   EXPECT_TRUE(edits.Problem().empty());
 }

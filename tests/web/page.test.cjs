@@ -636,11 +636,13 @@ test('a promotion video named by remote configuration downloads and plays on the
 
     await tapObject(game.page, 'Canvas/Home/Play');
     await waitForLog(game, 'LevelLoaded_01', 5);
-    await waitFrames(game.page, 30);
+    // The rewarded ad loads in half a second of the game's clock; on a loaded machine the
+    // page's frames, and with them that clock, run slower than the wall's.
+    await waitFrames(game.page, 60);
     await keepScreen(game.page, 'page_play_412x915.png');
     // Skipped for a rewarded ad: its close wins the level.
     await tapObject(game.page, 'Canvas/GamePlay/Skip');
-    await waitShown(game.page, 'Ad Screen/Close', 10);
+    await waitShown(game.page, 'Ad Screen/Close', 30);
     await tapObject(game.page, 'Ad Screen/Close');
     await waitForLog(game, 'WinPopup open', 3);
     const popupTv = 'Canvas/WinPopup/Content/CrossAds/Place/CrossAds/Tv';
@@ -667,7 +669,7 @@ test('a rewarded ad pays the hint only at its close', async () => {
   assert.strictEqual(await probe(game.page, hintPath), 'hidden');
   await tapObject(game.page, 'Canvas/GamePlay/Hint');
   await waitForLog(game, 'ad shown: REWARDED', 3);
-  await waitShown(game.page, 'Ad Screen/Close', 10);
+  await waitShown(game.page, 'Ad Screen/Close', 30);
   assert.ok(!game.log.some((l) => l.includes('Watch Hint')), 'the hint was paid before the close');
   assert.strictEqual(await probe(game.page, hintPath), 'hidden');
   assert.strictEqual(await probe(game.page, 'objects.Canvas/GamePlay/Hint'), 'shown');

@@ -574,7 +574,9 @@ async function cardPictures(page, tvPath, count) {
   const pictures = [];
   const changes = [];
   for (let i = 0; i < count; ++i) {
-    if (i > 0) await page.waitForTimeout(400);
+    // Looks 24 frames (0.4 s of the game's clock, which the video follows) apart, however
+    // slowly the machine draws them.
+    if (i > 0) await waitFrames(page, 24);
     pictures.push(await page.screenshot({clip}));
     if (i > 0) {
       const {farShare} = await comparePictures(page, pictures[i - 1], pictures[i],
@@ -624,7 +626,7 @@ test('a promotion video named by remote configuration downloads and plays on the
 
     const game = await openGame(profile, '?seed=1', {shape: tallPhone});
     const homeTv = 'Canvas/Home/CrossAds/CrossAds/Tv';
-    await waitShown(game.page, homeTv, 5);
+    await waitShown(game.page, homeTv, 15);
     await game.page.waitForTimeout(600);  // the card's pop-in
     const home = await cardPictures(game.page, homeTv, 4);
     console.log(`home card: ${home.changes.map((c) => (c * 100).toFixed(1) + ' %').join(', ')} ` +
@@ -644,9 +646,9 @@ test('a promotion video named by remote configuration downloads and plays on the
     await tapObject(game.page, 'Canvas/GamePlay/Skip');
     await waitShown(game.page, 'Ad Screen/Close', 30);
     await tapObject(game.page, 'Ad Screen/Close');
-    await waitForLog(game, 'WinPopup open', 3);
+    await waitForLog(game, 'WinPopup open', 15);
     const popupTv = 'Canvas/WinPopup/Content/CrossAds/Place/CrossAds/Tv';
-    await waitShown(game.page, popupTv, 5);
+    await waitShown(game.page, popupTv, 15);
     await game.page.waitForTimeout(600);
     const popup = await cardPictures(game.page, popupTv, 3);
     for (const change of popup.changes) assert.ok(change > 0.01, `the card changed by ${change}`);

@@ -20,6 +20,7 @@
 #include "app/scene_source.h"
 #include "app/service_backends.h"
 #include "app/share_dialog_look.h"
+#include "core/level/game_controller.h"
 #include "engine/audio/sdl/sdl_audio_device.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -278,6 +279,11 @@ int GameApp::RunScript() {
     host.kill = [this](const eng::Json& state, std::string& why) { KillAndResume(state, why); };
   }
   host.stopRequested = [] { return stopRequested.load(); };
+  host.levelInPlay = []() -> eng::Transform* {
+    eng::GameObject* level =
+        GameController::instance ? GameController::instance->liveLevel() : nullptr;
+    return level ? level->transform() : nullptr;
+  };
   ScenarioRunner runner(*script_, *scene_, failures_, host);
   if (!resumeState_.is_null()) {
     std::string why;

@@ -91,8 +91,13 @@ void ScenarioRunner::RunFrames(int64_t count) {
 }
 
 bool ScenarioRunner::LoadContent() {
-  bool loaded = script_.level.empty() ? (scenePath_.empty() || LoadSceneFrom(scenePath_, *scene_))
-                                      : InstantiateLevel(script_.level, *scene_);
+  bool loaded = true;
+  if (script_.level.empty()) {
+    loaded = scenePath_.empty() || LoadSceneFrom(scenePath_, *scene_);
+  } else {
+    ownLevel_ = InstantiateLevel(script_.level, *scene_);
+    loaded = static_cast<bool>(ownLevel_);
+  }
   if (!loaded) {
     Fail(nullptr, "the content did not load: " +
                       (lines_.empty() ? std::string("no reason logged") : lines_.back().text));
@@ -174,16 +179,34 @@ bool ScenarioRunner::Resume(const eng::Json& state, std::string& why) {
 }
 
 bool ScenarioRunner::Resolve(const ScriptStep& step, eng::Vec2& pixels) {
-  if (!step.point.world) {
-    pixels = step.point.value;
-    return true;
+  eng::Vec2 world = step.point.value;
+  switch (step.point.space) {
+    case ScriptPoint::Space::Pixels:
+      pixels = step.point.value;
+      return true;
+    case ScriptPoint::Space::World:
+      break;
+    case ScriptPoint::Space::Level: {
+      // Where the level stands now: a screen narrower than 9:16 shrinks it, so the same spot
+      // of the level is another world point there.
+      eng::Transform* level = host_.levelInPlay ? host_.levelInPlay() : nullptr;
+      if (!level && ownLevel_) level = ownLevel_->transform();
+      if (!level) {
+        Fail(&step, "no level in play to place a level point with");
+        return false;
+      }
+      world = level->TransformPoint({world.x, world.y, 0}).xy();
+      break;
+    }
   }
   eng::Camera* camera = eng::Camera::main();
   if (!camera) {
-    Fail(&step, "no main camera to place a world point with");
+    Fail(&step, std::string("no main camera to place a ") +
+                    (step.point.space == ScriptPoint::Space::Level ? "level" : "world") +
+                    " point with");
     return false;
   }
-  eng::Vec3 screen = camera->WorldToScreenPoint({step.point.value.x, step.point.value.y, 0});
+  eng::Vec3 screen = camera->WorldToScreenPoint({world.x, world.y, 0});
   pixels = {screen.x, screen.y};
   return true;
 }

@@ -18,6 +18,7 @@
 #include "engine/core/log.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/scene/scene.h"
+#include "engine/scene/transform.h"
 
 namespace app {
 
@@ -34,6 +35,9 @@ struct RunnerHost {
   /// Whether the run should end now (a signal asked the process to stop); asked before every
   /// frame. Unset: never.
   std::function<bool()> stopRequested;
+  /// The level in play, whose own units {"level": [x, y]} points are in; null while none is.
+  /// Unset, or null: the level template the script instantiated itself, if it did.
+  std::function<eng::Transform*()> levelInPlay;
 };
 
 class ScenarioRunner {
@@ -102,6 +106,8 @@ class ScenarioRunner {
   std::vector<std::string> failures_;
   std::vector<LoggedLine> lines_;
   int sinkId_ = 0;
+  /// The root of the level template the script instantiated ("level"); none for a scene.
+  eng::Ref<eng::GameObject> ownLevel_;
   bool inputPending_ = false;
   bool stopped_ = false;  // the host asked to stop; no more frames run
   eng::Json snapshot_;

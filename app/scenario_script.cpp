@@ -84,13 +84,17 @@ class Reader {
 
   bool Point(const Json& j, const std::string& where, ScriptPoint& out) {
     const Json* xy = &j;
-    out.world = false;
+    out.space = ScriptPoint::Space::Pixels;
     if (j.is_object() && j.size() == 1 && j.contains("world")) {
       xy = &j["world"];
-      out.world = true;
+      out.space = ScriptPoint::Space::World;
+    } else if (j.is_object() && j.size() == 1 && j.contains("level")) {
+      xy = &j["level"];
+      out.space = ScriptPoint::Space::Level;
     }
     if (!xy->is_array() || xy->size() != 2 || !(*xy)[0].is_number() || !(*xy)[1].is_number()) {
-      return Fail(where, "expected a point: [x, y] in pixels or {\"world\": [x, y]}");
+      return Fail(where,
+                  "expected a point: [x, y] in pixels, {\"world\": [x, y]} or {\"level\": [x, y]}");
     }
     out.value = {(*xy)[0].get<float>(), (*xy)[1].get<float>()};
     return true;

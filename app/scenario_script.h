@@ -14,10 +14,13 @@
 
 namespace app {
 
-/// A point on the screen: pixels from the bottom left, or world units through the main camera.
+/// A point on the screen: pixels from the bottom left, world units through the main camera, or
+/// the level's own units, placed where the level in play stands (and is scaled) when the step
+/// runs, so that a path through a level holds on every screen shape.
 struct ScriptPoint {
-  eng::Vec2 value{};  ///< pixels, or world units when world is set
-  bool world = false;
+  enum class Space { Pixels, World, Level };
+  eng::Vec2 value{};  ///< in the units of space
+  Space space = Space::Pixels;
 };
 
 struct ScriptStep {

@@ -28,9 +28,9 @@ bool LoadSceneFrom(const std::string& path, eng::Scene& scene) {
   return eng::BuildScene(document, scene).has_value();
 }
 
-bool InstantiateLevel(const std::string& resourcePath, eng::Scene& scene) {
+eng::GameObject* InstantiateLevel(const std::string& resourcePath, eng::Scene& scene) {
   std::shared_ptr<eng::Template> level = eng::LoadTemplate(resourcePath);
-  return level && eng::Instantiate(*level, scene) != nullptr;
+  return level ? eng::Instantiate(*level, scene) : nullptr;
 }
 
 }  // namespace app

@@ -95,6 +95,39 @@ TEST_F(ScenarioRunnerTest, MovesAreInterpolatedPerFrameAndWorldPointsGoThroughTh
                           "frame 4: up at 400,100", "frame 5: down up at 840,1160"));
 }
 
+TEST_F(ScenarioRunnerTest, LevelPointsGoThroughWhereTheLevelStandsAndItsScale) {
+  // A level shrunk to half and moved, as a screen narrower than 9:16 places it.
+  Write("level.json", R"({"roots": [
+    {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+     "components": [{"type": "Camera"}]},
+    {"name": "Probe", "components": [{"type": "PointerProbe"}]},
+    {"name": "LevelParent", "transform": {"position": [1, 0], "scale": [0.5, 0.5, 1]},
+     "children": [{"name": "lv1", "transform": {"position": [0, 2]}}]}]})");
+  ScenarioScript script = Script(R"({"scene": "level.json", "steps": [
+    {"down": {"level": [4, -2]}}, {"up": true}, {"waitFrames": 1},
+    {"down": {"world": [4, -2]}}, {"up": true}]})");
+  eng::Scene scene;
+  RunnerHost host;
+  host.levelInPlay = [&scene] { return scene.Find("LevelParent/lv1")->transform(); };
+  ScenarioRunner runner(script, scene, failureText, host);
+  EXPECT_EQ(runner.Run(""), 0) << failureText.str();
+  // Level (4, -2) is (4, 0) on the parent, half that and one unit right in the world: (3, 0),
+  // at 100 pixels a unit from the centre. The world point is taken as it is.
+  EXPECT_THAT(PointerProbe::Seen(),
+              ElementsAre("frame 0: down up at 840,960", "frame 1: down up at 940,760"));
+
+  // Without a level in play a level point is one line, and the run goes on.
+  ScenarioScript alone = Script(R"({"scene": "level.json", "steps": [
+    {"down": {"level": [0, 0]}}, {"expectShown": "Probe"}]})");
+  eng::Scene empty;
+  host.levelInPlay = [] { return nullptr; };
+  ScenarioRunner without(alone, empty, failureText, host);
+  EXPECT_EQ(without.Run(""), 1);
+  EXPECT_THAT(without.failures(),
+              ElementsAre("test.json: steps[0] (down): no level in play to place a level point "
+                          "with"));
+}
+
 TEST_F(ScenarioRunnerTest, DataStartsFreshWithThePresetKeysAndTheSnapshotReportsThem) {
   eng::Prefs::SetInt("Leftover", 3);
   ScenarioScript script = Script(R"({"scene": "buttons.json",

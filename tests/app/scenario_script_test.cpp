@@ -21,7 +21,7 @@ TEST(ScenarioScriptTest, ReadsEveryPart) {
       {"move": {"world": [1, -2]}, "seconds": 0.5},
       {"move": [3, 4], "frames": 7},
       {"up": true},
-      {"atFrame": 90, "up": [5, 6]},
+      {"atFrame": 90, "up": {"level": [0.5, -5.4]}},
       {"wait": 1.5}, {"waitFrames": 4}, {"untilFrame": 300},
       {"press": "Canvas/Home/Play"},
       {"expectLog": "play pressed", "within": 0.25},
@@ -44,14 +44,16 @@ TEST(ScenarioScriptTest, ReadsEveryPart) {
 
   EXPECT_EQ(s.steps[0].kind, Kind::Down);
   EXPECT_EQ(s.steps[0].point.value, (eng::Vec2{100, 200.5f}));
-  EXPECT_FALSE(s.steps[0].point.world);
+  EXPECT_EQ(s.steps[0].point.space, ScriptPoint::Space::Pixels);
   EXPECT_EQ(s.steps[1].kind, Kind::Move);
-  EXPECT_TRUE(s.steps[1].point.world);
+  EXPECT_EQ(s.steps[1].point.space, ScriptPoint::Space::World);
   EXPECT_EQ(s.steps[1].frames, 30);  // seconds become frames of the fixed step
   EXPECT_EQ(s.steps[2].frames, 7);
   EXPECT_FALSE(s.steps[3].hasPoint);
   EXPECT_EQ(s.steps[4].atFrame, 90);
   EXPECT_TRUE(s.steps[4].hasPoint);
+  EXPECT_EQ(s.steps[4].point.space, ScriptPoint::Space::Level);
+  EXPECT_EQ(s.steps[4].point.value, (eng::Vec2{0.5f, -5.4f}));
   EXPECT_EQ(s.steps[5].frames, 90);
   EXPECT_EQ(s.steps[6].frames, 4);
   EXPECT_EQ(s.steps[7].kind, Kind::UntilFrame);
@@ -104,11 +106,18 @@ INSTANTIATE_TEST_SUITE_P(
                 "expectHidden, "
                 "expectKey, expect, expectNoLog, restart, kill)"},
         BadCase{"BadPoint", R"({"steps": [{"down": [1]}]})",
-                "bad.json: steps[0].down: expected a point: [x, y] in pixels or "
-                "{\"world\": [x, y]}"},
+                "bad.json: steps[0].down: expected a point: [x, y] in pixels, "
+                "{\"world\": [x, y]} or {\"level\": [x, y]}"},
         BadCase{"BadWorldPoint", R"({"steps": [{"move": {"world": [1, "a"]}}]})",
-                "bad.json: steps[0].move: expected a point: [x, y] in pixels or "
-                "{\"world\": [x, y]}"},
+                "bad.json: steps[0].move: expected a point: [x, y] in pixels, "
+                "{\"world\": [x, y]} or {\"level\": [x, y]}"},
+        BadCase{"BadLevelPoint", R"({"steps": [{"up": {"level": [1, 2, 3]}}]})",
+                "bad.json: steps[0].up: expected a point: [x, y] in pixels, "
+                "{\"world\": [x, y]} or {\"level\": [x, y]}"},
+        BadCase{"TwoSpacesInOnePoint",
+                R"({"steps": [{"down": {"world": [1, 2], "level": [1, 2]}}]})",
+                "bad.json: steps[0].down: expected a point: [x, y] in pixels, "
+                "{\"world\": [x, y]} or {\"level\": [x, y]}"},
         BadCase{"MissingValue", R"({"steps": [{"expectKey": "LastLevelKey"}]})",
                 "bad.json: steps[0].expectKey: missing \"value\" (null: the key is absent)"},
         BadCase{"MissingSteps", R"({"scene": "Main"})",

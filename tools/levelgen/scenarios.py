@@ -16,7 +16,7 @@ SECOND_RUN = {"FirstOpenKey": False}
 CAPTURE_ROOT = "CaptureParent"
 LAST_LEVEL = 270
 LIST_ITEM = "Canvas/ListLevel/Container/Scroll/Viewport/Content/Level{}/Container"
-FINGER_SPEED = 3.0  # world units per second
+FINGER_SPEED = 3.0  # level units per second
 CATCH_UP = 0.5  # seconds the hand is given to reach the finger before it lifts
 PULL_BACK_SPEED = 12.0  # world units per second
 GRAB_TIME = 0.3
@@ -34,13 +34,14 @@ def _length(path):
 
 
 def drag(path, speed=FINGER_SPEED):
-    """The finger's steps along a path of [x, y] or [x, y, hold seconds] points, at speed
-    world units per second."""
-    steps = [{"down": {"world": list(path[0][:2])}}]
+    """The finger's steps along a path of [x, y] or [x, y, hold seconds] points of the level, at
+    speed level units per second. The points are the level's own ({"level": [x, y]}), so the path
+    goes through the same spots of the level on any screen, however the level is scaled there."""
+    steps = [{"down": {"level": list(path[0][:2])}}]
     if len(path[0]) > 2 and path[0][2] > 0:
         steps.append({"wait": path[0][2]})
     for a, b in zip(path, path[1:]):
-        steps.append({"move": {"world": list(b[:2])},
+        steps.append({"move": {"level": list(b[:2])},
                       "seconds": round(max(math.dist(a[:2], b[:2]) / speed, 0.1), 2)})
         if len(b) > 2 and b[2] > 0:
             steps.append({"wait": b[2]})

@@ -47,14 +47,14 @@ def _quarters(count, first=0):
     """count quarter turns round the left post, starting at its corner number first."""
     steps = []
     for k in range(first, first + count):
-        steps += [{"move": {"world": list(LEFT_LOOP[k % 4])}, "seconds": QUARTER},
+        steps += [{"move": {"level": list(LEFT_LOOP[k % 4])}, "seconds": QUARTER},
                   {"waitFrames": SETTLE}]
     return steps
 
 
 def _to_left_post():
-    return [{"wait": 0.3}, {"down": {"world": [0, -5.4]}},
-            {"move": {"world": [-2.6, -4.2]}, "seconds": 0.6}, {"wait": 0.3}]
+    return [{"wait": 0.3}, {"down": {"level": [0, -5.4]}},
+            {"move": {"level": [-2.6, -4.2]}, "seconds": 0.6}, {"wait": 0.3}]
 
 
 def arm_limit():
@@ -108,7 +108,7 @@ def arm_limit_raised():
     # From the last corner (-2.6, -4.2) under and round the right post (1.6, -3.2).
     round_right = [(2.6, -4.2), (2.6, -2.2), (0.9, -2.0)]
     for p in round_right:
-        steps += [{"move": {"world": list(p)}, "seconds": 0.6}, {"waitFrames": SETTLE}]
+        steps += [{"move": {"level": list(p)}, "seconds": 0.6}, {"waitFrames": SETTLE}]
     steps += [{"expect": _watcher("gioihan"), "equals": 130,
                "note": "a new post reached over the limit raises it by 60"},
               {"expect": _level(47, "Gadgets/Post2", "SpriteRenderer", "material"),
@@ -117,7 +117,7 @@ def arm_limit_raised():
                "note": "the count's next change finds it within the new limit"},
               {"expect": _watcher("chekGioiHan"), "equals": False}]
     for p in reversed([(-2.6, -4.2)] + round_right[:-1]):
-        steps += [{"move": {"world": list(p)}, "seconds": 0.6}, {"waitFrames": SETTLE}]
+        steps += [{"move": {"level": list(p)}, "seconds": 0.6}, {"waitFrames": SETTLE}]
     steps += [{"expect": _level(47, "Gadgets/Post2", "SpriteRenderer", "material"),
                "equals": "Normal", "within": 0.2, "note": "leaving the post takes its outline"},
               {"expect": _watcher("gioihan"), "equals": 70, "note": "and lowers the limit by 60"},
@@ -132,11 +132,11 @@ def arm_limit_raised():
 def bomb_chain():
     data, steps = _start(36)
     bombs = [f"{GADGETS}/Bomb1", f"{GADGETS}/Bomb2"]
-    steps += [{"wait": 0.3}, {"down": {"world": [0, -5.4]}},
+    steps += [{"wait": 0.3}, {"down": {"level": [0, -5.4]}},
               # round the low shelf's open end, then up onto the left bomb
-              {"move": {"world": [1.9, -3.6]}, "seconds": 0.6},
-              {"move": {"world": [1.9, -1.8]}, "seconds": 0.5},
-              {"move": {"world": [-1.35, 0.5]}, "seconds": 0.9},
+              {"move": {"level": [1.9, -3.6]}, "seconds": 0.6},
+              {"move": {"level": [1.9, -1.8]}, "seconds": 0.5},
+              {"move": {"level": [-1.35, 0.5]}, "seconds": 0.9},
               {"expect": _level(36, bombs[0], "BoomLv9", "Khoa"), "equals": True, "within": 0.5,
                "note": "the hand sets off the first bomb"},
               {"expect": _level(36, bombs[1], "BoomLv9", "Khoa"), "equals": True,
@@ -160,9 +160,9 @@ def bomb_chain():
 def fist_rearm():
     data, steps = _start(38)
     fist = f"{GADGETS}/Fist1"
-    steps += [{"wait": 0.3}, {"down": {"world": [0, -5.4]}},
-              {"move": {"world": [-2.0, 0.3]}, "seconds": 2.0},
-              {"move": {"world": [-2.0, 1.4]}, "seconds": 0.4},
+    steps += [{"wait": 0.3}, {"down": {"level": [0, -5.4]}},
+              {"move": {"level": [-2.0, 0.3]}, "seconds": 2.0},
+              {"move": {"level": [-2.0, 1.4]}, "seconds": 0.4},
               {"expect": _level(38, fist, "tayDamlv10", "CheckVa"), "equals": True, "within": 0.3,
                "note": "the hand's edge in the trigger sets off the punch"},
               {"expect": _level(38, fist, "BoxCollider", "enabled"), "equals": False},

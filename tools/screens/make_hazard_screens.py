@@ -38,17 +38,18 @@ def frame_by_frame(steps, name):
     names the frame of the loss."""
     out = []
     finger = None
+    space = "level"  # the kind of point the scenario gives: {"level": [x, y]} or {"world": ...}
     for step in steps:
         if "down" in step:
-            finger = step["down"]["world"]
+            [(space, finger)] = step["down"].items()
         if step.get("expectLog", "").startswith("Fail "):
             return out
         if "move" in step and "seconds" in step:
             frames = max(1, round(step["seconds"] / FRAME))
-            to = step["move"]["world"]
+            to = step["move"][space]
             for i in range(1, frames + 1):
                 at = [finger[k] + (to[k] - finger[k]) * i / frames for k in (0, 1)]
-                out += [{"move": {"world": at}, "frames": 1},
+                out += [{"move": {space: at}, "frames": 1},
                         {"expect": "level.BlockLv", "equals": False}]
             finger = to
             continue

@@ -19,10 +19,10 @@ def start(number):
 
 
 def drag(points, speed=3.0):
-    steps = [{"down": {"world": list(points[0])}}]
+    steps = [{"down": {"level": list(points[0])}}]
     for a, b in zip(points, points[1:]):
         length = ((a[0] - b[0]) ** 2 + (a[1] - b[1]) ** 2) ** 0.5
-        steps.append({"move": {"world": list(b)}, "seconds": round(max(length / speed, 0.1), 2)})
+        steps.append({"move": {"level": list(b)}, "seconds": round(max(length / speed, 0.1), 2)})
     return steps
 
 
@@ -30,14 +30,14 @@ def winding(quarters):
     corners = [(-0.6, -4.2), (-0.6, -2.2), (-2.6, -2.2), (-2.6, -4.2)]
     steps = drag([(0, -5.4), (-2.6, -4.2)])
     for k in range(quarters):
-        steps += [{"move": {"world": list(corners[k % 4])}, "seconds": 0.25}, {"waitFrames": 4}]
+        steps += [{"move": {"level": list(corners[k % 4])}, "seconds": 0.25}, {"waitFrames": 4}]
     return steps
 
 
 # name: (level, steps after the level has started)
 SHOTS = {
     "arm_watcher_cut": (34, drag([(0, -5.4), (2.5, -2.0), (2.5, 3.0)]) + [
-        {"move": {"world": [0.1, 3.13]}, "frames": 58},
+        {"move": {"level": [0.1, 3.13]}, "frames": 58},
         {"expect": "level.BlockLv", "equals": True, "within": 1}, {"waitFrames": 3}]),
     "arm_watcher_tint": (47, winding(88)),
     "bombs": (36, drag([(0, -5.4), (-1.2, -1.5), (-1.35, 0.5)]) + [

@@ -3,6 +3,7 @@
 every designed level's losing script, failing on any that is not lost.
 
     python3 tools/solver/replay.py [--game build/release/app/tinderloft] [--jobs 2]
+                                   [--screen 1080x2400]
 
 The winning scripts are lvN_win.json and special_NAME_win.json in tests/scenarios/levels/ (the
 hand-made levels, each also a test case) and tests/replay/levels/ (the designed ones), as
@@ -13,6 +14,11 @@ lvN_lose_NAME.json or special_NAME_lose_LOSS.json, which passes only when the le
 way it says (tools/solver/solve.py --losses writes them into the sources). Prints one line per
 level that is not won or not lost, then the counts and the time taken, as a share of the 15 s
 the whole replay may take on two cores.
+
+The scripts touch the levels in the levels' own units ({"level": [x, y]}), so they mean the
+same spots of a level on any screen; --screen plays them all on another headless screen than the
+game's 1080 by 1920, such as a phone taller than 9:16, where the level is shrunk to fit its width
+(tests/replay/won_on_a_tall_screen.py plays a table of levels that way as a test).
 
 Each of the --jobs processes plays its share of the levels one after another (the game's
 --script given once per level), so the time goes on playing rather than on starting the game.
@@ -93,9 +99,12 @@ def loadable(root, number, specials):
         os.path.join(root, "content", "Level", f"lv{number}.json"))
 
 
-def play(game, root, levels):
-    """[(number, path, why not won or None)] of levels played in one game process."""
+def play(game, root, levels, screen=None):
+    """[(number, path, why not won or None)] of levels played in one game process, on a
+    headless screen of screen (width, height) pixels, or the game's default."""
     command = [game, "--headless"]
+    if screen:
+        command += ["--width", str(screen[0]), "--height", str(screen[1])]
     for _, path in levels:
         command += ["--script", path]
     done = subprocess.run(command, cwd=root, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
@@ -135,12 +144,23 @@ def play(game, root, levels):
     return results
 
 
+def screen_size(text):
+    """(width, height) from "1080x2400"."""
+    width, _, height = text.partition("x")
+    if not (width.isdigit() and height.isdigit() and 0 < int(width) <= 8192
+            and 0 < int(height) <= 8192):
+        raise argparse.ArgumentTypeError(f"{text}: expected WIDTHxHEIGHT in pixels, 1 to 8192 each")
+    return int(width), int(height)
+
+
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", default=os.path.join(ROOT, "build", "release", "app",
                                                        "tinderloft"))
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--root", default=ROOT)
+    parser.add_argument("--screen", type=screen_size, metavar="WxH",
+                        help="the headless screen's pixels (default: the game's, 1080x1920)")
     args = parser.parse_args(argv)
     if not os.path.exists(args.game):
         print(f"{args.game}: no such program; build it first", file=sys.stderr)
@@ -170,7 +190,7 @@ def main(argv):
     shares = [levels[i::args.jobs] for i in range(args.jobs)]
     not_won = not_lost = 0
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for share in pool.map(lambda share: play(args.game, args.root, share),
+        for share in pool.map(lambda share: play(args.game, args.root, share, args.screen),
                               [s for s in shares if s]):
             for number, path, why in share:
                 if not why:
@@ -190,7 +210,8 @@ def main(argv):
     if absent:
         print(f"{len(absent)} level numbers have no template yet: "
               f"{absent[0]}..{absent[-1]}" if len(absent) > 1 else f"level {absent[0]}: no template")
-    print(f"replay: {len(found) - not_won} of {len(found)} levels won, "
+    shape = f" at {args.screen[0]}x{args.screen[1]}" if args.screen else ""
+    print(f"replay{shape}: {len(found) - not_won} of {len(found)} levels won, "
           f"{len(lost_paths) - not_lost} of {len(lost_paths)} losing scripts lost, in {took:.1f} s "
           f"with {args.jobs} jobs ({took / BUDGET:.2f} of the {BUDGET:.0f} s budget)")
     return 1 if failed else 0

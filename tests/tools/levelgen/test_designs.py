@@ -113,7 +113,7 @@ class Source(unittest.TestCase):
         steps = scenarios.drag(level["solution"])
         moves = [i for i, s in enumerate(steps) if "move" in s]
         self.assertEqual(steps[moves[0] + 1], {"wait": 1.5})
-        self.assertEqual(steps[moves[0]]["move"], {"world": [1.0, 0.0]})
+        self.assertEqual(steps[moves[0]]["move"], {"level": [1.0, 0.0]})
         # The hint goes through the turn, not through the hold's third number.
         self.assertEqual(level["hint"][1], (1.0, 0.0))
 

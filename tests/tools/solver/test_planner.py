@@ -170,7 +170,7 @@ class Holds(unittest.TestCase):
                 k = next(i for i, p in enumerate(variant) if len(p) == 3)
                 # The step that brings the finger to the held point (or puts it down there).
                 reach = [i for i, s in enumerate(steps) if "down" in s or "move" in s][k]
-                where = steps[reach].get("down", steps[reach].get("move"))["world"]
+                where = steps[reach].get("down", steps[reach].get("move"))["level"]
                 self.assertEqual(where, list(variant[k][:2]))
                 self.assertEqual(steps[reach + 1], {"wait": 1.5})
 

@@ -3,21 +3,10 @@
 // (its drawing moved), the frame after a piece is turned (that piece drawn anew), and the frames
 // of a piece placed and taken back by undo. Each against a tenth of the frame.
 
-#include <memory>
 #include <string>
 
-#include "app/modules.h"
 #include "bench/budget.h"
-#include "engine/core/log.h"
-#include "engine/io/folders.h"
-#include "engine/io/prefs.h"
-#include "engine/io/temp_folder.h"
-#include "engine/platform/frame_loop.h"
-#include "engine/platform/input.h"
-#include "engine/platform/screen.h"
-#include "engine/prefab/scene_loader.h"
-#include "engine/render/camera.h"
-#include "engine/scene/scene.h"
+#include "bench/game/game_scene.h"
 #include "ui/editor/room_editor.h"
 
 namespace {
@@ -25,30 +14,21 @@ namespace {
 constexpr double kTargetRatio = 0.10;
 constexpr int kPieces = 200;
 
-// The main scene with the editor open on a room of kPieces pieces of every kind, spread over
-// the room on the grid.
+// The main scene on a second launch with the editor open on a room of kPieces pieces of every
+// kind, spread over the room on the grid.
 class EditorScene {
  public:
-  EditorScene() {
-    eng::Log::SetStderr(false);
-    eng::Folders::Configure(data_.path());
-    eng::Prefs::Open(data_.path() + "/settings.db");
-    eng::Prefs::SetInt("FirstOpenKey", 0);
-    app::RegisterModules();
-    eng::Input::Reset();
-    eng::Screen::SetSize(1080, 1920);
-    scene_ = std::make_unique<eng::Scene>();
-    if (!eng::LoadScene("Main", *scene_)) {
-      error_ = "content/Main.json did not load";
+  EditorScene() : game_({{"FirstOpenKey", 0}}) {
+    if (!game_.ok()) {
+      error_ = game_.error();
       return;
     }
-    eng::GameObject* object = scene_->FindIncludingInactive("Canvas/Editor");
+    eng::GameObject* object = game_.scene().FindIncludingInactive("Canvas/Editor");
     editor_ = object ? object->GetComponent<RoomEditor>() : nullptr;
     if (!editor_) {
       error_ = "the main scene has no editor";
       return;
     }
-    Frame(false, {0, 0});
     editor_->OnClickOpenFromHome();
     for (int i = 0; i < 90; ++i) Frame(false, {0, 0});
     const auto& kinds = RoomPieceKinds();
@@ -57,32 +37,19 @@ class EditorScene {
     }
     Frame(false, {0, 0});
   }
-  ~EditorScene() {
-    scene_.reset();
-    eng::Prefs::Close();
-    eng::Input::Reset();
-  }
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
   RoomEditor& editor() { return *editor_; }
 
   /// One frame with the finger at screen pixels, held or not.
-  void Frame(bool down, eng::Vec2 pixels) {
-    eng::Input::BeginFrame();
-    eng::Input::SetPointerPosition(pixels);
-    eng::Input::SetButton(0, down);
-    scene_->Frame(eng::kFrameStep);
-  }
+  void Frame(bool down, eng::Vec2 pixels) { game_.FramePixels(down, pixels); }
 
   /// The screen pixels of a point in the room.
-  eng::Vec2 Pixels(float x, float y) const {
-    return eng::Camera::main()->WorldToScreenPoint({x, y, 0}).xy();
-  }
+  eng::Vec2 Pixels(float x, float y) const { return game_.Pixels({x, y}); }
 
  private:
-  eng::TempFolder data_;
-  std::unique_ptr<eng::Scene> scene_;
+  bench::GameScene game_;
   RoomEditor* editor_ = nullptr;
   std::string error_;
 };

@@ -6,6 +6,7 @@
 #include "engine/io/prefs.h"
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/input.h"
+#include "engine/platform/screen.h"
 #include "engine/prefab/scene_loader.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
@@ -14,22 +15,24 @@
 
 namespace bench {
 
-GameScene::GameScene() {
+GameScene::GameScene(std::initializer_list<StoredKey> stored) {
   eng::Log::SetStderr(false);
   sink_ = eng::Log::AddSink([this](eng::LogLevel level, const std::string&) {
     if (level == eng::LogLevel::Error) ++errorLines_;
   });
   eng::Folders::Configure(data_.path());
   eng::Prefs::Open(data_.path() + "/settings.db");
+  for (const StoredKey& k : stored) eng::Prefs::SetInt(k.key, k.value);
   app::RegisterModules();
   eng::Input::Reset();
+  eng::Screen::SetSize(1080, 1920);
   scene_ = std::make_unique<eng::Scene>();
   if (!eng::LoadScene("Main", *scene_)) {
     error_ = "content/Main.json did not load";
   } else if (!GameController::instance) {
     error_ = "the main scene has no GameController";
   } else {
-    // A fresh data folder is a first run: the game opens straight into play.
+    // The first frame: a first run opens straight into play, a later one on the home screen.
     scene_->Frame(eng::kFrameStep);
   }
 }
@@ -63,8 +66,12 @@ eng::Vec2 GameScene::Pixels(eng::Vec2 world) const {
 }
 
 void GameScene::Frame(bool down, eng::Vec2 world) {
+  FramePixels(down, Pixels(world));
+}
+
+void GameScene::FramePixels(bool down, eng::Vec2 pixels) {
   eng::Input::BeginFrame();
-  eng::Input::SetPointerPosition(Pixels(world));
+  eng::Input::SetPointerPosition(pixels);
   eng::Input::SetButton(0, down);
   scene_->Frame(eng::kFrameStep);
 }

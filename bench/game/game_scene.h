@@ -1,9 +1,12 @@
 #pragma once
-// The game as it ships, headless: every module registered, content/Main.json loaded, a
-// settings store in a scratch folder, a shipped level loaded by the game controller. Frames
-// run without rendering; the finger is scripted through eng::Input.
+// The game as it ships, headless: every module registered, content/Main.json loaded on a
+// 1080 by 1920 screen, a settings store in a scratch folder, a shipped level loaded by the game
+// controller. Frames run without rendering; the finger is scripted through eng::Input. Every
+// benchmark of the game scene (the level, the traps, the level list, the editor) starts here.
 
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 #include "core/level/game_controller.h"
 #include "engine/io/temp_folder.h"
@@ -13,9 +16,17 @@
 
 namespace bench {
 
+/// A key of the settings store and the number it holds.
+struct StoredKey {
+  const char* key;
+  int value;
+};
+
 class GameScene {
  public:
-  GameScene();
+  /// The settings store starts empty, a first run (the game opens straight into play), but for
+  /// the stored keys, written before the scene loads as an earlier run would have left them.
+  explicit GameScene(std::initializer_list<StoredKey> stored = {});
   ~GameScene();
 
   /// False (with the reason in error()) when the scene or its controller did not load.
@@ -36,6 +47,8 @@ class GameScene {
 
   /// One frame of the game with the finger at a world point, held or not.
   void Frame(bool down, eng::Vec2 world);
+  /// One frame of the game with the finger at screen pixels, held or not.
+  void FramePixels(bool down, eng::Vec2 pixels);
   /// The screen pixel of a world point through the main camera.
   eng::Vec2 Pixels(eng::Vec2 world) const;
 

@@ -5,18 +5,10 @@
 #include <memory>
 #include <string>
 
-#include "app/modules.h"
 #include "bench/budget.h"
+#include "bench/game/game_scene.h"
 #include "core/level/game_controller.h"
-#include "engine/core/log.h"
-#include "engine/io/folders.h"
-#include "engine/io/prefs.h"
-#include "engine/io/temp_folder.h"
 #include "engine/platform/frame_loop.h"
-#include "engine/platform/input.h"
-#include "engine/platform/screen.h"
-#include "engine/prefab/scene_loader.h"
-#include "engine/scene/scene.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/list_level/list_level.h"
 
@@ -31,48 +23,25 @@ constexpr double kSmallShare = 0.01;
 // `last` the highest unlocked.
 class ListScene {
  public:
-  ListScene(int current, int last) {
-    eng::Log::SetStderr(false);
-    eng::Folders::Configure(data_.path());
-    eng::Prefs::Open(data_.path() + "/settings.db");
-    eng::Prefs::SetInt("FirstOpenKey", 0);
-    eng::Prefs::SetInt("CurrentLevelKey", current);
-    eng::Prefs::SetInt("LastLevelKey", last);
-    app::RegisterModules();
-    eng::Input::Reset();
-    eng::Screen::SetSize(1080, 1920);
-    scene_ = std::make_unique<eng::Scene>();
-    if (!eng::LoadScene("Main", *scene_)) {
-      error_ = "content/Main.json did not load";
-      return;
-    }
-    scene_->Frame(eng::kFrameStep);
-    if (!UIController::instance || !UIController::instance->listLevel) {
+  ListScene(int current, int last)
+      : game_({{"FirstOpenKey", 0}, {"CurrentLevelKey", current}, {"LastLevelKey", last}}) {
+    if (!game_.ok()) {
+      error_ = game_.error();
+    } else if (!UIController::instance || !UIController::instance->listLevel) {
       error_ = "the main scene has no level list";
     }
-  }
-  ~ListScene() {
-    scene_.reset();
-    eng::Prefs::Close();
-    eng::Input::Reset();
   }
 
   bool ok() const { return error_.empty(); }
   const std::string& error() const { return error_; }
-  eng::Scene& scene() { return *scene_; }
+  eng::Scene& scene() { return game_.scene(); }
   ListLevel& list() { return *UIController::instance->listLevel; }
 
   /// One frame with the finger at screen pixels, held or not.
-  void Frame(bool down, eng::Vec2 pixels) {
-    eng::Input::BeginFrame();
-    eng::Input::SetPointerPosition(pixels);
-    eng::Input::SetButton(0, down);
-    scene_->Frame(eng::kFrameStep);
-  }
+  void Frame(bool down, eng::Vec2 pixels) { game_.FramePixels(down, pixels); }
 
  private:
-  eng::TempFolder data_;
-  std::unique_ptr<eng::Scene> scene_;
+  bench::GameScene game_;
   std::string error_;
 };
 

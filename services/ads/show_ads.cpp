@@ -145,7 +145,9 @@ void ShowAds::OnLoaded(const std::string& unit) {
   } else if (unit == adRVUnitId) {
     retryRVAttempt = 0;
   } else if (unit == bannerAdUnitId) {
-    // The banner goes up by itself on every fill, with the white strip behind it.
+    // The banner goes up by itself on every fill, with the white strip behind it; a banner
+    // the bridge asks for gets its strip from the bridge.
+    if (BannerStrip* strip = BannerStrip::Installed()) strip->ShowWhiteImage();
     showBanner();
   }
 }
@@ -233,12 +235,10 @@ bool ShowAds::IsRewardedVideoReady() const {
 }
 
 void ShowAds::showBanner() {
-  if (BannerStrip* strip = BannerStrip::Installed()) strip->ShowWhiteImage();
   if (network_) network_->ShowBanner(bannerAdUnitId);
 }
 
 void ShowAds::hideBanner() {
-  if (BannerStrip* strip = BannerStrip::Installed()) strip->HideWhiteImage();
   if (network_) network_->HideBanner(bannerAdUnitId);
 }
 

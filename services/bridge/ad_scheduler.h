@@ -28,6 +28,8 @@ class AdScheduler {
   /// Queues a rewarded request; onSuccessEvent fires when the video has closed, never when none
   /// showed.
   virtual void ShowAd(std::shared_ptr<SuccessEvent> onSuccessEvent) = 0;
+  /// The banner alone: the white strip behind it is shown and hidden by the caller (the
+  /// bridge), so it goes up once with each banner.
   virtual void showBanner() = 0;
   virtual void hideBanner() = 0;
   /// Whether a rewarded video is loaded and ready to show now.

@@ -3,7 +3,8 @@
 must give the same bytes every time: the whole printed log (the services' lines included), the
 snapshot after it and the picture of the last frame. Played twice: with the services online
 against one local services backend that all the runs share (remote configuration with a
-promotion document, its videos, the analytics collector, push messaging), and offline.
+promotion document, its videos, the analytics collector, push messaging), and offline
+(TL_SERVICES_OFFLINE=1: remote configuration alone, which has no address).
 
     python3 tests/app/replays_side_by_side.py GAME BACKEND SOURCE_DIR [SCRIPT] [RUNS]
 
@@ -116,6 +117,15 @@ def main():
         offline = play_at_once(game, source, script, runs, dict(env, TL_SERVICES_OFFLINE="1"),
                                folder)
         failed += compare("offline", offline)
+        # TL_SERVICES_OFFLINE=1 leaves the ad network out (push and analytics too): its first
+        # line is in the online runs' log alone.
+        started = b"ads: network started"
+        if started not in online[0][1]:
+            print("online: the ad network did not start", file=sys.stderr)
+            failed += 1
+        if started in offline[0][1]:
+            print("offline: the ad network started though TL_SERVICES_OFFLINE=1", file=sys.stderr)
+            failed += 1
     return 1 if failed else 0
 
 

@@ -9,17 +9,14 @@ open, or open at the right moment.
 """
 
 import math
-import os
+
+from design_parts import VIEW_EDGE
+from design_parts import r2 as _r
 
 KEYS = ("ropes", "gliders", "drops")
 POINTS = ("anchor", "from", "to")
 GRAVITY = 9.81
 FINGER_SPEED = 3.0  # world units per second, as the scripts drag
-VIEW_EDGE = 4.5
-
-
-def _r(v):
-    return round(v, 2)
 
 
 def _row(y, gaps, thick=0.6):
@@ -242,40 +239,3 @@ PIECE_OF = {"swing_gap": "rope", "swing_gem": "rope", "wrap_post": "rope",
             "rockfall": "outDestroyer", "rock_rain": "outDestroyer",
             "watched_swing": "ropeIgnoreLayer", "watched_post": "ropeIgnoreLayer"}
 
-
-def write_trials(out, seeds, first=101):
-    """Writes seeds sources of every family as out/lvN.json, numbered from first on (skipping
-    the special levels' numbers), each checked on screen as levelgen checks a level; returns
-    {number: (family, seed, difficulty)}."""
-    import designs
-    import level_source
-    import levelgen
-    import onscreen_check
-    import template_builder
-    specials = set(designs.special_numbers())
-    os.makedirs(out, exist_ok=True)
-    written, number = {}, first
-    for family in FAMILIES:
-        for k in range(seeds):
-            while number in specials:
-                number += 1
-            seed, d = number * 10, round(0.2 + 0.6 * k / max(1, seeds - 1), 2)
-            path = os.path.join(out, f"lv{number}.json")
-            with open(path, "w", encoding="utf-8") as f:
-                f.write(designs.as_text(designs.source(family, seed, d)))
-            level = level_source.read_level(path, path, need_solution=False)
-            onscreen_check.check(path, template_builder.build(level), designs.ROOT,
-                                 levelgen.scene_layout())
-            written[number] = (family, seed, d)
-            number += 1
-    return written
-
-
-if __name__ == "__main__":
-    import sys
-    sys.dont_write_bytecode = True
-    sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-    if len(sys.argv) != 3:
-        sys.exit("usage: designs_pieces.py OUT_DIR SEEDS  (writes trial sources of every family)")
-    for n, (family, seed, d) in write_trials(sys.argv[1], int(sys.argv[2])).items():
-        print(f"lv{n}: {family}/{seed}/{d}")

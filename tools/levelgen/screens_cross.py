@@ -2,7 +2,7 @@
 cross-promotion manager moves into the place each screen keeps for it, and the canvas it waits
 under until its first show (content/CanvasTemplate.json)."""
 
-import main_scene
+import ui_parts
 from scene_objects import obj
 
 CARD_PATH = "CrossAds"
@@ -21,7 +21,7 @@ BANNER = 150
 
 
 def _card():
-    rect = main_scene._rect
+    rect = ui_parts.rect
     return obj("CrossAds", components=[
         rect((0.5, 0.5), (0.5, 0.5), (CARD, CARD)),
         {"type": "Image", "sprite": "art/panel"},
@@ -44,15 +44,15 @@ def _card():
             rect((1, 1), (1, 1), (64, 32), (-26, -14)),
             {"type": "Image", "color": "#3fa34d", "raycastTarget": False},
         ], children=[
-            main_scene._text("Caption", "PLAY", 20, (0.5, 0.5), (0, 0), (64, 32))]),
-        main_scene._text("Name", "", 22, (0.5, 0), (0, 18), (CARD - 12, 32), color=NAME_INK,
-                         font="display"),
+            ui_parts.text("Caption", "PLAY", 20, (0.5, 0.5), (0, 0), (64, 32))]),
+        ui_parts.text("Name", "", 22, (0.5, 0), (0, 18), (CARD - 12, 32), color=NAME_INK,
+                      font="display"),
     ])
 
 
 def _canvas():
     return obj("CanvasTemplate", components=[
-        main_scene._full(),
+        ui_parts.full(),
         {"type": "Canvas", "renderMode": "ScreenSpaceCamera", "planeDistance": 5},
         {"type": "CanvasScaler", "uiScaleMode": "ScaleWithScreenSize",
          "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},

@@ -1,8 +1,8 @@
 """The level list: its screen in the game scene, and the templates it fills its grid with
 (content/ListLevel/*.json): one button per level, the filler cell and the cross-promotion card."""
 
-import main_scene
 import screens_cross
+import ui_parts
 from scene_objects import obj
 
 SCREEN = "Canvas/ListLevel"
@@ -35,7 +35,7 @@ def _calls(target, component, method):
 
 def _icon(name, art, active):
     return obj(name, active=active, components=[
-        main_scene._rect((0.5, 0.5), (0.5, 0.5), (84, 84), (0, -72)),
+        ui_parts.rect((0.5, 0.5), (0.5, 0.5), (84, 84), (0, -72)),
         {"type": "Image", "sprite": "art/" + art, "preserveAspect": True,
          "raycastTarget": False}])
 
@@ -43,7 +43,7 @@ def _icon(name, art, active):
 def _item_level():
     # A fresh button looks locked until the list applies the stored progress to it.
     return obj("ItemLevel", components=[
-        main_scene._rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL)),
+        ui_parts.rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL)),
         {"type": "ItemLevel", "button": "Container", "idText": "Container/Number",
          "bgImage": "Container", "bgImagePass": "art/item_passed",
          "bgImageLock": "art/item_locked", "bgImageProcessing": "art/item_frontier",
@@ -54,11 +54,11 @@ def _item_level():
         # nothing per frame while its content is hidden. It sounds its own choice clip, so it
         # does not bounce through BaseButton.
         obj("Container", components=[
-            main_scene._full(), {"type": "Image", "sprite": "art/item_locked"},
+            ui_parts.full(), {"type": "Image", "sprite": "art/item_locked"},
             {"type": "Button", "targetGraphic": "Container",
              "onClick": _calls(".", "ItemLevel", "OnLevelButtonClick")}], children=[
             obj("Number", components=[
-                main_scene._rect((0.5, 0.5), (0.5, 0.5), (240, 130), (0, 30)),
+                ui_parts.rect((0.5, 0.5), (0.5, 0.5), (240, 130), (0, 30)),
                 {"type": "Text", "text": "", "fontSize": 100, "alignment": "MiddleCenter",
                  "color": NUMBER_COLOR, "raycastTarget": False, "font": "display"}]),
             _icon("Playing", "icon_playing", False),
@@ -66,7 +66,7 @@ def _item_level():
             # A locked level's button is disabled; the whole cell still answers a tap (a shake
             # and a short sound) through this clear layer, shown with the lock.
             obj("Locked", components=[
-                main_scene._full(), {"type": "Image", "color": [1, 1, 1, 0]},
+                ui_parts.full(), {"type": "Image", "color": [1, 1, 1, 0]},
                 {"type": "Button", "onClick": _calls(".", "ItemLevel", "OnLockedLevelClick")},
             ], children=[_icon("Icon", "icon_lock", True)]),
         ]),
@@ -75,13 +75,13 @@ def _item_level():
 
 def _filler():
     return obj("ItemLevelFake", components=[
-        main_scene._rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL))])
+        ui_parts.rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL))])
 
 
 def _cross_ads_card():
     # The cell that ends the grid holds the place of the cross-promotion card.
     return obj("CrossAds", components=[
-        main_scene._rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL)),
+        ui_parts.rect((0.5, 0.5), (0.5, 0.5), (CELL, CELL)),
         {"type": "CrossAdsEvent", "container": "Place"}],
         children=[cross_place()])
 
@@ -89,7 +89,7 @@ def _cross_ads_card():
 def cross_place(at=(0, 0), anchor=(0.5, 0.5)):
     """A place for the cross-promotion card: the card's own size before the bridge scales it."""
     return obj("Place", components=[
-        main_scene._rect(anchor, anchor, (screens_cross.CARD, screens_cross.CARD), at)])
+        ui_parts.rect(anchor, anchor, (screens_cross.CARD, screens_cross.CARD), at)])
 
 
 def templates():
@@ -100,25 +100,25 @@ def templates():
 def _band_edge(name, anchor_y, at_y):
     # A marker on an edge of the scroll view, in the list's own space.
     return obj(name, components=[
-        main_scene._rect((0.5, anchor_y), (0.5, anchor_y), (0, 0), (0, at_y))])
+        ui_parts.rect((0.5, anchor_y), (0.5, anchor_y), (0, 0), (0, at_y))])
 
 
 def _scroll():
     gap = (GRID_WIDTH - COLUMNS * CELL) / (COLUMNS + 1)
     content = obj("Content", components=[
-        main_scene._rect((0.5, 1), (0.5, 1), (GRID_WIDTH, 0), pivot=(0.5, 1)),
+        ui_parts.rect((0.5, 1), (0.5, 1), (GRID_WIDTH, 0), pivot=(0.5, 1)),
         {"type": "GridLayoutGroup", "padding": [gap, gap, 30, 60], "cellSize": [CELL, CELL],
          "spacing": [gap, 40], "constraint": "FixedColumnCount", "constraintCount": COLUMNS},
         {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"},
     ])
     # Transparent, but it catches the presses between the buttons, so they drag the list too.
     viewport = obj("Viewport", components=[
-        main_scene._full(), {"type": "RectMask2D"},
+        ui_parts.full(), {"type": "RectMask2D"},
         {"type": "Image", "color": "#00000000"}], children=[content])
     height_lost = TITLE_BAR + _bottom_margin()
     return obj("Scroll", components=[
-        main_scene._rect((0, 0), (1, 1), (0, -height_lost),
-                         (0, (_bottom_margin() - TITLE_BAR) / 2)),
+        ui_parts.rect((0, 0), (1, 1), (0, -height_lost),
+                      (0, (_bottom_margin() - TITLE_BAR) / 2)),
         {"type": "ScrollView", "content": SCROLL + "/Viewport/Content",
          "viewport": SCROLL + "/Viewport", "horizontal": False, "vertical": True,
          "movementType": "Elastic",
@@ -129,18 +129,18 @@ def _scroll():
 
 def screen():
     """The list's screen, a child of the canvas; hidden until it opens."""
-    main_scene._button.path = CONTAINER
-    container = obj("Container", active=False, components=[main_scene._full()], children=[
-        obj("Backdrop", components=[main_scene._full(),
+    ui_parts.button.path = CONTAINER
+    container = obj("Container", active=False, components=[ui_parts.full()], children=[
+        obj("Backdrop", components=[ui_parts.full(),
                                     {"type": "Image", "sprite": "art/background"}]),
         _scroll(),
-        main_scene._text("Title", "LEVELS", 90, (0.5, 1), (0, -110), (600, 120),
-                         color=TITLE_COLOR, font="display"),
-        main_scene._button("Back", "button_back", (0, 1), (110, -110),
-                           [(SCREEN, "ListLevel", "OnClickBackToHome")]),
+        ui_parts.text("Title", "LEVELS", 90, (0.5, 1), (0, -110), (600, 120),
+                      color=TITLE_COLOR, font="display"),
+        ui_parts.button("Back", "button_back", (0, 1), (110, -110),
+                        [(SCREEN, "ListLevel", "OnClickBackToHome")]),
     ])
     return obj("ListLevel", components=[
-        main_scene._full(),
+        ui_parts.full(),
         {"type": "ListLevel", "scrollRect": SCROLL, "levelUIContainer": SCROLL + "/Viewport/Content",
          "itemLevelPrefab": ITEM_PATH, "itemLevelFakePrefab": FILLER_PATH,
          "crossAdsPrefab": CARD_PATH, "topPivot": SCREEN + "/TopPivot",

@@ -17,8 +17,8 @@ size into that window (GameController's level parent is levelPlay, the world poi
 LevelShowPoint is rootShowLevel), and the board hides the rest of it.
 """
 
-import main_scene as ui
 import screens_cross
+import ui_parts as ui
 from scene_objects import obj
 
 POPUP_LAYER = "Popup"
@@ -59,10 +59,7 @@ LOSE_PICTURES = ["caption_cloud", "caption_bandage"]
 # Every text of a popup is set in the display face, so that a popup reads in one family.
 
 
-def _ink():
-    # The captions' dark brown on the cream board, about 10:1. Read when the scene is built:
-    # main_scene imports this module before it defines its constants.
-    return ui.CAPTION_INK
+INK = ui.CAPTION_INK  # the captions' dark brown on the cream board, about 10:1
 
 
 def _canvas(order):
@@ -78,13 +75,13 @@ def _display_tween(delay):
 
 def _popped_button(name, art, at, calls, delay, size=160):
     # At scale zero until the popup's opening restarts its "Display" tween.
-    return ui._button(name, art, (0.5, 0.5), at, calls, size=size, scale=[0, 0],
-                      extra=[_display_tween(delay)])
+    return ui.button(name, art, (0.5, 0.5), at, calls, size=size, scale=[0, 0],
+                     extra=[_display_tween(delay)])
 
 
 def _caption(name, text):
-    return ui._text(name, text, CAPTION_SIZE, (0.5, 0.5), CAPTION_AT, (960, 110),
-                    color=_ink(), font="display")
+    return ui.text(name, text, CAPTION_SIZE, (0.5, 0.5), CAPTION_AT, (960, 110),
+                   color=INK, font="display")
 
 
 def _result_popup(name, component, buttons, extra_fields, extra_children, pictures, caption,
@@ -99,15 +96,15 @@ def _result_popup(name, component, buttons, extra_fields, extra_children, pictur
               "spriteTittleImage": [f"art/{p}" for p in pictures]}
     fields.update(extra_fields)
     board = obj("Board", components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), BOARD_SIZE),
+        ui.rect((0.5, 0.5), (0.5, 0.5), BOARD_SIZE),
         # Catches presses on the board, so that nothing of the level under it takes them.
         {"type": "Image", "sprite": "art/popup_frame", "raycastTarget": True}])
     picture = obj("Picture", components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), (220, 170), PICTURE_AT),
+        ui.rect((0.5, 0.5), (0.5, 0.5), (220, 170), PICTURE_AT),
         {"type": "Image", "sprite": f"art/{pictures[0]}", "raycastTarget": False}])
-    return obj(name, active=False, components=[ui._full(), _canvas(ORDER_RESULT_POPUP), fields],
+    return obj(name, active=False, components=[ui.full(), _canvas(ORDER_RESULT_POPUP), fields],
                children=[obj("Content", components=[
-                   ui._full(), {"type": "CanvasGroup", "alpha": 0}],
+                   ui.full(), {"type": "CanvasGroup", "alpha": 0}],
                    children=list(under_board) + [board, picture, _caption("Caption", caption)]
                    + extra_children + buttons)])
 
@@ -116,15 +113,15 @@ def cross_ads(popup):
     """The popup's place for the cross-promotion card: on the board's margin left of the level's
     window, at a smaller size than elsewhere, since the margin is narrow."""
     return obj("CrossAds", scale=[0.7, 0.7, 1], components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), (screens_cross.CARD, screens_cross.CARD), (-400, -160)),
+        ui.rect((0.5, 0.5), (0.5, 0.5), (screens_cross.CARD, screens_cross.CARD), (-400, -160)),
         {"type": "CrossAdsEvent", "container": f"{popup}/Content/CrossAds/Place"}],
         children=[obj("Place", components=[
-            ui._rect((0.5, 0.5), (0.5, 0.5), (screens_cross.CARD, screens_cross.CARD))])])
+            ui.rect((0.5, 0.5), (0.5, 0.5), (screens_cross.CARD, screens_cross.CARD))])])
 
 
 def win_popup():
     path = "Canvas/WinPopup"
-    ui._button.path = path + "/Content"
+    ui.button.path = path + "/Content"
     buttons = [
         _popped_button("Replay", "button_replay", (-280, BUTTON_ROW_Y),
                        [(path, "WinPopup", "OnClickReplayLevel")], 0.1),
@@ -146,21 +143,21 @@ def _oops():
     # at scale zero until the "in" animation brings it.
     def face(name, active):
         return obj(name, active=active, components=[
-            ui._rect((0, 0), (1, 1)),
+            ui.rect((0, 0), (1, 1)),
             {"type": "Image", "sprite": f"art/oops_face_{name.lower()}", "raycastTarget": False}])
     return obj("Oops", scale=[100, 100, 1], components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), (2.2, 2.2), (330, -390)),
+        ui.rect((0.5, 0.5), (0.5, 0.5), (2.2, 2.2), (330, -390)),
         {"type": "SkeletonGraphic", "skeletonData": "anim/oops"}], children=[
         obj("Body", scale=[0, 0, 1], components=[
-            ui._rect((0.5, 0.5), (0.5, 0.5), (2.2, 2.2)),
+            ui.rect((0.5, 0.5), (0.5, 0.5), (2.2, 2.2)),
             {"type": "Image", "sprite": "art/oops_body", "raycastTarget": False}], children=[
-            obj("Face", components=[ui._rect((0, 0), (1, 1))], children=[
+            obj("Face", components=[ui.rect((0, 0), (1, 1))], children=[
                 face("Surprised", False), face("Sad", True), face("Blink", False)])])])
 
 
 def lose_popup():
     path = "Canvas/LosePopup"
-    ui._button.path = path + "/Content"
+    ui.button.path = path + "/Content"
     buttons = [
         _popped_button("Replay", "button_replay", (-280, BUTTON_ROW_Y),
                        [(path, "LosePopup", "OnClickReplayLevel")], 0.1),
@@ -175,7 +172,7 @@ def lose_popup():
     # The level as it was when the hand lost, at the shrunk level's size and place (half the
     # screen, around its centre), seen through the board's window.
     picture = obj("LevelPicture", active=False, components=[
-        ui._rect((0.25, 0.25), (0.75, 0.75)), {"type": "Image", "raycastTarget": False}])
+        ui.rect((0.25, 0.25), (0.75, 0.75)), {"type": "Image", "raycastTarget": False}])
     return _result_popup("LosePopup", "LosePopup", buttons, fields, [_oops(), cross_ads(path)],
                          LOSE_PICTURES, "Don't give up", under_board=[picture])
 
@@ -198,32 +195,32 @@ def level_show_point():
 
 def _small_box(children):
     return obj("Box", scale=[0, 0], components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), (900, 675)),
+        ui.rect((0.5, 0.5), (0.5, 0.5), (900, 675)),
         {"type": "Image", "sprite": "art/panel", "raycastTarget": True}], children=children)
 
 
 def rate_popup():
     path = "Canvas/RatePopup"
     box = f"{path}/Box"
-    ui._button.path = box
+    ui.button.path = box
     # A picture, not a row of five equal stars: those read as a rating to tap, and the rating
     # is given in the store the rate button opens.
     stars = [obj("Stars", components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), (240, 120), (0, 30)),
+        ui.rect((0.5, 0.5), (0.5, 0.5), (240, 120), (0, 30)),
         {"type": "Image", "sprite": "art/caption_stars", "raycastTarget": False}])]
     return obj("RatePopup", active=False,
-               components=[ui._full(), _canvas(ORDER_SMALL_POPUP),
+               components=[ui.full(), _canvas(ORDER_SMALL_POPUP),
                            {"type": "RatePopup", "container": box}],
                children=[_small_box([
-                   ui._text("Title", "Enjoying Tinderloft?", 64, (0.5, 0.5), (0, 150), (800, 90),
-                            color=_ink(), font="display"),
+                   ui.text("Title", "Enjoying Tinderloft?", 64, (0.5, 0.5), (0, 150), (800, 90),
+                           color=INK, font="display"),
                    *stars,
-                   ui._text("Ask", "A rating helps us a lot!", 46, (0.5, 0.5), (0, -80),
-                            (800, 70), color=_ink(), font="display"),
-                   ui._button("Rate", "button_rate", (0.5, 0.5), (0, -220),
-                              [(path, "RatePopup", "OnRateButtonClick")], size=150),
-                   ui._button("Close", "button_close", (0.5, 0.5), (400, 280),
-                              [(path, "RatePopup", "OnClose")], size=110),
+                   ui.text("Ask", "A rating helps us a lot!", 46, (0.5, 0.5), (0, -80),
+                           (800, 70), color=INK, font="display"),
+                   ui.button("Rate", "button_rate", (0.5, 0.5), (0, -220),
+                             [(path, "RatePopup", "OnRateButtonClick")], size=150),
+                   ui.button("Close", "button_close", (0.5, 0.5), (400, 280),
+                             [(path, "RatePopup", "OnClose")], size=110),
                ])])
 
 
@@ -232,26 +229,26 @@ def loading_ads_popup():
     it (ui/rate AskForRewardedVideo); its own close button closes it."""
     path = "Canvas/LoadingAdsPopup"
     box = f"{path}/Box"
-    ui._button.path = box
+    ui.button.path = box
     loading = obj("Loadding", children=[
-        obj("Ring", components=[ui._rect((0.5, 0.5), (0.5, 0.5), (160, 160), (0, 40)),
+        obj("Ring", components=[ui.rect((0.5, 0.5), (0.5, 0.5), (160, 160), (0, 40)),
                                 {"type": "Image", "sprite": "art/loading_ring",
                                  "raycastTarget": False}]),
-        ui._text("Text", "Loading video...", 56, (0.5, 0.5), (0, -120), (800, 80),
-                 color=_ink(), font="display")],
-        components=[ui._full()])
-    no_video = obj("Novideo", active=False, components=[ui._full()], children=[
-        ui._text("Text", "No video available right now", 52, (0.5, 0.5), (0, 40), (820, 80),
-                 color=_ink(), font="display"),
-        ui._text("Later", "Please try again later", 44, (0.5, 0.5), (0, -60), (800, 70),
-                 color=_ink(), font="display")])
+        ui.text("Text", "Loading video...", 56, (0.5, 0.5), (0, -120), (800, 80),
+                color=INK, font="display")],
+        components=[ui.full()])
+    no_video = obj("Novideo", active=False, components=[ui.full()], children=[
+        ui.text("Text", "No video available right now", 52, (0.5, 0.5), (0, 40), (820, 80),
+                color=INK, font="display"),
+        ui.text("Later", "Please try again later", 44, (0.5, 0.5), (0, -60), (800, 70),
+                color=INK, font="display")])
     # Open means shown at full size: this popup has no pop-in of its own.
-    box_object = _small_box([loading, no_video, ui._button(
+    box_object = _small_box([loading, no_video, ui.button(
         "Close", "button_close", (0.5, 0.5), (400, 280),
         [(path, "LoadingAdsPopup", "OnClose")], size=110)])
     box_object.pop("transform")
     return obj("LoadingAdsPopup", active=False,
-               components=[ui._full(), _canvas(ORDER_SMALL_POPUP),
+               components=[ui.full(), _canvas(ORDER_SMALL_POPUP),
                            {"type": "LoadingAdsPopup", "Loadding": f"{box}/Loadding",
                             "Novideo": f"{box}/Novideo"}],
                children=[box_object])
@@ -263,15 +260,15 @@ def progress_notice():
     play goes on under it."""
     path = "Canvas/ProgressNotice"
     banner = obj("Banner", active=False, components=[
-        ui._rect((0.5, 1), (0.5, 1), (940, 230), (0, -300)),
+        ui.rect((0.5, 1), (0.5, 1), (940, 230), (0, -300)),
         {"type": "CanvasGroup", "blocksRaycasts": False},
         {"type": "Image", "sprite": "art/panel", "raycastTarget": False}], children=[
-        ui._text("Title", "Progress can't be saved", 58, (0.5, 0.5), (0, 38), (860, 80),
-                 color=_ink(), font="display"),
-        ui._text("Text", "Wins on this device will not be kept", 42, (0.5, 0.5), (0, -42),
-                 (860, 60), color=_ink())])
+        ui.text("Title", "Progress can't be saved", 58, (0.5, 0.5), (0, 38), (860, 80),
+                color=INK, font="display"),
+        ui.text("Text", "Wins on this device will not be kept", 42, (0.5, 0.5), (0, -42),
+                (860, 60), color=INK)])
     return obj("ProgressNotice", components=[
-        ui._full(), _canvas(ORDER_NOTICE),
+        ui.full(), _canvas(ORDER_NOTICE),
         {"type": "ProgressNotice", "Banner": f"{path}/Banner"}], children=[banner])
 
 
@@ -280,27 +277,27 @@ def ending_card():
     dim backdrop takes the presses meant for the list until its button closes it."""
     path = "Canvas/EndingCard"
     box = f"{path}/Box"
-    ui._button.path = box
+    ui.button.path = box
     card = obj("Box", scale=[0, 0], components=[
-        ui._rect((0.5, 0.5), (0.5, 0.5), (900, 1000)),
+        ui.rect((0.5, 0.5), (0.5, 0.5), (900, 1000)),
         {"type": "Image", "sprite": "art/panel", "raycastTarget": True}], children=[
         obj("Picture", components=[
-            ui._rect((0.5, 0.5), (0.5, 0.5), (260, 260), (0, 290)),
+            ui.rect((0.5, 0.5), (0.5, 0.5), (260, 260), (0, 290)),
             {"type": "Image", "sprite": "art/caption_trophy", "preserveAspect": True,
              "raycastTarget": False}]),
-        ui._text("Title", "Every level won!", 72, (0.5, 0.5), (0, 80), (820, 100),
-                 color=_ink(), font="display"),
-        ui._text("Line", "All 270 of them. Level 1 is next:", 40, (0.5, 0.5), (0, -40),
-                 (820, 70), color=_ink()),
-        ui._text("Line2", "play them again, or pick any in the list.", 40, (0.5, 0.5),
-                 (0, -100), (820, 70), color=_ink()),
-        ui._button("Continue", "button_next", (0.5, 0.5), (0, -300),
-                   [(path, "EndingCard", "OnClose")], size=180),
+        ui.text("Title", "Every level won!", 72, (0.5, 0.5), (0, 80), (820, 100),
+                color=INK, font="display"),
+        ui.text("Line", "All 270 of them. Level 1 is next:", 40, (0.5, 0.5), (0, -40),
+                (820, 70), color=INK),
+        ui.text("Line2", "play them again, or pick any in the list.", 40, (0.5, 0.5),
+                (0, -100), (820, 70), color=INK),
+        ui.button("Continue", "button_next", (0.5, 0.5), (0, -300),
+                  [(path, "EndingCard", "OnClose")], size=180),
     ])
     return obj("EndingCard", active=False,
-               components=[ui._full(), _canvas(ORDER_SMALL_POPUP),
+               components=[ui.full(), _canvas(ORDER_SMALL_POPUP),
                            {"type": "EndingCard", "container": box}],
-               children=[ui._full_image("Backdrop", "#000000bf", catches=True), card])
+               children=[ui.full_image("Backdrop", "#000000bf", catches=True), card])
 
 
 def dimming_canvas():

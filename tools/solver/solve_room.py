@@ -20,11 +20,10 @@ import shutil
 import sys
 import tempfile
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, os.path.join(ROOT, "tools", "solver"))
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
-import solve  # noqa: E402  (puts tools/levelgen on the path too)
+# Python finds solve and depth beside this script; solve puts tools/levelgen on the path.
+import solve  # noqa: E402
 import depth  # noqa: E402
 import level_source  # noqa: E402
 

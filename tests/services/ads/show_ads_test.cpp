@@ -20,6 +20,7 @@
 #include "engine/io/temp_folder.h"
 #include "engine/scene/scene.h"
 #include "services/ads/global_variable.h"
+#include "services/bridge/banner_strip.h"
 #include "services/bridge/bridge.h"
 #include "services/settings/service_settings.h"
 #include "tests/engine/io/log_capture.h"
@@ -216,6 +217,36 @@ TEST_F(ShowAdsTest, StartsTheInstalledNetworkWithItsKeyAndSetsUpTheThreeUnitsOnc
   network_->Loaded(kBanner);
   scene_.Frame(kFrame);
   EXPECT_EQ(network_->bannerShows, (std::vector<std::string>{kBanner, kBanner}));
+}
+
+// Stands in for the screens' white strip and counts how often it is shown and hidden.
+struct CountedStrip final : BannerStrip {
+  CountedStrip() { BannerStrip::Install(this); }
+  ~CountedStrip() override { BannerStrip::Install(nullptr); }
+  void ShowWhiteImage() override { ++shown; }
+  void HideWhiteImage() override { ++hidden; }
+  int shown = 0;
+  int hidden = 0;
+};
+
+TEST_F(ShowAdsTest, TheWhiteStripGoesUpOnceWithEveryBannerShown) {
+  CountedStrip strip;
+  Bridge* bridge = scene_.CreateObject("Bridge")->AddComponent<Bridge>();
+  network_->Started();
+  scene_.Frame(kFrame);
+  // The banner shows by itself on each fill...
+  network_->Loaded(kBanner);
+  network_->Loaded(kBanner);
+  scene_.Frame(kFrame);
+  EXPECT_EQ(network_->bannerShows.size(), 2u);
+  EXPECT_EQ(strip.shown, 2);
+  // ... and when the bridge asks for it.
+  bridge->ShowBanner();
+  EXPECT_EQ(network_->bannerShows.size(), 3u);
+  EXPECT_EQ(strip.shown, 3);
+  bridge->HideBanner();
+  EXPECT_EQ(network_->bannerHides.size(), 1u);
+  EXPECT_EQ(strip.hidden, 1);
 }
 
 TEST_F(ShowAdsTest, NoInterstitialInTheFirstIntervalOfARunThenAReadyOneShows) {

@@ -230,6 +230,24 @@ std::vector<Collider*> PhysicsWorld::CollidersInBox(Vec2 min, Vec2 max) {
     std::vector<Collider*> out;
   } collect;
   world_->world.QueryAABB(&collect, box);
+  // Kinematic bodies parked out of the broad phase, with boxes as fat as it would give them.
+  for (RigidBody* body : bodies_) {
+    b2Body* b = B2(body->bodyHandle());
+    if (b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        b2AABB piece;
+        f->GetShape()->ComputeAABB(&piece, b->GetTransform(), child);
+        const b2Vec2 fat{b2_aabbExtension, b2_aabbExtension};
+        piece.lowerBound -= fat;
+        piece.upperBound += fat;
+        if (b2TestOverlap(piece, box)) {
+          collect.ReportFixture(f);
+          break;
+        }
+      }
+    }
+  }
   return std::move(collect.out);
 }
 

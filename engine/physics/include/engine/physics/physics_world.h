@@ -138,6 +138,9 @@ class PhysicsWorld : public SceneService {
   void FixtureMoved(Collider* collider);
   /// Marks the fixtures of every body that moved since it was last looked at.
   void NoteMovedBodies();
+  /// Takes kinematic bodies that cannot meet a dynamic one in the coming step out of Box2D's
+  /// broad phase, and brings back those that can.
+  void ParkIdleKinematicBodies();
 
   /// The fixture touches another one now.
   bool Touches(const Collider& collider) const;
@@ -180,6 +183,12 @@ class PhysicsWorld : public SceneService {
   std::vector<Joint*> joints_;
   std::vector<Collider*> syncScratch_;  // the colliders of one sync, kept to save allocations
   std::vector<RaycastHit> queryHits_;   // one query's hits before sorting, kept likewise
+  // Where each dynamic body can be by the end of the coming step, for ParkIdleKinematicBodies.
+  struct Reach {
+    Vec2 lo;
+    Vec2 hi;
+  };
+  std::vector<Reach> reaches_;
   uint64_t ownerGeneration_ = 1;
 
   // Pairs of colliders in contact, with how many Box2D contacts they share (chains have one

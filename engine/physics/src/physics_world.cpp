@@ -275,7 +275,8 @@ void PhysicsWorld::ParkIdleKinematicBodies() {
     bool park = parking && b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0 &&
                 !b->GetJointList();
     b2AABB box{b2Vec2_zero, b2Vec2_zero};
-    if (park && BodyBox(*b, box)) {
+    if (park && !BodyBox(*b, box)) continue;  // no fixture, nothing to leave or come back for
+    if (park) {
       const float grow = b->IsEnabled() ? kLeaveMargin : 0;
       for (const Reach& reach : reaches_) {
         if (box.lowerBound.x - grow <= reach.hi.x && reach.lo.x <= box.upperBound.x + grow &&

@@ -43,10 +43,12 @@ void NearestPerCollider(std::vector<RaycastHit>& hits, std::vector<RaycastHit>& 
 
 }  // namespace
 
+// The trees hold only fixtures there are, each in the tree of its collider's layer (layers that
+// changed are followed before every query), and a query walks only the trees of its mask's
+// layers: of the filter, the trigger setting is all that is left to test, and the collider's
+// object is not read for every piece a cast meets.
 bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
-  if (!c.hasFixture()) return false;
-  if (c.isTrigger() && !filter.hitTriggers) return false;
-  return MaskHasLayer(filter.layerMask, c.gameObject()->layer());
+  return !c.isTrigger() || filter.hitTriggers;
 }
 
 // Casts the segment through the query tree. Pieces the filter hides are passed over before

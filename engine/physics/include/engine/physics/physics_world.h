@@ -147,6 +147,7 @@ class PhysicsWorld : public SceneService {
   /// Exits for carried touches that did not come back, once a step had the chance to bring
   /// them back (one of the two bodies awake), or at once for every touch of gone.
   void ReleaseCarried(Collider* gone);
+  /// Whether a query with the filter sees a piece of the collider's that its walk met.
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
   void SyncForQuery();
   /// The query trees as the fixtures now stand.

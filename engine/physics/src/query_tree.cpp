@@ -11,8 +11,9 @@ namespace {
 constexpr float kBoxMargin = 1e-3f;
 // A moving leaf keeps its place in the tree until its box leaves the box it was inserted with
 // grown by this much (world units): a saw swinging to and fro is refitted where it is, and
-// only one that travels far finds itself a better place.
-constexpr float kHomeMargin = 0.5f;
+// only one that travels far finds itself a better place. Refits turn nodes where that shrinks
+// their boxes, so a leaf can stray this far before a new place is worth an insertion.
+constexpr float kHomeMargin = 1.5f;
 // More pieces than this waiting at once (a level loading) and more than the tree holds already:
 // one build of the whole tree, which both costs less and walks faster than as many insertions.
 constexpr int32 kBulkPieces = 64;

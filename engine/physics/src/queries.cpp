@@ -48,7 +48,7 @@ void NearestPerCollider(std::vector<RaycastHit>& hits, std::vector<RaycastHit>& 
 // layers: of the filter, the trigger setting is all that is left to test, and the collider's
 // object is not read for every piece a cast meets.
 bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
-  return !c.isTrigger() || filter.hitTriggers;
+  return filter.hitTriggers || !c.isTrigger();
 }
 
 // Casts the segment through the query tree. Pieces the filter hides are passed over before

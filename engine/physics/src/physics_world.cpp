@@ -197,7 +197,8 @@ void PhysicsWorld::NoteMovedBodies() {
 namespace {
 
 // How far a dynamic body's centre can get in one step: Box2D moves it at most
-// b2_maxTranslation in the step's solve, and at most as much again after an impact.
+// b2_maxTranslation in the step's solve, and at most as much again after an impact (going
+// further takes several impacts in one step at over a hundred units a second).
 constexpr float kStepTravel = 2 * b2_maxTranslation;
 // Room to spare on every side: a touch begins a skin's width before the shapes meet.
 constexpr float kTouchSlack = b2_aabbExtension;

@@ -10,7 +10,14 @@ Quat Quat::AngleAxis(float degrees, Vec3 axis) {
 }
 
 Quat Quat::FromEuler(Vec3 d) {
-  // Applied z first, then x, then y: q = qy * qx * qz.
+  // Applied z first, then x, then y: q = qy * qx * qz. A turn in the plane alone (a saw spun
+  // every frame) has qy * qx exactly (0, 0, 0, 1), with no sines to take: the same bits.
+  if (d.x == 0 && d.y == 0 && !std::signbit(d.x) && !std::signbit(d.y)) {
+    // AngleAxis about z, whose axis needs no making unit.
+    const float half = d.z * kDeg2Rad * 0.5f;
+    const float s = std::sin(half);
+    return Quat{0, 0, 0, 1} * Quat{0.0f * s, 0.0f * s, 1.0f * s, std::cos(half)};
+  }
   return AngleAxis(d.y, {0, 1, 0}) * AngleAxis(d.x, {1, 0, 0}) * AngleAxis(d.z, {0, 0, 1});
 }
 

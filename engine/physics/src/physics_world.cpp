@@ -115,6 +115,7 @@ void PhysicsWorld::Step(float dt) {
                                       [](const StepCallback& c) { return !c.run; }),
                        stepCallbacks_.end());
   if (!MirrorsEverything()) SyncTransforms();
+  ParkIdleKinematicBodies();
   stepping_ = true;
   world_->world.Step(dt, 8, 3);
   stepping_ = false;
@@ -190,6 +191,103 @@ void PhysicsWorld::NoteMovedBodies() {
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
       if (Collider* c = ColliderOf(f); c && B2(c->fixture_) == f) FixtureMoved(c);
     }
+  }
+}
+
+namespace {
+
+// How far a dynamic body's centre can get in one step: Box2D moves it at most
+// b2_maxTranslation in the step's solve, and at most as much again after an impact (going
+// further takes several impacts in one step at over a hundred units a second).
+constexpr float kStepTravel = 2 * b2_maxTranslation;
+// Room to spare on every side: a touch begins a skin's width before the shapes meet.
+constexpr float kTouchSlack = b2_aabbExtension;
+// A parked body comes back once it is within a reach; one in the broad phase leaves only when
+// it is this much further off, so that a saw at the edge of a reach does not come and go every
+// step.
+constexpr float kLeaveMargin = 1.0f;
+// With more dynamic bodies than this, testing every kinematic body against each of them would
+// cost more than it saves: every kinematic body stays.
+constexpr size_t kMaxReaches = 32;
+
+// The box round every piece of a body's fixtures where the body stands now.
+bool BodyBox(const b2Body& body, b2AABB& out) {
+  bool any = false;
+  for (const b2Fixture* f = body.GetFixtureList(); f; f = f->GetNext()) {
+    const b2Shape* shape = f->GetShape();
+    for (int32 child = 0; child < shape->GetChildCount(); ++child) {
+      b2AABB box;
+      shape->ComputeAABB(&box, body.GetTransform(), child);
+      if (any) {
+        out.Combine(box);
+      } else {
+        out = box;
+        any = true;
+      }
+    }
+  }
+  return any;
+}
+
+}  // namespace
+
+// Box2D makes contacts for a kinematic body with dynamic bodies only, yet keeps it in its broad
+// phase with everything else: a saw that code moves every frame is inserted again and searched
+// against the walls it passes, for contacts that can never be. So a kinematic body that cannot
+// meet a dynamic body in the coming step leaves the broad phase (its Box2D body is disabled, a
+// state nothing else here uses) and comes back before it could meet one. Contacts are made when
+// it comes back and the touches, events and pushes are those it would have had; only the order
+// in which Box2D makes several new contacts in one step may differ. A body with a velocity (the
+// step itself moves it) or with joints stays, as does every one while the world holds many
+// dynamic bodies. Queries meet a parked body's fixtures all the same (the query tree reads their
+// boxes from their shapes).
+void PhysicsWorld::ParkIdleKinematicBodies() {
+  reaches_.clear();
+  bool anyKinematic = false;
+  for (RigidBody* body : bodies_) {
+    const b2Body* b = B2(body->body_);
+    anyKinematic = anyKinematic || b->GetType() == b2_kinematicBody;
+    if (b->GetType() != b2_dynamicBody || !b->IsEnabled()) continue;
+    // Wherever the body's pieces turn about its centre and however far the centre goes, they
+    // stay within this square round where the centre is now.
+    b2AABB box{b2Vec2_zero, b2Vec2_zero};
+    bool any = false;
+    for (const b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        if (any) {
+          box.Combine(f->GetAABB(child));
+        } else {
+          box = f->GetAABB(child);
+          any = true;
+        }
+      }
+    }
+    if (!any) continue;
+    const b2Vec2 c = b->GetWorldCenter();
+    const b2Vec2 far = b2Max(b2Abs(box.lowerBound - c), b2Abs(box.upperBound - c));
+    const float r = far.Length() + kStepTravel + kTouchSlack;
+    reaches_.push_back({{c.x - r, c.y - r}, {c.x + r, c.y + r}});
+  }
+  if (!anyKinematic) return;
+  const bool parking = reaches_.size() <= kMaxReaches;
+  for (RigidBody* body : bodies_) {
+    b2Body* b = B2(body->body_);
+    if (b->GetType() != b2_kinematicBody) continue;
+    bool park = parking && b->GetLinearVelocity() == b2Vec2_zero && b->GetAngularVelocity() == 0 &&
+                !b->GetJointList();
+    b2AABB box{b2Vec2_zero, b2Vec2_zero};
+    if (park && !BodyBox(*b, box)) continue;  // no fixture, nothing to leave or come back for
+    if (park) {
+      const float grow = b->IsEnabled() ? kLeaveMargin : 0;
+      for (const Reach& reach : reaches_) {
+        if (box.lowerBound.x - grow <= reach.hi.x && reach.lo.x <= box.upperBound.x + grow &&
+            box.lowerBound.y - grow <= reach.hi.y && reach.lo.y <= box.upperBound.y + grow) {
+          park = false;
+          break;
+        }
+      }
+    }
+    if (b->IsEnabled() == park) b->SetEnabled(!park);
   }
 }
 

@@ -43,10 +43,12 @@ void NearestPerCollider(std::vector<RaycastHit>& hits, std::vector<RaycastHit>& 
 
 }  // namespace
 
+// The trees hold only fixtures there are, each in the tree of its collider's layer (layers that
+// changed are followed before every query), and a query walks only the trees of its mask's
+// layers: of the filter, the trigger setting is all that is left to test, and the collider's
+// object is not read for every piece a cast meets.
 bool PhysicsWorld::Accepts(const Collider& c, const QueryFilter& filter) const {
-  if (!c.hasFixture()) return false;
-  if (c.isTrigger() && !filter.hitTriggers) return false;
-  return MaskHasLayer(filter.layerMask, c.gameObject()->layer());
+  return filter.hitTriggers || !c.isTrigger();
 }
 
 // Casts the segment through the query tree. Pieces the filter hides are passed over before
@@ -230,6 +232,24 @@ std::vector<Collider*> PhysicsWorld::CollidersInBox(Vec2 min, Vec2 max) {
     std::vector<Collider*> out;
   } collect;
   world_->world.QueryAABB(&collect, box);
+  // Kinematic bodies parked out of the broad phase, with boxes as fat as it would give them.
+  for (RigidBody* body : bodies_) {
+    b2Body* b = B2(body->bodyHandle());
+    if (b->IsEnabled()) continue;
+    for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+      for (int32 child = 0; child < f->GetShape()->GetChildCount(); ++child) {
+        b2AABB piece;
+        f->GetShape()->ComputeAABB(&piece, b->GetTransform(), child);
+        const b2Vec2 fat{b2_aabbExtension, b2_aabbExtension};
+        piece.lowerBound -= fat;
+        piece.upperBound += fat;
+        if (b2TestOverlap(piece, box)) {
+          collect.ReportFixture(f);
+          break;
+        }
+      }
+    }
+  }
   return std::move(collect.out);
 }
 

@@ -11,8 +11,9 @@ namespace {
 constexpr float kBoxMargin = 1e-3f;
 // A moving leaf keeps its place in the tree until its box leaves the box it was inserted with
 // grown by this much (world units): a saw swinging to and fro is refitted where it is, and
-// only one that travels far finds itself a better place.
-constexpr float kHomeMargin = 0.5f;
+// only one that travels far finds itself a better place. Refits turn nodes where that shrinks
+// their boxes, so a leaf can stray this far before a new place is worth an insertion.
+constexpr float kHomeMargin = 1.5f;
 // More pieces than this waiting at once (a level loading) and more than the tree holds already:
 // one build of the whole tree, which both costs less and walks faster than as many insertions.
 constexpr int32 kBulkPieces = 64;
@@ -99,15 +100,27 @@ void QueryTree::MarkMoved(int32 handle) {
 
 void QueryTree::ReadBox(int32 leaf) {
   const Item& item = pieces_[leaf].item;
-  const b2AABB& tight = item.fixture->GetAABB(item.child);
+  const b2Body* body = item.fixture->GetBody();
+  b2AABB tight;
+  if (body->IsEnabled()) {
+    tight = item.fixture->GetAABB(item.child);
+  } else {
+    // A body out of Box2D's broad phase (a kinematic body far from anything it could touch)
+    // has its boxes kept by nobody: the shape where the body stands gives the same one.
+    item.fixture->GetShape()->ComputeAABB(&tight, body->GetTransform(), item.child);
+  }
   const b2Vec2 margin{kBoxMargin, kBoxMargin};
   nodes_[leaf].box.lowerBound = tight.lowerBound - margin;
   nodes_[leaf].box.upperBound = tight.upperBound + margin;
 }
 
+// Leaves that stay near home are refitted where they stand, all of them in one pass over the
+// nodes above them (saws moving every frame share most of those nodes); then the new leaves and
+// those that travelled far are inserted one by one.
 void QueryTree::Update() {
   if (dirty_.empty()) return;
   bool bulk = leavesWaiting_ > kBulkPieces && leavesWaiting_ > leavesInTree_;
+  reinsert_.clear();
   for (int32 handle : dirty_) {
     Entry& entry = entries_[handle];
     if (!entry.dirty) continue;
@@ -116,18 +129,34 @@ void QueryTree::Update() {
       ReadBox(leaf);
       const Piece& piece = pieces_[leaf];
       if (bulk && !piece.inTree) continue;  // the build below takes it
-      if (!piece.inTree) {
-        InsertLeaf(leaf);
-      } else if (!piece.home.Contains(nodes_[leaf].box)) {
-        RemoveLeaf(leaf);
-        InsertLeaf(leaf);
+      if (!piece.inTree || !piece.home.Contains(nodes_[leaf].box)) {
+        reinsert_.push_back(leaf);
       } else if (nodes_[leaf].parent != kNone) {
-        FixUpward(nodes_[leaf].parent);
+        MarkForRefit(nodes_[leaf].parent);
       }
     }
   }
   dirty_.clear();
+  if (root_ != kNone && pieces_[root_].refit) RefitMarked(root_);
+  for (int32 leaf : reinsert_) {
+    if (pieces_[leaf].inTree) RemoveLeaf(leaf);
+    InsertLeaf(leaf);
+  }
   if (bulk || (root_ != kNone && nodes_[root_].height > kMaxHeight)) RebuildAll();
+}
+
+void QueryTree::MarkForRefit(int32 index) {
+  for (; index != kNone && !pieces_[index].refit; index = nodes_[index].parent) {
+    pieces_[index].refit = true;
+  }
+}
+
+void QueryTree::RefitMarked(int32 index) {
+  pieces_[index].refit = false;
+  if (pieces_[nodes_[index].child1].refit) RefitMarked(nodes_[index].child1);
+  if (pieces_[nodes_[index].child2].refit) RefitMarked(nodes_[index].child2);
+  Rotate(index);
+  SetChildren(index, nodes_[index].child1, nodes_[index].child2);
 }
 
 void QueryTree::SetChildren(int32 parent, int32 a, int32 b) {

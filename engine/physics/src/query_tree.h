@@ -74,6 +74,7 @@ class QueryTree {
     b2AABB home;         // the box it was inserted with, grown: past it the leaf is inserted afresh
     int32 next = kNone;  // the next leaf of the same fixture; for a free node, the next free one
     bool inTree = false;
+    bool refit = false;  // a node above a leaf that moved, waiting for RefitMarked
   };
   struct Entry {
     int32 firstLeaf = kNone;  // kNone while the handle is free
@@ -90,6 +91,11 @@ class QueryTree {
   /// Recomputes boxes and heights from index up to the root, rotating where that makes the
   /// boxes smaller.
   void FixUpward(int32 index);
+  /// Marks index and the nodes above it for RefitMarked.
+  void MarkForRefit(int32 index);
+  /// What FixUpward does, once for every marked node below index (itself marked), children
+  /// before parents.
+  void RefitMarked(int32 index);
   void Rotate(int32 index);
   void SetChildren(int32 parent, int32 a, int32 b);
   void ReplaceChild(int32 parent, int32 from, int32 to);
@@ -119,7 +125,8 @@ class QueryTree {
   int32 leavesWaiting_ = 0;  // added, not yet inserted
   std::vector<Entry> entries_;
   std::vector<int32> freeEntries_;
-  std::vector<int32> dirty_;  // handles added or moved since the last Update
+  std::vector<int32> dirty_;     // handles added or moved since the last Update
+  std::vector<int32> reinsert_;  // leaves of one Update that left their home boxes
 };
 
 inline bool QueryTree::Segment::Enters(const b2AABB& box, float maxFraction, float* enter) const {

@@ -77,7 +77,7 @@ void RigidBody::DestroyBody() {
 
 void RigidBody::ApplySettings() {
   if (!body_) return;
-  B2(body_)->SetType(ToB2(bodyType_));
+  TakeType(bodyType_);
   B2(body_)->SetGravityScale(gravityScale_);
   B2(body_)->SetFixedRotation(fixedRotation_);
   B2(body_)->SetBullet(bullet_);
@@ -98,8 +98,17 @@ void RigidBody::ApplyMass() {
 void RigidBody::SetBodyType(BodyType type) {
   bodyType_ = type;
   if (!body_) return;
-  B2(body_)->SetType(ToB2(type));
+  TakeType(type);
   ApplyMass();
+}
+
+void RigidBody::TakeType(BodyType type) {
+  b2Body* body = B2(body_);
+  if (body->GetType() == ToB2(type)) return;
+  // Only a kinematic body is ever parked out of the broad phase (see the world's
+  // ParkIdleKinematicBodies): one that becomes another kind comes back first.
+  body->SetEnabled(true);
+  body->SetType(ToB2(type));
 }
 
 Vec2 RigidBody::velocity() const {

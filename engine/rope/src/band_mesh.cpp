@@ -30,9 +30,13 @@ struct BandWriter {
 }  // namespace
 
 void BuildBandMesh(const std::vector<Vec3>& points, float width, MeshData& out) {
-  out.Clear();
-  if (points.size() < 2 || !(width > 0)) return;
-  // Each segment adds four corners and a joint, and three triangles, at most.
+  if (points.size() < 2 || !(width > 0)) {
+    out.Clear();
+    return;
+  }
+  // Each segment adds four corners and a joint, and three triangles, at most. The lists keep
+  // last frame's length, every value of which is written again: only what they grow by is
+  // filled first.
   const size_t segments = points.size() - 1;
   out.vertices.resize(segments * 5);
   out.uvs.resize(segments * 5);

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -311,6 +313,176 @@ TEST(SharedStaticBody, TriggerEventsAreThoseOfAStaticBodyOfItsOwn) {
       c.act(l);
       EXPECT_EQ(l.log->log, c.want) << c.name << (ownBody ? ", on a body of its own" : "");
     }
+  }
+}
+
+}  // namespace
+}  // namespace eng
+
+namespace eng {
+namespace {
+
+// Writes every trigger and collision event it receives, both kinds in one list.
+struct TouchLog : Component, TriggerHandler, CollisionHandler {
+  void OnTriggerEnter(Collider& other) override { Note("enter:", other); }
+  void OnTriggerExit(Collider& other) override { Note("exit:", other); }
+  void OnCollisionEnter(const Collision& c) override { Note("hit:", *c.collider); }
+  void OnCollisionExit(const Collision& c) override { Note("off:", *c.collider); }
+  void Note(const char* what, const Collider& other) {
+    log.push_back(what + other.gameObject()->name());
+  }
+  std::vector<std::string> log;
+};
+
+// A kinematic body that no dynamic body can reach leaves Box2D's broad phase, and must be back
+// before one could touch it. Each case runs with the saw free to leave and with a dynamic body
+// riding beside it on a layer that touches nothing, which keeps it in: the hand must hear the
+// same in both, what the table says, and end up in the same place.
+TEST(KinematicBodyOutOfReach, EventsAndPushesAreThoseOfOneThatNeverLeaves) {
+  constexpr int kRiderLayer = 7;
+  struct Level {
+    Scene scene;
+    PhysicsWorld& world = PhysicsWorld::Of(scene);
+    GameObject* saw = nullptr;
+    Ref<RigidBody> sawBody;
+    GameObject* hand = nullptr;
+    TouchLog* log = nullptr;
+    bool wasOut = false;  // the saw's Box2D body was out of the broad phase after some step
+    void Steps(int n) {
+      for (int i = 0; i < n; ++i) {
+        scene.Frame(kFixedDeltaTime);
+        if (sawBody && BodyOf(*sawBody)) wasOut = wasOut || !BodyOf(*sawBody)->IsEnabled();
+      }
+    }
+    void MoveSaw(Vec2 to) { saw->transform()->SetPosition(Vec3(to)); }
+    // The saw moved by code from its x to x, a step for every `by`.
+    void SlideSaw(float x, float by) {
+      float from = saw->transform()->position().x;
+      int steps = static_cast<int>(std::lround(std::fabs(x - from) / by));
+      for (int i = 1; i <= steps; ++i) {
+        MoveSaw({from + (x - from) * static_cast<float>(i) / static_cast<float>(steps), 0});
+        Steps(1);
+      }
+    }
+    Collider* sawCollider() { return saw->GetComponent<CircleCollider>(); }
+  };
+  struct Case {
+    const char* name;
+    bool solid;
+    void (*act)(Level&);
+    Log want;
+  };
+  const Case cases[] = {
+      {"jumps onto the hand",
+       false,
+       [](Level& l) {
+         l.MoveSaw({0, 0});
+         l.Steps(2);
+       },
+       {"enter:Saw"}},
+      {"slides onto the hand, stays and slides off",
+       false,
+       [](Level& l) {
+         l.SlideSaw(0, 0.5f);
+         l.Steps(3);
+         l.SlideSaw(10, 0.5f);
+       },
+       {"enter:Saw", "exit:Saw"}},
+      {"is switched off and on on the hand",
+       false,
+       [](Level& l) {
+         l.MoveSaw({0, 0});
+         l.Steps(1);
+         l.sawCollider()->SetEnabled(false);
+         l.Steps(1);
+         l.sawCollider()->SetEnabled(true);
+         l.Steps(1);
+       },
+       {"enter:Saw", "exit:Saw", "enter:Saw"}},
+      {"is destroyed on the hand",
+       false,
+       [](Level& l) {
+         l.MoveSaw({0, 0});
+         l.Steps(1);
+         l.scene.Destroy(l.saw);
+         l.Steps(2);
+       },
+       {"enter:Saw", "exit:Saw"}},
+      {"comes on a layer the hand ignores",
+       false,
+       [](Level& l) {
+         l.world.collisionMatrix().SetCollides(5, 0, false);
+         l.saw->SetLayer(5);
+         l.MoveSaw({0, 0});
+         l.Steps(2);
+       },
+       {}},
+      {"is sent across the hand with a velocity",
+       false,
+       [](Level& l) {
+         l.sawBody->SetVelocity({-10, 0});
+         l.Steps(60);
+         EXPECT_LT(l.saw->transform()->position().x, -1);
+       },
+       {"enter:Saw", "exit:Saw"}},
+      {"slides into the hand, pushes it and slides back",
+       true,
+       [](Level& l) {
+         l.SlideSaw(-2, 0.25f);
+         l.SlideSaw(10, 0.25f);
+         EXPECT_LT(l.hand->transform()->position().x, -2);
+       },
+       {"hit:Saw", "off:Saw"}},
+      // Fast enough to cross the saw in a step or two: it must be back before the hand comes.
+      {"stands still while the hand runs into it",
+       true,
+       [](Level& l) {
+         for (int i = 0; i < 30; ++i) {
+           l.hand->GetComponent<RigidBody>()->SetVelocity({40, 0});
+           l.Steps(1);
+         }
+         EXPECT_LT(l.hand->transform()->position().x, 9.25f);
+       },
+       {"hit:Saw"}},
+  };
+  for (const Case& c : cases) {
+    Vec3 handEnds[2];
+    for (bool ridden : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (ridden ? ", kept in by a rider" : ""));
+      Level l;
+      l.world.SetGravity({0, 0});
+      for (int layer = 0; layer < kLayerCount; ++layer) {
+        l.world.collisionMatrix().SetCollides(kRiderLayer, layer, false);
+      }
+      l.saw = l.scene.CreateObject("Saw");
+      l.saw->transform()->SetPosition({10, 0, 0});
+      auto* blade = l.saw->AddComponent<CircleCollider>();
+      blade->SetRadius(0.5f);
+      blade->SetTrigger(!c.solid);
+      l.sawBody = l.saw->AddComponent<RigidBody>();
+      l.sawBody->SetBodyType(BodyType::Kinematic);
+      if (ridden) {
+        GameObject* rider = l.scene.CreateObject("Rider", l.saw);
+        rider->SetLayer(kRiderLayer);
+        rider->AddComponent<CircleCollider>()->SetRadius(0.1f);
+        rider->AddComponent<RigidBody>()->SetGravityScale(0);
+      }
+      l.hand = l.scene.CreateObject("Hand");
+      l.hand->AddComponent<BoxCollider>()->SetSize({0.5f, 0.5f});
+      l.hand->AddComponent<RigidBody>()->SetFixedRotation(true);
+      l.log = l.hand->AddComponent<TouchLog>();
+      l.Steps(1);
+      // Out of the broad phase, the saw is still there for every query.
+      EXPECT_EQ(l.world.Linecast({10, -2}, {10, 2}).value_or(RaycastHit{}).collider, blade);
+      std::vector<Collider*> near = l.world.CollidersInBox({9, -1}, {11, 1});
+      EXPECT_NE(std::find(near.begin(), near.end(), blade), near.end());
+      c.act(l);
+      EXPECT_EQ(l.log->log, c.want);
+      EXPECT_EQ(l.wasOut, !ridden);
+      handEnds[ridden ? 1 : 0] = l.hand->transform()->position();
+    }
+    EXPECT_EQ(handEnds[0].x, handEnds[1].x) << c.name;
+    EXPECT_EQ(handEnds[0].y, handEnds[1].y) << c.name;
   }
 }
 

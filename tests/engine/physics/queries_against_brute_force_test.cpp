@@ -328,12 +328,30 @@ TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
     o->AddComponent<RigidBody>();
     colliders.push_back(o->GetComponent<CircleCollider>());
   }
+  // Saws moved by code: those no falling body can reach leave Box2D's broad phase, and the
+  // tree reads their boxes from their shapes instead.
+  std::vector<Ref<GameObject>> saws;
+  for (int i = 0; i < 12; ++i) {
+    GameObject* o = scene.CreateObject("Saw");
+    o->transform()->SetPosition({at(random), at(random), 0});
+    o->AddComponent<BoxCollider>()->SetSize({size(random), size(random)});
+    o->AddComponent<RigidBody>()->SetBodyType(BodyType::Kinematic);
+    colliders.push_back(o->GetComponent<BoxCollider>());
+    saws.push_back(o);
+  }
+  int sawsOut = 0;  // saws out of the broad phase, over the rounds
   // Each kind of change in rounds of its own, so that none hides behind another's rebuild.
   for (int round = 0; round < 16; ++round) {
     switch (round % 4) {
       case 0:
         for (int i = 0; i < 30; ++i) {
           colliders[pick(random)]->transform()->SetPosition({at(random), at(random), 0});
+        }
+        for (Ref<GameObject>& saw : saws) {
+          if (!saw) continue;
+          Transform* t = saw->transform();
+          t->SetPosition(t->position() + Vec3{size(random) - 1, size(random) - 1, 0});
+          t->SetLocalEulerAngles({0, 0, 40 * size(random)});
         }
         world.SyncTransforms();
         break;
@@ -375,7 +393,11 @@ TEST_F(QueriesAgainstBruteForceTest, CastsFollowMovedAddedAndRemovedColliders) {
     CompareCircleCasts(300);
     CompareOverlaps(100);
     if (HasFailure()) return;
+    for (const Ref<GameObject>& saw : saws) {
+      if (saw && !BodyOf(*saw->GetComponent<RigidBody>())->IsEnabled()) ++sawsOut;
+    }
   }
+  EXPECT_GT(sawsOut, 0);  // else the rounds above never met a saw out of the broad phase
 }
 
 }  // namespace

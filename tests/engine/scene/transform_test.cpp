@@ -85,5 +85,22 @@ TEST(Transform, OneWalkPlacementIsBitForBitTheSeparateQueries) {
   }
 }
 
+// A turn in the plane alone (saws spun every frame) takes a shorter way to its rotation; replays
+// stay the same only if it is the three-turn product to the bit, signs of zero included.
+TEST(Transform, PlaneTurnRotationIsBitForBitTheThreeTurnProduct) {
+  const float turns[] = {0.0f, -0.0f, 1e-30f, -1e-30f, 0.5f,     -90, 179.99f,
+                         180,  -180,  360,    719.3f,  -1234.5f, 1e6f};
+  const Vec3 eulers[] = {{0, 0, 0}, {-0.0f, 0, 0}, {0, -0.0f, 0}, {12, 0, 0}};
+  for (float z : turns) {
+    for (Vec3 e : eulers) {
+      e.z = z;
+      const Quat general = Quat::AngleAxis(e.y, {0, 1, 0}) * Quat::AngleAxis(e.x, {1, 0, 0}) *
+                           Quat::AngleAxis(e.z, {0, 0, 1});
+      const Quat made = Quat::FromEuler(e);
+      EXPECT_EQ(std::memcmp(&general, &made, sizeof made), 0) << e.x << ", " << e.y << ", " << z;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace eng

@@ -138,12 +138,16 @@ class PhysicsWorld : public SceneService {
   void FixtureMoved(Collider* collider);
   /// Marks the fixtures of every body that moved since it was last looked at.
   void NoteMovedBodies();
+  /// Takes kinematic bodies that cannot meet a dynamic one in the coming step out of Box2D's
+  /// broad phase, and brings back those that can.
+  void ParkIdleKinematicBodies();
 
   /// The fixture touches another one now.
   bool Touches(const Collider& collider) const;
   /// Exits for carried touches that did not come back, once a step had the chance to bring
   /// them back (one of the two bodies awake), or at once for every touch of gone.
   void ReleaseCarried(Collider* gone);
+  /// Whether a query with the filter sees a piece of the collider's that its walk met.
   bool Accepts(const Collider& c, const QueryFilter& filter) const;
   void SyncForQuery();
   /// The query trees as the fixtures now stand.
@@ -180,6 +184,12 @@ class PhysicsWorld : public SceneService {
   std::vector<Joint*> joints_;
   std::vector<Collider*> syncScratch_;  // the colliders of one sync, kept to save allocations
   std::vector<RaycastHit> queryHits_;   // one query's hits before sorting, kept likewise
+  // Where each dynamic body can be by the end of the coming step, for ParkIdleKinematicBodies.
+  struct Reach {
+    Vec2 lo;
+    Vec2 hi;
+  };
+  std::vector<Reach> reaches_;
   uint64_t ownerGeneration_ = 1;
 
   // Pairs of colliders in contact, with how many Box2D contacts they share (chains have one

@@ -61,6 +61,8 @@ class RigidBody : public Component {
   void CreateBody();
   void DestroyBody();
   void ApplySettings();
+  /// Gives the Box2D body the type, unless it has it already.
+  void TakeType(BodyType type);
   /// Pushes a transform changed by code into the body.
   void PushTransform();
   /// Writes a simulated body's placement to its transform.

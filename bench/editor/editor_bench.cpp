@@ -1,8 +1,12 @@
 // The level editor in the game scene as it ships, headless and without rendering, with 200
 // pieces in its room: a frame with the room as it is, a frame of a finger dragging one piece
 // (its drawing moved), the frame after a piece is turned (that piece drawn anew), and the frames
-// of a piece placed and taken back by undo. Each against a tenth of the frame.
+// of a piece placed and taken back by undo. Each against a tenth of the frame. And the frame of
+// the editor while the game's own search plays strokes on copies of a room beside it, also
+// against a tenth of the frame, with its worst frame beside the mean.
 
+#include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -167,5 +171,52 @@ void BM_EditorPlaceFrame(benchmark::State& state) {
   bench::ReportFrameBudget(state, kTargetRatio);
 }
 BENCHMARK(BM_EditorPlaceFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+void BM_EditorSearchFrame(benchmark::State& state) {
+  EditorScene game;
+  if (!game.ok()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  // A room of a dozen pieces that no stroke of the search wins soon: a wall across the way with
+  // saws along it and a saw over the gem, so every frame has a search slice in it.
+  Room room = game.editor().edits().room();
+  auto piece = [](const char* kind, eng::Json fields) {
+    RoomPiece p;
+    p.kind = RoomPieceKindNamed(kind);
+    p.fields = std::move(fields);
+    return p;
+  };
+  room.pieces.push_back(piece("wall", {{"at", {0.0, 0.0}}, {"size", {5.0, 0.4}}}));
+  room.pieces.push_back(piece("wall", {{"at", {-3.0, -2.5}}, {"size", {2.0, 0.4}}, {"angle", 30}}));
+  room.pieces.push_back(piece("post", {{"at", {2.5, -2.0}}}));
+  for (double x : {-3.5, -1.5, 1.5, 3.5}) room.pieces.push_back(piece("saw", {{"at", {x, 1.2}}}));
+  room.pieces.push_back(piece("saw", {{"at", {0.0, 3.35}}, {"size", 0.5}}));
+  game.editor().OpenRoom(room);
+  game.editor().SetSolveInGame(true);
+  game.Frame(false, {0, 0});
+  double worst = 0;
+  int64_t searches = 0;
+  for (auto _ : state) {
+    if (!game.editor().searching()) {
+      state.PauseTiming();
+      game.editor().OnClickSolve();
+      ++searches;
+      state.ResumeTiming();
+    }
+    const auto start = std::chrono::steady_clock::now();
+    game.Frame(false, {0, 0});
+    worst = std::max(
+        worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+  }
+  state.counters["worst_ratio"] = worst / bench::kFrameBudgetSeconds;
+  state.counters["searches"] = static_cast<double>(searches);
+  bench::ReportFrameBudget(state, kTargetRatio);
+}
+BENCHMARK(BM_EditorSearchFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

@@ -20,7 +20,9 @@
 #include "ui/controller/ui_controller.h"
 #include "ui/editor/room/room_template.h"
 
-namespace {
+// The search's parts have a name of their own: the room template's helpers, compiled beside
+// them in one unit, have the same plain names.
+namespace in_game_search {
 
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kHandRadius = 0.36;
@@ -168,8 +170,8 @@ bool InPlay(Point p) {
 }
 
 // The strokes to try, made as they are asked for: the straight one, then one turn through each
-// turning point (the shorter first), then two turns (the shorter first). A two-turn stroke's
-// middle leg is checked only when it comes up, a bounded number of checks at a time.
+// turning point, then two turns, the shorter first among each. A stroke's legs are checked only
+// when it comes up, a bounded number of checks at a time, each leg once.
 class Strokes {
  public:
   explicit Strokes(const Room& room) : shapes_(KeepOff(room)) {
@@ -178,30 +180,32 @@ class Strokes {
     hand_ = {room.hand.first, room.hand.second};
     target_ = {target->At().first, target->At().second};
     hasTarget_ = true;
+    // The turning points a hand can stand at, those that lengthen the way least first; a
+    // crowded room keeps the kMaxTurns best spread of them.
+    std::vector<Point> all;
     for (const Shape& shape : shapes_) {
       for (Point p : shape.TurnPoints()) {
         if (!InPlay(p) || Clearance(p) < kWallClearance) continue;
         if (Distance(p, hand_) < kEndClearance || Distance(p, target_) < kEndClearance) continue;
-        bool near = false;
-        for (Point q : turns_) near = near || Distance(p, q) < kTurnSpread;
-        if (!near) turns_.push_back(p);
+        all.push_back(p);
       }
     }
-    // One-turn strokes whose two legs are clear, the shorter first; the first leg's and the
-    // last's clearance is what the two-turn strokes are made of too.
-    for (size_t i = 0; i < turns_.size(); ++i) {
-      fromHand_.push_back(LegClear(hand_, turns_[i]));
-      toTarget_.push_back(LegClear(turns_[i], target_));
-      if (fromHand_[i] && toTarget_[i]) oneTurn_.push_back(i);
+    std::stable_sort(all.begin(), all.end(),
+                     [this](Point a, Point b) { return Length({a}) < Length({b}); });
+    for (Point p : all) {
+      if (turns_.size() == kMaxTurns) break;
+      bool near = false;
+      for (Point q : turns_) near = near || Distance(p, q) < kTurnSpread;
+      if (!near) turns_.push_back(p);
     }
-    std::sort(oneTurn_.begin(), oneTurn_.end(),
-              [this](size_t a, size_t b) { return Length({turns_[a]}) < Length({turns_[b]}); });
+    fromHand_.assign(turns_.size(), kUnknown);
+    toTarget_.assign(turns_.size(), kUnknown);
     for (size_t i = 0; i < turns_.size(); ++i) {
       for (size_t j = 0; j < turns_.size(); ++j) {
-        if (i != j && fromHand_[i] && toTarget_[j]) twoTurns_.push_back({i, j});
+        if (i != j) twoTurns_.push_back({i, j});
       }
     }
-    std::sort(twoTurns_.begin(), twoTurns_.end(), [this](auto a, auto b) {
+    std::stable_sort(twoTurns_.begin(), twoTurns_.end(), [this](auto a, auto b) {
       return Length({turns_[a.first], turns_[a.second]}) <
              Length({turns_[b.first], turns_[b.second]});
     });
@@ -217,14 +221,29 @@ class Strokes {
       out = Path({});
       return true;
     }
-    if (nextOne_ < oneTurn_.size()) {
-      out = Path({turns_[oneTurn_[nextOne_++]]});
-      return true;
+    // Checks of a stroke are kept when the slice runs out of them halfway: the next slice goes
+    // on with the same stroke.
+    while (nextOne_ < turns_.size()) {
+      const size_t i = nextOne_;
+      if (!Known(fromHand_[i], hand_, turns_[i], checks) ||
+          (fromHand_[i] == kClear && !Known(toTarget_[i], turns_[i], target_, checks)))
+        return false;
+      ++nextOne_;
+      if (fromHand_[i] == kClear && toTarget_[i] == kClear) {
+        out = Path({turns_[i]});
+        return true;
+      }
     }
     while (nextTwo_ < twoTurns_.size()) {
+      const auto [i, j] = twoTurns_[nextTwo_];
+      // Both ends' legs were checked with the one-turn strokes.
+      if (fromHand_[i] != kClear || toTarget_[j] != kClear) {
+        ++nextTwo_;
+        continue;
+      }
       if (checks <= 0) return false;
-      const auto [i, j] = twoTurns_[nextTwo_++];
       --checks;
+      ++nextTwo_;
       if (LegClear(turns_[i], turns_[j])) {
         out = Path({turns_[i], turns_[j]});
         return true;
@@ -235,6 +254,18 @@ class Strokes {
   }
 
  private:
+  static constexpr char kUnknown = 0, kClear = 1, kBlocked = 2;
+  static constexpr size_t kMaxTurns = 32;
+
+  // Checks the leg from a to b into known unless it is known already; false when the checks
+  // have run out.
+  bool Known(char& known, Point a, Point b, int& checks) const {
+    if (known != kUnknown) return true;
+    if (checks <= 0) return false;
+    --checks;
+    known = LegClear(a, b) ? kClear : kBlocked;
+    return true;
+  }
   double Clearance(Point p) const {
     double worst = 1e9;
     for (const Shape& s : shapes_) {
@@ -276,9 +307,9 @@ class Strokes {
   Point target_;
   bool hasTarget_ = false;
   std::vector<Point> turns_;
-  std::vector<bool> fromHand_;
-  std::vector<bool> toTarget_;
-  std::vector<size_t> oneTurn_;
+  // Whether the leg from the hand to each turning point, and from it to the target, is clear.
+  std::vector<char> fromHand_;
+  std::vector<char> toTarget_;
   std::vector<std::pair<size_t, size_t>> twoTurns_;
   bool straightGiven_ = false;
   size_t nextOne_ = 0;
@@ -392,9 +423,7 @@ const eng::Component* FindHand(const eng::GameObject& object) {
   return nullptr;
 }
 
-}  // namespace
-
-std::vector<std::vector<RoomPathPoint>> RoomSearchStrokes(const Room& room, int count) {
+std::vector<std::vector<RoomPathPoint>> StrokesOf(const Room& room, int count) {
   Strokes strokes(room);
   std::vector<std::vector<RoomPathPoint>> out;
   std::vector<RoomPathPoint> next;
@@ -405,7 +434,7 @@ std::vector<std::vector<RoomPathPoint>> RoomSearchStrokes(const Room& room, int 
   return out;
 }
 
-int RoomPathLegs(const std::vector<RoomPathPoint>& path) {
+int LegsOf(const std::vector<RoomPathPoint>& path) {
   if (path.size() < 2) return 0;
   // A corner taken in small steps is one turn: points closer than a hand's width to the last
   // one kept are left out, the last point standing in for one too close before it.
@@ -432,7 +461,9 @@ int RoomPathLegs(const std::vector<RoomPathPoint>& path) {
   return turns + 1;
 }
 
-struct RoomSearch::State {
+struct Search {
+  using Work = RoomSearch::Work;
+
   RoomSearchBudget budget;
   std::shared_ptr<eng::Template> roomTemplate;
   Strokes strokes;
@@ -455,8 +486,11 @@ struct RoomSearch::State {
   const eng::Component* hand = nullptr;
   eng::Ref<eng::GameObject> handObject;
 
-  State(const Room& room, RoomSearchBudget b)
-      : budget(b), roomTemplate(RoomTemplate(room, "Room")), strokes(room) {}
+  Search(const Room& room, RoomSearchBudget b)
+      : budget(b), roomTemplate(RoomTemplate(room, "Room")), strokes(room) {
+    if (!roomTemplate) Finish(false, "the room does not build");
+    if (!TrueTarget(room)) Finish(false, "the room has no target to reach");
+  }
 
   void Finish(bool won, std::string why) {
     done = true;
@@ -519,61 +553,75 @@ struct RoomSearch::State {
     }
     return false;
   }
-};
 
-RoomSearch::RoomSearch(const Room& room, RoomSearchBudget budget)
-    : state_(std::make_unique<State>(room, budget)) {
-  if (!state_->roomTemplate) state_->Finish(false, "the room does not build");
-  if (!TrueTarget(room)) state_->Finish(false, "the room has no target to reach");
-}
-
-RoomSearch::~RoomSearch() {
-  state_->TearDown();
-}
-
-bool RoomSearch::Slice() {
-  State& s = *state_;
-  s.work = {};
-  if (s.done) return false;
-  if (!s.copy) {
-    // The next stroke: its copy of the room is built in a slice of its own.
-    int checks = s.budget.legChecksPerSlice;
-    bool more = true;
-    const bool found = s.played < s.budget.strokes && s.strokes.Next(s.stroke, checks, more);
-    s.work.legChecks = s.budget.legChecksPerSlice - checks;
-    if (!found) {
-      if (more && s.played < s.budget.strokes) return true;  // legs still to check
-      char why[96];
-      std::snprintf(why, sizeof why, "no winning path found in %d strokes", s.played);
-      s.Finish(false, why);
-      return false;
+  // A slice of the search; false once it has ended.
+  bool Slice() {
+    work = {};
+    if (done) return false;
+    if (!copy) {
+      // The next stroke: its copy of the room is built in a slice of its own.
+      int checks = budget.legChecksPerSlice;
+      bool more = true;
+      const bool found = played < budget.strokes && strokes.Next(stroke, checks, more);
+      work.legChecks = budget.legChecksPerSlice - checks;
+      if (!found) {
+        if (more && played < budget.strokes) return true;  // legs still to check
+        char why[96];
+        std::snprintf(why, sizeof why, "no winning path found in %d strokes", played);
+        Finish(false, why);
+        return false;
+      }
+      finger = FingerFrames(stroke);
+      fingerFrame = 0;
+      verdictIn = -1;
+      framesLeft = FramesFor(kGrabTime + PathLength(stroke) / kPullBackSpeed + kHomeToWin + kSlack);
+      work.built = 1;
+      if (!Build()) {
+        TearDown();
+        Finish(false, "the room's copy has no hand or level");
+        return false;
+      }
+      return true;
     }
-    s.finger = FingerFrames(s.stroke);
-    s.fingerFrame = 0;
-    s.verdictIn = -1;
-    s.framesLeft =
-        FramesFor(kGrabTime + PathLength(s.stroke) / kPullBackSpeed + kHomeToWin + kSlack);
-    s.work.built = 1;
-    if (!s.Build()) {
-      s.TearDown();
-      s.Finish(false, "the room's copy has no hand or level");
+    bool won = false;
+    if (!Play(budget.framesPerSlice, won)) return true;
+    TearDown();
+    ++played;
+    if (won) {
+      ++wins;
+      answer.path = stroke;
+      answer.legs = RoomPathLegs(stroke);
+      answer.timed = false;
+      Finish(true, "");
       return false;
     }
     return true;
   }
-  bool won = false;
-  if (!s.Play(s.budget.framesPerSlice, won)) return true;
-  s.TearDown();
-  ++s.played;
-  if (won) {
-    ++s.wins;
-    s.answer.path = s.stroke;
-    s.answer.legs = RoomPathLegs(s.stroke);
-    s.answer.timed = false;
-    s.Finish(true, "");
-    return false;
-  }
-  return true;
+};
+
+}  // namespace in_game_search
+
+struct RoomSearch::State : in_game_search::Search {
+  using Search::Search;
+};
+
+std::vector<std::vector<RoomPathPoint>> RoomSearchStrokes(const Room& room, int count) {
+  return in_game_search::StrokesOf(room, count);
+}
+
+int RoomPathLegs(const std::vector<RoomPathPoint>& path) {
+  return in_game_search::LegsOf(path);
+}
+
+bool RoomSearch::Slice() {
+  return state_->Slice();
+}
+
+RoomSearch::RoomSearch(const Room& room, RoomSearchBudget budget)
+    : state_(std::make_unique<State>(room, budget)) {}
+
+RoomSearch::~RoomSearch() {
+  state_->TearDown();
 }
 
 bool RoomSearch::done() const {

@@ -23,8 +23,8 @@ struct RoomSearchBudget {
   int strokes = 40;
   /// Frames of a copy of the room played in one slice.
   int framesPerSlice = 6;
-  /// Legs of the two-turn strokes checked for clearance in one slice.
-  int legChecksPerSlice = 48;
+  /// Legs of the next strokes checked for clearance in one slice.
+  int legChecksPerSlice = 16;
 };
 
 /// The strokes the search tries for room, in the order it plays them, at most count of them:

@@ -194,6 +194,7 @@ TEST_F(RoomSearchTest, NoSliceDoesMoreThanItsBudget) {
     const int slices = RunToEnd(search, budget, most);
     EXPECT_EQ(most.frames, frames);
     EXPECT_EQ(most.built, 1);
+    EXPECT_EQ(most.legChecks, budget.legChecksPerSlice);
     EXPECT_GT(slices, search.played() * 60 / frames) << "a stroke takes seconds of the game";
   }
 }

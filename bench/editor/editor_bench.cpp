@@ -9,6 +9,7 @@
 #include <chrono>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/modules.h"
 #include "bench/budget.h"
@@ -182,38 +183,56 @@ void BM_EditorSearchFrame(benchmark::State& state) {
     state.SkipWithError(game.error().c_str());
     return;
   }
-  // A room of a dozen pieces that no stroke of the search wins soon: a wall across the way with
-  // saws along it and a saw over the gem, so every frame has a search slice in it.
-  Room room = game.editor().edits().room();
+  // A room of a dozen pieces that no stroke of the search wins (a saw hangs over the gem), with
+  // walls and posts to turn at, so every frame has a search slice in it and the search starts
+  // again once it has given up (its Solve in the frame it starts in).
+  Room room;
   auto piece = [](const char* kind, eng::Json fields) {
     RoomPiece p;
     p.kind = RoomPieceKindNamed(kind);
     p.fields = std::move(fields);
     return p;
   };
-  room.pieces.push_back(piece("wall", {{"at", {0.0, 0.0}}, {"size", {5.0, 0.4}}}));
-  room.pieces.push_back(piece("wall", {{"at", {-3.0, -2.5}}, {"size", {2.0, 0.4}}, {"angle", 30}}));
-  room.pieces.push_back(piece("post", {{"at", {2.5, -2.0}}}));
-  for (double x : {-3.5, -1.5, 1.5, 3.5}) room.pieces.push_back(piece("saw", {{"at", {x, 1.2}}}));
+  room.pieces.push_back(piece("gem", {{"at", {0.0, 3.0}}}));
   room.pieces.push_back(piece("saw", {{"at", {0.0, 3.35}}, {"size", 0.5}}));
+  room.pieces.push_back(piece("wall", {{"at", {0.0, -1.0}}, {"size", {2.0, 0.4}}}));
+  room.pieces.push_back(piece("wall", {{"at", {-3.0, -3.5}}, {"size", {1.5, 0.4}}, {"angle", 30}}));
+  for (double x : {-2.5, 2.5}) {
+    for (double y : {-1.5, 1.0}) room.pieces.push_back(piece("post", {{"at", {x, y}}}));
+  }
+  room.pieces.push_back(piece("saw", {{"at", {3.0, 4.5}}}));
   game.editor().OpenRoom(room);
   game.editor().SetSolveInGame(true);
+  if (!game.editor().edits().Problem().empty()) {
+    state.SkipWithError(game.editor().edits().Problem().c_str());
+    return;
+  }
   game.Frame(false, {0, 0});
-  double worst = 0;
+  std::vector<double> frames;
+  double worstStart = 0;
   int64_t searches = 0;
   for (auto _ : state) {
-    if (!game.editor().searching()) {
-      state.PauseTiming();
+    const auto start = std::chrono::steady_clock::now();
+    const bool starting = !game.editor().searching();
+    if (starting) {
       game.editor().OnClickSolve();
       ++searches;
-      state.ResumeTiming();
     }
-    const auto start = std::chrono::steady_clock::now();
     game.Frame(false, {0, 0});
-    worst = std::max(
-        worst, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (starting) {
+      worstStart = std::max(worstStart, took);
+    } else {
+      frames.push_back(took);
+    }
   }
-  state.counters["worst_ratio"] = worst / bench::kFrameBudgetSeconds;
+  state.counters["start_worst_ratio"] = worstStart / bench::kFrameBudgetSeconds;
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    state.counters["p99_ratio"] = frames[frames.size() * 99 / 100] / bench::kFrameBudgetSeconds;
+    state.counters["worst_ratio"] = frames.back() / bench::kFrameBudgetSeconds;
+  }
   state.counters["searches"] = static_cast<double>(searches);
   bench::ReportFrameBudget(state, kTargetRatio);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -465,8 +466,11 @@ struct Search {
   using Work = RoomSearch::Work;
 
   RoomSearchBudget budget;
+  // The room, its template and its strokes: the template and the strokes are made in the first
+  // two slices, not in the frame Solve is pressed in.
+  Room room;
   std::shared_ptr<eng::Template> roomTemplate;
-  Strokes strokes;
+  std::optional<Strokes> strokes;
   bool done = false;
   RoomSolverAnswer answer;
   Work work;
@@ -486,9 +490,7 @@ struct Search {
   const eng::Component* hand = nullptr;
   eng::Ref<eng::GameObject> handObject;
 
-  Search(const Room& room, RoomSearchBudget b)
-      : budget(b), roomTemplate(RoomTemplate(room, "Room")), strokes(room) {
-    if (!roomTemplate) Finish(false, "the room does not build");
+  Search(Room r, RoomSearchBudget b) : budget(b), room(std::move(r)) {
     if (!TrueTarget(room)) Finish(false, "the room has no target to reach");
   }
 
@@ -558,11 +560,20 @@ struct Search {
   bool Slice() {
     work = {};
     if (done) return false;
+    if (!roomTemplate) {
+      roomTemplate = RoomTemplate(room, "Room");
+      if (!roomTemplate) Finish(false, "the room does not build");
+      return !done;
+    }
+    if (!strokes) {
+      strokes.emplace(room);
+      return true;
+    }
     if (!copy) {
       // The next stroke: its copy of the room is built in a slice of its own.
       int checks = budget.legChecksPerSlice;
       bool more = true;
-      const bool found = played < budget.strokes && strokes.Next(stroke, checks, more);
+      const bool found = played < budget.strokes && strokes->Next(stroke, checks, more);
       work.legChecks = budget.legChecksPerSlice - checks;
       if (!found) {
         if (more && played < budget.strokes) return true;  // legs still to check

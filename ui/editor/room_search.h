@@ -9,8 +9,9 @@
 // answer; when the budget of strokes is spent without a win, the answer says so.
 //
 // The work is cut into slices, one a frame: a slice plays at most a fixed number of the copy's
-// frames (or builds the next copy, or checks a fixed number of the next strokes' legs), so the
-// editor goes on drawing and taking touches while it searches, also where there are no threads.
+// frames (or builds the next copy, or checks a fixed number of the next strokes' legs; the
+// first two make the room's template and draw up its turning points), so the editor goes on
+// drawing and taking touches while it searches, also where there are no threads.
 
 #include <memory>
 #include <vector>
@@ -22,7 +23,7 @@ struct RoomSearchBudget {
   /// Strokes played at most before the search gives up.
   int strokes = 40;
   /// Frames of a copy of the room played in one slice.
-  int framesPerSlice = 6;
+  int framesPerSlice = 20;
   /// Legs of the next strokes checked for clearance in one slice.
   int legChecksPerSlice = 16;
 };

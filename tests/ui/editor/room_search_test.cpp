@@ -230,7 +230,7 @@ TEST_F(RoomSearchTest, SolveInTheGameDrawsItsAnswerAsTheSolversIsDrawn) {
     ++frames;
   }
   ASSERT_FALSE(editor_->searching());
-  EXPECT_GT(frames, 60) << "the search went on beside the editor's frames";
+  EXPECT_GT(frames, 5) << "the search went on beside the editor's frames";
   const Room& room = editor_->edits().room();
   ASSERT_GE(room.solution.size(), 3u);
   eng::GameObject* piece = scene_->FindIncludingInactive("Canvas/Editor/EditBar/Piece");

@@ -223,20 +223,24 @@ void RoomEditor::OnClickSolve() {
   std::string why = edits_.Problem();
   if (why.empty() && (search_ || (solver_ && solver_->running())))
     why = "the solver is still at work";
-  if (why.empty() && solveInGame_) {
-    search_ = std::make_unique<RoomSearch>(edits_.room());
-    eng::Log::Info("solver: searching the room in the game");
-    pieceText_->text = "Solving...";
+  if (!why.empty()) {
+    eng::Log::Info("solver: " + why);
+    pieceText_->text = "Not solved: " + why;
     return;
   }
-  if (!solver_) solver_ = std::make_unique<RoomSolver>();
-  if (why.empty() && solver_->Start(edits_.room(), why)) {
-    eng::Log::Info("solver: searching the room");
-    pieceText_->text = "Solving...";
-    return;
+  if (!solveInGame_) {
+    if (!solver_) solver_ = std::make_unique<RoomSolver>();
+    if (solver_->Start(edits_.room(), why)) {
+      eng::Log::Info("solver: searching the room");
+      pieceText_->text = "Solving...";
+      return;
+    }
+    // The tools cannot run here (no python3, no release build): the game searches itself.
+    eng::Log::Info("solver: " + why + "; the game searches the room itself");
   }
-  eng::Log::Info("solver: " + why);
-  pieceText_->text = "Not solved: " + why;
+  search_ = std::make_unique<RoomSearch>(edits_.room());
+  eng::Log::Info("solver: searching the room in the game");
+  pieceText_->text = "Solving...";
 }
 
 void RoomEditor::SetSolveInGame(bool inGame) {

@@ -231,6 +231,7 @@ void RoomEditor::OnClickSolve() {
   if (!solveInGame_) {
     if (!solver_) solver_ = std::make_unique<RoomSolver>();
     if (solver_->Start(edits_.room(), why)) {
+      asked_ = edits_.room();
       eng::Log::Info("solver: searching the room");
       pieceText_->text = "Solving...";
       return;
@@ -239,6 +240,7 @@ void RoomEditor::OnClickSolve() {
     eng::Log::Info("solver: " + why + "; the game searches the room itself");
   }
   search_ = std::make_unique<RoomSearch>(edits_.room());
+  asked_ = edits_.room();
   eng::Log::Info("solver: searching the room in the game");
   pieceText_->text = "Solving...";
 }
@@ -264,6 +266,14 @@ void RoomEditor::TakeSolverAnswer() {
 }
 
 void RoomEditor::ShowAnswer(const RoomSolverAnswer& answer) {
+  // A path found for the room as it was is no solution of the room as it is now.
+  Room now = edits_.room();
+  now.solution = asked_.solution;
+  if (answer.won && !(now == asked_)) {
+    eng::Log::Info("solver: the room changed while it was solved");
+    pieceText_->text = "Not solved: the room changed meanwhile; Solve again";
+    return;
+  }
   if (!answer.won) {
     eng::Log::Info("solver: " + answer.why);
     pieceText_->text = "Not solved: " + answer.why;

@@ -156,6 +156,8 @@ class RoomEditor : public eng::Component {
   eng::Ref<eng::GameObject> overlay_;
   std::unique_ptr<RoomSolver> solver_;
   std::unique_ptr<RoomSearch> search_;
+  /// The room as it was when Solve was pressed.
+  Room asked_;
   bool solveInGame_ = RoomSolver::ToolsRoot().empty();
   eng::Ref<eng::GameObject> inGameButton_;
   /// The path the solver found, drawn while it is the room's solution.

@@ -244,4 +244,20 @@ TEST_F(RoomSearchTest, SolveInTheGameDrawsItsAnswerAsTheSolversIsDrawn) {
   EXPECT_NE(GameController::instance, nullptr);
 }
 
+TEST_F(RoomSearchTest, AnAnswerForTheRoomAsItWasIsNotTakenAfterAnEdit) {
+  editor_->SetSolveInGame(true);
+  editor_->OpenRoom(RoomWith({}));
+  Frame(false, {});
+  editor_->OnClickSolve();
+  Frame(false, {});
+  editor_->edits().Place(*RoomPieceKindNamed("post"), 2, 0);
+  for (int frames = 0; editor_->searching() && frames < 20000; ++frames) Frame(false, {});
+  ASSERT_FALSE(editor_->searching());
+  EXPECT_TRUE(editor_->edits().room().solution.empty());
+  eng::GameObject* piece = scene_->FindIncludingInactive("Canvas/Editor/EditBar/Piece");
+  ASSERT_NE(piece, nullptr);
+  EXPECT_EQ(piece->GetComponent<eng::Text>()->text,
+            "Not solved: the room changed meanwhile; Solve again");
+}
+
 }  // namespace

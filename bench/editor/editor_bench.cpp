@@ -1,9 +1,15 @@
 // The level editor in the game scene as it ships, headless and without rendering, with 200
 // pieces in its room: a frame with the room as it is, a frame of a finger dragging one piece
 // (its drawing moved), the frame after a piece is turned (that piece drawn anew), and the frames
-// of a piece placed and taken back by undo. Each against a tenth of the frame.
+// of a piece placed and taken back by undo. Each against a tenth of the frame. And the frame of
+// the editor while the game's own search plays strokes on copies of a room beside it, also
+// against a tenth of the frame, with its worst frame beside the mean.
 
+#include <algorithm>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "bench/budget.h"
 #include "bench/game/game_scene.h"
@@ -134,5 +140,70 @@ void BM_EditorPlaceFrame(benchmark::State& state) {
   bench::ReportFrameBudget(state, kTargetRatio);
 }
 BENCHMARK(BM_EditorPlaceFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+namespace {
+
+void BM_EditorSearchFrame(benchmark::State& state) {
+  EditorScene game;
+  if (!game.ok()) {
+    state.SkipWithError(game.error().c_str());
+    return;
+  }
+  // A room of a dozen pieces that no stroke of the search wins (a saw hangs over the gem), with
+  // walls and posts to turn at, so every frame has a search slice in it and the search starts
+  // again once it has given up (its Solve in the frame it starts in).
+  Room room;
+  auto piece = [](const char* kind, eng::Json fields) {
+    RoomPiece p;
+    p.kind = RoomPieceKindNamed(kind);
+    p.fields = std::move(fields);
+    return p;
+  };
+  room.pieces.push_back(piece("gem", {{"at", {0.0, 3.0}}}));
+  room.pieces.push_back(piece("saw", {{"at", {0.0, 3.35}}, {"size", 0.5}}));
+  room.pieces.push_back(piece("wall", {{"at", {0.0, -1.0}}, {"size", {2.0, 0.4}}}));
+  room.pieces.push_back(piece("wall", {{"at", {-3.0, -3.5}}, {"size", {1.5, 0.4}}, {"angle", 30}}));
+  for (double x : {-2.5, 2.5}) {
+    for (double y : {-1.5, 1.0}) room.pieces.push_back(piece("post", {{"at", {x, y}}}));
+  }
+  room.pieces.push_back(piece("saw", {{"at", {3.0, 4.5}}}));
+  game.editor().OpenRoom(room);
+  game.editor().SetSolveInGame(true);
+  if (!game.editor().edits().Problem().empty()) {
+    state.SkipWithError(game.editor().edits().Problem().c_str());
+    return;
+  }
+  game.Frame(false, {0, 0});
+  std::vector<double> frames;
+  double worstStart = 0;
+  int64_t searches = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const bool starting = !game.editor().searching();
+    if (starting) {
+      game.editor().OnClickSolve();
+      ++searches;
+    }
+    game.Frame(false, {0, 0});
+    const double took =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (starting) {
+      worstStart = std::max(worstStart, took);
+    } else {
+      frames.push_back(took);
+    }
+  }
+  state.counters["start_worst_ratio"] = worstStart / bench::kFrameBudgetSeconds;
+  std::sort(frames.begin(), frames.end());
+  if (!frames.empty()) {
+    state.counters["p99_ratio"] = frames[frames.size() * 99 / 100] / bench::kFrameBudgetSeconds;
+    state.counters["worst_ratio"] = frames.back() / bench::kFrameBudgetSeconds;
+  }
+  state.counters["searches"] = static_cast<double>(searches);
+  bench::ReportFrameBudget(state, kTargetRatio);
+}
+BENCHMARK(BM_EditorSearchFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
 
 }  // namespace

@@ -152,15 +152,24 @@ void RoomEditor::Build() {
       {"Share", act(&RoomEditor::OnClickShare)},
       {"Theme", edit([](RoomEdits& e) { e.NextTheme(); })},
       {"Solve", act(&RoomEditor::OnClickSolve)},
+#ifndef __EMSCRIPTEN__
+      // The page has only the game's own search; the desktop chooses.
+      {"In game",
+       [self] {
+         if (self) self->SetSolveInGame(!self->solveInGame_);
+       }},
+#endif
       {"Field", act(&RoomEditor::NextField)},
       {"-", step(-1)},
       {"+", step(1)},
   };
   for (size_t i = 0; i < keeping.size(); ++i) {
-    const float x = (static_cast<float>(i) - (keeping.size() - 1) / 2.0f) * 132;
-    AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f}, {x, -185}, {124, 58},
-              keeping[i].second);
+    const float x = (static_cast<float>(i) - (keeping.size() - 1) / 2.0f) * 118;
+    eng::Button* button = AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f}, {x, -185},
+                                    {112, 58}, keeping[i].second);
+    if (std::string(keeping[i].first) == "In game") inGameButton_ = button->gameObject();
   }
+  SetSolveInGame(solveInGame_);
   shelfList_ =
       eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -400}, {420, 360})
           ->gameObject();
@@ -211,33 +220,72 @@ void RoomEditor::OnClickSave() {
 }
 
 void RoomEditor::OnClickSolve() {
-  if (!solver_) solver_ = std::make_unique<RoomSolver>();
-  std::string why;
-  if (!edits_.Problem().empty()) why = edits_.Problem();
-  if (why.empty() && solver_->Start(edits_.room(), why)) {
-    eng::Log::Info("solver: searching the room");
-    pieceText_->text = "Solving...";
+  std::string why = edits_.Problem();
+  if (why.empty() && (search_ || (solver_ && solver_->running())))
+    why = "the solver is still at work";
+  if (!why.empty()) {
+    eng::Log::Info("solver: " + why);
+    pieceText_->text = "Not solved: " + why;
     return;
   }
-  eng::Log::Info("solver: " + why);
-  pieceText_->text = "Not solved: " + why;
+  if (!solveInGame_) {
+    if (!solver_) solver_ = std::make_unique<RoomSolver>();
+    if (solver_->Start(edits_.room(), why)) {
+      asked_ = edits_.room();
+      eng::Log::Info("solver: searching the room");
+      pieceText_->text = "Solving...";
+      return;
+    }
+    // The tools cannot run here (no python3, no release build): the game searches itself.
+    eng::Log::Info("solver: " + why + "; the game searches the room itself");
+  }
+  search_ = std::make_unique<RoomSearch>(edits_.room());
+  asked_ = edits_.room();
+  eng::Log::Info("solver: searching the room in the game");
+  pieceText_->text = "Solving...";
+}
+
+void RoomEditor::SetSolveInGame(bool inGame) {
+  solveInGame_ = inGame;
+  if (!inGameButton_) return;
+  if (auto* image = inGameButton_->GetComponent<eng::UiImage>())
+    image->color = inGame ? kArmed : kPanel;
 }
 
 void RoomEditor::TakeSolverAnswer() {
+  if (search_) {
+    search_->Slice();
+    if (search_->done()) {
+      const RoomSolverAnswer answer = search_->answer();
+      search_.reset();
+      ShowAnswer(answer);
+    }
+  }
   std::optional<RoomSolverAnswer> answer = solver_ ? solver_->Take() : std::nullopt;
-  if (!answer) return;
-  if (!answer->won) {
-    eng::Log::Info("solver: " + answer->why);
-    pieceText_->text = "Not solved: " + answer->why;
+  if (answer) ShowAnswer(*answer);
+}
+
+void RoomEditor::ShowAnswer(const RoomSolverAnswer& answer) {
+  // A path found for the room as it was is no solution of the room as it is now.
+  Room now = edits_.room();
+  now.solution = asked_.solution;
+  if (answer.won && !(now == asked_)) {
+    eng::Log::Info("solver: the room changed while it was solved");
+    pieceText_->text = "Not solved: the room changed meanwhile; Solve again";
+    return;
+  }
+  if (!answer.won) {
+    eng::Log::Info("solver: " + answer.why);
+    pieceText_->text = "Not solved: " + answer.why;
     return;
   }
   char line[160];
   std::snprintf(line, sizeof line, "Solved: fewest legs %d%s, %.0f%% of likely paths win",
-                answer->legs, answer->timed ? " with a hold" : "", answer->winShare * 100);
+                answer.legs, answer.timed ? " with a hold" : "", answer.winShare * 100);
   eng::Log::Info(std::string("solver: ") + line);
   Room solved = edits_.room();
-  solved.solution = answer->path;
-  solved_ = answer->path;
+  solved.solution = answer.path;
+  solved_ = answer.path;
   edits_.Replace(std::move(solved));
   Refresh();
   pieceText_->text = line;

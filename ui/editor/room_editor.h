@@ -22,6 +22,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "ui/editor/room/room_edits.h"
+#include "ui/editor/room_search.h"
 #include "ui/editor/room_solver.h"
 
 class UIController;
@@ -47,9 +48,16 @@ class RoomEditor : public eng::Component {
   void OnClickSave();
   /// Opens or closes the list of saved rooms; a name in it opens that room.
   void OnClickRooms();
-  /// Asks the solver for a winning path through the room, in the background (desktop, from a
-  /// checkout); its answer, when it comes, becomes the room's solution and is drawn.
+  /// Asks for a winning path through the room: the repository's solver in the background
+  /// (desktop, from a checkout), or the game's own search a slice a frame (the page, a desktop
+  /// without the tools, or when chosen); its answer, when it comes, becomes the room's solution
+  /// and is drawn.
   void OnClickSolve();
+  /// Solve uses the game's own search rather than the repository's solver.
+  void SetSolveInGame(bool inGame);
+  bool solveInGame() const { return solveInGame_; }
+  /// A search of the game's own is under way.
+  bool searching() const { return static_cast<bool>(search_); }
   /// The room as a share link: shown under the bar and logged ("room link: #room=...").
   void OnClickShare();
   /// Opens a shared room straight into play (the page opened with "#room=..."), its Edit
@@ -90,8 +98,11 @@ class RoomEditor : public eng::Component {
   void AfterScreenFade(std::function<void(RoomEditor&, UIController&)> act);
   void FillShelfList();
   void NextField();
-  /// The solver's answer, once it has come: the room's solution, drawn, and its figures shown.
+  /// The solver's answer, once it has come; the search's next slice, and its answer once it
+  /// has ended.
   void TakeSolverAnswer();
+  /// An answer: the room's solution, drawn, and its figures shown.
+  void ShowAnswer(const RoomSolverAnswer& answer);
   void StepField(int direction);
   void StartPlay(bool fade);
   /// While the room is played: the finger's path, a point every tenth of a second.
@@ -144,6 +155,11 @@ class RoomEditor : public eng::Component {
   eng::Ref<eng::GameObject> drawing_;
   eng::Ref<eng::GameObject> overlay_;
   std::unique_ptr<RoomSolver> solver_;
+  std::unique_ptr<RoomSearch> search_;
+  /// The room as it was when Solve was pressed.
+  Room asked_;
+  bool solveInGame_ = RoomSolver::ToolsRoot().empty();
+  eng::Ref<eng::GameObject> inGameButton_;
   /// The path the solver found, drawn while it is the room's solution.
   std::vector<RoomPathPoint> solved_;
   eng::Ref<eng::GameObject> marker_;

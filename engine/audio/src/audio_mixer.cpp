@@ -28,6 +28,11 @@ AudioMixer::AudioMixer(Scene& scene) : scene_(scene) {
   systemId_ = scene_.AddSystem(FramePhase::Input, [this] { RetireEnded(); });
 }
 
+void AudioMixer::Silence() {
+  for (auto& v : voices_) device_->Stop(v.id);
+  device_ = std::make_unique<SilentAudioDevice>();
+}
+
 AudioMixer::~AudioMixer() {
   scene_.RemoveSystem(systemId_);
   for (auto& v : voices_) device_->Stop(v.id);

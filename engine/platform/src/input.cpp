@@ -113,4 +113,12 @@ void Input::Reset() {
   State() = InputState{};
 }
 
+Input::Saved Input::Save() {
+  return Saved{std::make_shared<const InputState>(State())};
+}
+
+void Input::Restore(const Saved& saved) {
+  if (saved.state) State() = *static_cast<const InputState*>(saved.state.get());
+}
+
 }  // namespace eng

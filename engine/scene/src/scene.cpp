@@ -29,6 +29,14 @@ Scene* Scene::Current() {
   return gCurrent;
 }
 
+Scene::Visit::Visit(Scene* scene) : previous_(gCurrent) {
+  gCurrent = scene;
+}
+
+Scene::Visit::~Visit() {
+  gCurrent = previous_;
+}
+
 GameObject* Scene::CreateObject(std::string_view name, GameObject* parent, bool active) {
   auto object = std::make_unique<GameObject>(*this, name);
   GameObject* raw = object.get();

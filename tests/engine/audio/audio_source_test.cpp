@@ -238,4 +238,22 @@ TEST(AudioMixerDevice, VolumeChangesReachEveryVoiceAtOnce) {
 }
 
 }  // namespace
+TEST(AudioMixerDevice, ASilencedSceneReachesTheDeviceNoMoreButKeepsItsVoices) {
+  DeviceCalls device;
+  AudioMixer::SetDeviceFactory([&device] { return std::make_unique<RecordingDevice>(&device); });
+  {
+    Scene scene;
+    auto* source = scene.CreateObject("Speaker")->AddComponent<AudioSource>();
+    source->SetClip(Clip("music/a", 10.0));
+    source->SetLoop(true);
+    source->Play();
+    scene.Service<AudioMixer>().Silence();  // what played is stopped on the device
+    source->PlayOneShot(Clip("sound/a", 1.0));
+    EXPECT_TRUE(source->isPlaying());
+    EXPECT_EQ(scene.Service<AudioMixer>().voiceCount(), 2u);
+  }
+  AudioMixer::SetDeviceFactory(nullptr);
+  EXPECT_EQ(device.calls, (std::vector<std::string>{"start 1 music/a 100 loop", "stop 1"}));
+}
+
 }  // namespace eng

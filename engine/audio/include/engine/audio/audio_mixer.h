@@ -29,6 +29,10 @@ class AudioMixer : public SceneService {
   /// game installs the SDL2_mixer device at start (UseSdlAudio).
   static void SetDeviceFactory(DeviceFactory factory);
 
+  /// From now on this scene's voices keep their state but reach no device: a scene run out of
+  /// sight (a level a search plays) is not heard.
+  void Silence();
+
   /// Seconds on the clock voices play by.
   double now() const;
   const std::vector<PlayEvent>& log() const { return log_; }

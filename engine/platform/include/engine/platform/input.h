@@ -3,6 +3,8 @@
 // left mouse button). Backends write a snapshot at the start of each frame; the interface layer
 // may consume a press it handled so that the world does not also see it.
 
+#include <memory>
+
 #include "engine/core/math.h"
 
 namespace eng {
@@ -44,6 +46,15 @@ class Input {
   static void SetTouchCount(int fingers);
   /// Back to nothing pressed (tests, a new run).
   static void Reset();
+
+  /// The whole input state of this frame, set aside while input is written for something run
+  /// out of sight (a level a search plays) and put back after, so the player's frame reads it
+  /// as the backend wrote it.
+  struct Saved {
+    std::shared_ptr<const void> state;
+  };
+  static Saved Save();
+  static void Restore(const Saved& saved);
 };
 
 }  // namespace eng

@@ -57,8 +57,24 @@ class Scene {
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
 
-  /// The scene being run: the most recently constructed one that still exists.
+  /// The scene being run: the most recently constructed one that still exists, or the one a
+  /// Visit has made current.
   static Scene* Current();
+
+  /// While it lives, Current() is the scene it visits: a scene run for a moment beside the one
+  /// being run (a level played out of sight) is built, stepped and torn down inside one, and the
+  /// scene that was current before is current again when it ends.
+  class Visit {
+   public:
+    /// scene may be null: then no scene is current meanwhile.
+    explicit Visit(Scene* scene);
+    ~Visit();
+    Visit(const Visit&) = delete;
+    Visit& operator=(const Visit&) = delete;
+
+   private:
+    Scene* previous_;
+  };
 
   /// A new object under parent (null: a root). With active false it is created inactive and
   /// its components wake when it first becomes active in hierarchy.

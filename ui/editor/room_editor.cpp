@@ -54,6 +54,18 @@ Json LookOnly(const Json& object) {
   return out;
 }
 
+// The rooms differ in their title alone, which is not drawn.
+bool SameButTitle(const Room& a, const Room& b) {
+  if (a.kept == b.kept) return a == b;
+  Json aKept = a.kept, bKept = b.kept;
+  aKept.erase("title");
+  bKept.erase("title");
+  if (aKept != bKept) return false;
+  Room retitled = a;
+  retitled.kept = b.kept;
+  return retitled == b;
+}
+
 std::string Shown(const Json& v) {
   if (v.is_number_float()) {
     char text[32];
@@ -161,8 +173,15 @@ void RoomEditor::Build() {
     AddButton(editBar_.get(), keeping[i].first, {0.5f, 0.5f}, {x, -185}, {124, 58},
               keeping[i].second);
   }
+  // The room's title: typed in, committed by Enter or by a touch anywhere else.
+  titleField_ = eng::CreateUiTextField(scene(), "Title", editBar_.get(), {0.5f, 0.5f}, {0, -250},
+                                       {560, 52}, "Name this room", 28, kPanel, kInk);
+  titleField_->characterLimit = static_cast<int>(kRoomMaxTitleChars);
+  titleField_->onSubmit.AddListener([self] {
+    if (self) self->edits_.SetTitle(self->titleField_->text);
+  });
   shelfList_ =
-      eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -400}, {420, 360})
+      eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -460}, {420, 360})
           ->gameObject();
   shelfList_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
   shelfList_->SetActive(false);
@@ -265,28 +284,32 @@ void RoomEditor::OnClickRooms() {
 
 void RoomEditor::FillShelfList() {
   for (const auto& child : shelfList_->children()) scene().Destroy(child.get());
-  const std::vector<std::string> names = RoomShelf().Names();
-  if (names.empty()) {
+  const std::vector<RoomShelf::Entry> rooms = RoomShelf().Entries();
+  if (rooms.empty()) {
     eng::CreateUiLabel(scene(), "None", shelfList_.get(), {0.5f, 0.5f}, {0, 0}, {400, 60},
                        "No saved rooms yet", 28, {1, 1, 1, 1});
   }
   eng::Ref<RoomEditor> self = this;
   // The first eight: a shelf longer than that scrolls off, newest names last.
-  for (size_t i = 0; i < names.size() && i < 8; ++i) {
-    const std::string name = names[i];
-    AddButton(shelfList_.get(), name, {0.5f, 1}, {0, -40.0f - static_cast<float>(i) * 42},
-              {400, 38}, [self, name] {
-                if (!self) return;
-                Room room;
-                std::string error;
-                if (!RoomShelf().Open(name, room, error)) {
-                  eng::Log::Error(error);
-                  return;
-                }
-                self->OpenRoom(std::move(room));
-                self->savedName_ = name;
-                self->shelfList_->SetActive(false);
-              });
+  for (size_t i = 0; i < rooms.size() && i < 8; ++i) {
+    const std::string name = rooms[i].name;
+    // A titled room shows its title, its file's name after it; the button keeps the name.
+    const std::string label = rooms[i].title.empty() ? name : rooms[i].title + "  (" + name + ")";
+    eng::Button* open =
+        AddButton(shelfList_.get(), label, {0.5f, 1}, {0, -40.0f - static_cast<float>(i) * 42},
+                  {400, 38}, [self, name] {
+                    if (!self) return;
+                    Room room;
+                    std::string error;
+                    if (!RoomShelf().Open(name, room, error)) {
+                      eng::Log::Error(error);
+                      return;
+                    }
+                    self->OpenRoom(std::move(room));
+                    self->savedName_ = name;
+                    self->shelfList_->SetActive(false);
+                  });
+    open->gameObject()->SetName(name);
   }
 }
 
@@ -507,6 +530,11 @@ bool RoomEditor::HandleAt(double x, double y, RoomEdits::Handle& out) const {
 }
 
 void RoomEditor::Update() {
+  // The field shows the room's title whenever it is not being typed (an undo, a room opened).
+  if (eng::TextField* title = titleField_.get(); title && !title->isFocused()) {
+    const std::string now = RoomTitle(edits_.room());
+    if (title->text != now) title->SetText(now);
+  }
   if (playing_) {
     RecordFinger();
     return;
@@ -804,7 +832,9 @@ void RoomEditor::Refresh() {
     return;
   }
   redrawAfterDrag_ = false;
-  const bool sameRoom = drawing_ && checked_ == edits_.room();
+  // A new title changes nothing drawn or checked.
+  const bool sameRoom = drawing_ && SameButTitle(checked_, edits_.room());
+  if (sameRoom) checked_.kept = edits_.room().kept;
   // Most changes touch one piece: only its drawing is made anew (a picked piece only moves
   // the halo and the handles).
   if (sameRoom || RedrawOnePiece()) {

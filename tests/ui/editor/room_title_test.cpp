@@ -1,0 +1,159 @@
+// The room's title typed into the editor's title field through simulated taps and keys: kept
+// in the room, undoable, saved with it on the shelf and listed there, written into its source.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/modules.h"
+#include "engine/core/log.h"
+#include "engine/io/folders.h"
+#include "engine/io/prefs.h"
+#include "engine/io/temp_folder.h"
+#include "engine/platform/frame_loop.h"
+#include "engine/platform/input.h"
+#include "engine/platform/screen.h"
+#include "engine/prefab/scene_loader.h"
+#include "engine/scene/scene.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
+#include "ui/editor/room/room_shelf.h"
+#include "ui/editor/room/room_source.h"
+#include "ui/editor/room_editor.h"
+
+namespace {
+
+class RoomTitleField : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    eng::Log::SetStderr(false);
+    eng::Folders::Configure(data_.path());
+    eng::Prefs::Open(data_.File("settings.db"));
+    eng::Prefs::SetInt("FirstOpenKey", 0);
+    app::RegisterModules();
+    eng::Input::Reset();
+    eng::Screen::SetSize(1080, 1920);
+    scene_ = std::make_unique<eng::Scene>();
+    ASSERT_TRUE(eng::LoadScene("Main", *scene_));
+    eng::GameObject* object = scene_->FindIncludingInactive("Canvas/Editor");
+    editor_ = object ? object->GetComponent<RoomEditor>() : nullptr;
+    ASSERT_NE(editor_, nullptr);
+    Frames(1);
+    editor_->OnClickOpenFromHome();
+    Frames(90);
+    ASSERT_NE(editor_->titleField(), nullptr);
+  }
+  void TearDown() override {
+    scene_.reset();
+    eng::Prefs::Close();
+    eng::Input::Reset();
+    eng::Log::SetStderr(true);
+  }
+
+  void Frames(int n) {
+    for (int i = 0; i < n; ++i) {
+      eng::Input::BeginFrame();
+      scene_->Frame(eng::kFrameStep);
+    }
+  }
+  /// A tap on the middle of an interface object: pressed one frame, released the next.
+  void Tap(const std::string& path) {
+    eng::GameObject* object = scene_->FindIncludingInactive(path);
+    ASSERT_NE(object, nullptr) << path;
+    eng::UiSystem::ForceUpdateCanvases(*scene_);
+    const eng::Rect r = dynamic_cast<eng::RectTransform*>(object->transform())->screenRect();
+    for (bool down : {true, false}) {
+      eng::Input::BeginFrame();
+      eng::Input::SetPointerPosition({r.x + r.width / 2, r.y + r.height / 2});
+      eng::Input::SetButton(0, down);
+      scene_->Frame(eng::kFrameStep);
+    }
+  }
+  /// One frame in which the keyboard types text and then, if given, presses key.
+  void Type(const std::string& text, std::optional<eng::EditKey> key = std::nullopt) {
+    eng::Input::BeginFrame();
+    eng::Input::AddTypedText(text);
+    if (key) eng::Input::PressEditKey(*key);
+    scene_->Frame(eng::kFrameStep);
+  }
+  std::string Title() const { return RoomTitle(editor_->edits().room()); }
+
+  eng::TempFolder data_;
+  std::unique_ptr<eng::Scene> scene_;
+  RoomEditor* editor_ = nullptr;
+};
+
+// "Über die Mauer" with its Ü in two bytes.
+const std::string kTitle =
+    "\xc3\x9c"
+    "ber die Mauer";
+
+TEST_F(RoomTitleField, TypedTitleIsSavedWithTheRoomListedAndReadBack) {
+  Tap("Canvas/Editor/EditBar/Title");
+  ASSERT_TRUE(editor_->titleField()->isFocused());
+  EXPECT_TRUE(eng::Input::textEntryActive());
+  Type(kTitle);
+  EXPECT_EQ(Title(), "") << "not the room's before it is committed";
+  // Save, pressed while typing, commits the title first and saves the room with it.
+  Tap("Canvas/Editor/EditBar/Save");
+  EXPECT_FALSE(editor_->titleField()->isFocused());
+  EXPECT_FALSE(eng::Input::textEntryActive());
+  EXPECT_EQ(Title(), kTitle);
+  EXPECT_NE(RoomToSource(editor_->edits().room()).find("\"title\": \"" + kTitle + "\""),
+            std::string::npos);
+
+  const std::vector<RoomShelf::Entry> shelf = RoomShelf().Entries();
+  ASSERT_EQ(shelf.size(), 1u);
+  EXPECT_EQ(shelf[0].name, "room 1");
+  EXPECT_EQ(shelf[0].title, kTitle);
+  Room saved;
+  std::string error;
+  ASSERT_TRUE(RoomShelf().Open("room 1", saved, error)) << error;
+  EXPECT_EQ(RoomTitle(saved), kTitle);
+
+  // The list shows the title; its button is still the file's.
+  Tap("Canvas/Editor/EditBar/Rooms");
+  eng::GameObject* listed =
+      scene_->FindIncludingInactive("Canvas/Editor/EditBar/Shelf/room 1/Caption");
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->GetComponent<eng::Text>()->text, kTitle + "  (room 1)");
+
+  // Retitled and opened from the shelf again: the saved title comes back into the field.
+  Tap("Canvas/Editor/EditBar/Title");
+  Type("", eng::EditKey::Home);
+  Type("Not ", eng::EditKey::Enter);
+  EXPECT_EQ(Title(), "Not " + kTitle);
+  ASSERT_TRUE(scene_->FindIncludingInactive("Canvas/Editor/EditBar/Shelf")->activeSelf());
+  Tap("Canvas/Editor/EditBar/Shelf/room 1");
+  Frames(1);
+  EXPECT_EQ(Title(), kTitle);
+  EXPECT_EQ(editor_->titleField()->text, kTitle);
+}
+
+TEST_F(RoomTitleField, EscapeKeepsTheTitleAndUndoTakesATitleBack) {
+  Tap("Canvas/Editor/EditBar/Title");
+  Type("First", eng::EditKey::Enter);
+  ASSERT_EQ(Title(), "First");
+  Tap("Canvas/Editor/EditBar/Title");
+  Type("ly", eng::EditKey::Escape);
+  EXPECT_EQ(Title(), "First");
+  Frames(1);
+  EXPECT_EQ(editor_->titleField()->textComponent->text, "First");
+
+  // The title is a change like any other: undone, the field shows the room's title again.
+  Tap("Canvas/Editor/EditBar/Title");
+  Type(std::string(60, 'x'), eng::EditKey::Enter);
+  EXPECT_EQ(Title(), "First" + std::string(kRoomMaxTitleChars - 5, 'x'));
+  Tap("Canvas/Editor/EditBar/Undo");
+  Frames(1);
+  EXPECT_EQ(Title(), "First");
+  EXPECT_EQ(editor_->titleField()->text, "First");
+  Tap("Canvas/Editor/EditBar/Undo");
+  Frames(1);
+  EXPECT_EQ(Title(), "");
+  EXPECT_EQ(editor_->titleField()->placeholder->enabled(), true);
+}
+
+}  // namespace

@@ -178,7 +178,9 @@ void RoomEditor::Build() {
                                        {560, 52}, "Name this room", 28, kPanel, kInk);
   titleField_->characterLimit = static_cast<int>(kRoomMaxTitleChars);
   titleField_->onSubmit.AddListener([self] {
-    if (self) self->edits_.SetTitle(self->titleField_->text);
+    if (!self || self->titleField_->text == RoomTitle(self->edits_.room())) return;
+    self->edits_.SetTitle(self->titleField_->text);
+    eng::Log::Info("the room's title: \"" + self->titleField_->text + "\"");
   });
   shelfList_ =
       eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -460}, {420, 360})

@@ -337,10 +337,12 @@ test('a shared room\'s link opens the room in play, it is won by touch, and Edit
 test('a tap on the editor\'s title field gives the page\'s text box the focus that raises a ' +
      'phone\'s keyboard, and keys and a phone keyboard\'s text both type the room\'s title',
      async () => {
-  const game = await openGame(newProfile(), '?seed=1');
+  // A first visit starts in level 1; a shared room's Edit is the shortest way into the editor.
+  const game = await openGame(newProfile(), '?seed=1#room=' + sharedRoom);
+  await waitForLog(game, 'playing a shared room', 5);
   await waitFrames(game.page, 30);
-  await tapObject(game.page, 'Canvas/Home/Editor');
-  await waitFrames(game.page, 90);
+  await tapObject(game.page, 'Canvas/Editor/PlayBar/Edit');
+  await waitFrames(game.page, 75);
   assert.strictEqual(await probe(game.page, 'objects.Canvas/Editor/EditBar'), 'shown');
   const boxFocused = () => game.page.evaluate(() => document.activeElement &&
       document.activeElement.getAttribute('aria-label') === 'Text for the game');

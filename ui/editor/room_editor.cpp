@@ -31,6 +31,7 @@ using eng::Vec2;
 constexpr eng::Color kInk{0.353f, 0.18f, 0.086f, 1};  // the captions' dark ink
 constexpr eng::Color kPanel{1, 0.96f, 0.88f, 0.92f};  // the cream of the panels
 constexpr eng::Color kArmed{1, 0.8f, 0.3f, 1};
+constexpr eng::Color kField{1, 1, 1, 1};  // a text field, whiter than the buttons
 constexpr int kPaletteColumns = 9;
 constexpr Vec2 kPaletteButton{114, 58};
 constexpr Vec2 kBarButton{114, 80};
@@ -175,7 +176,7 @@ void RoomEditor::Build() {
   }
   // The room's title: typed in, committed by Enter or by a touch anywhere else.
   titleField_ = eng::CreateUiTextField(scene(), "Title", editBar_.get(), {0.5f, 0.5f}, {0, -250},
-                                       {560, 52}, "Name this room", 28, kPanel, kInk);
+                                       {560, 52}, "Name this room", 28, kField, kInk);
   titleField_->characterLimit = static_cast<int>(kRoomMaxTitleChars);
   titleField_->onSubmit.AddListener([self] {
     if (!self || self->titleField_->text == RoomTitle(self->edits_.room())) return;

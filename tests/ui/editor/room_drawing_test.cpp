@@ -27,41 +27,14 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/text.h"
+#include "tests/ui/editor/editor_screen.h"
 #include "ui/editor/room_editor.h"
 #include "ui/editor/room_solver.h"
 
 namespace {
 
-class RoomDrawing : public ::testing::Test {
+class RoomDrawing : public EditorScreen {
  protected:
-  void SetUp() override {
-    eng::Log::SetStderr(false);
-    eng::Folders::Configure(data_.path());
-    eng::Prefs::Open(data_.File("settings.db"));
-    eng::Prefs::SetInt("FirstOpenKey", 0);
-    app::RegisterModules();
-    eng::Input::Reset();
-    eng::Screen::SetSize(1080, 1920);
-    scene_ = std::make_unique<eng::Scene>();
-    ASSERT_TRUE(eng::LoadScene("Main", *scene_));
-    eng::GameObject* object = scene_->FindIncludingInactive("Canvas/Editor");
-    editor_ = object ? object->GetComponent<RoomEditor>() : nullptr;
-    ASSERT_NE(editor_, nullptr);
-    Run(1);
-    editor_->OnClickOpenFromHome();
-    Run(90);
-  }
-  void TearDown() override {
-    scene_.reset();
-    eng::Prefs::Close();
-    eng::Input::Reset();
-    eng::Log::SetStderr(true);
-  }
-
-  void Run(int frames) {
-    for (int i = 0; i < frames; ++i) scene_->Frame(eng::kFrameStep);
-  }
-
   /// Every drawn object: its path, placement, whether it is shown, and its sprite's art and tint,
   /// in an order that does not depend on the order the objects were drawn in.
   std::set<std::string> Drawn() const {
@@ -92,10 +65,6 @@ class RoomDrawing : public ::testing::Test {
     eng::GameObject* check = scene_->FindIncludingInactive("Canvas/Editor/EditBar/Check");
     return check ? check->GetComponent<eng::Text>()->text : "";
   }
-
-  eng::TempFolder data_;
-  std::unique_ptr<eng::Scene> scene_;
-  RoomEditor* editor_ = nullptr;
 };
 
 struct Kinds {

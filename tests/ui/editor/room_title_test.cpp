@@ -7,57 +7,23 @@
 #include <optional>
 #include <string>
 
-#include "app/modules.h"
-#include "engine/core/log.h"
-#include "engine/io/folders.h"
-#include "engine/io/prefs.h"
-#include "engine/io/temp_folder.h"
-#include "engine/platform/frame_loop.h"
 #include "engine/platform/input.h"
-#include "engine/platform/screen.h"
-#include "engine/prefab/scene_loader.h"
-#include "engine/scene/scene.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
+#include "tests/ui/editor/editor_screen.h"
 #include "ui/editor/room/room_shelf.h"
 #include "ui/editor/room/room_source.h"
 #include "ui/editor/room_editor.h"
 
 namespace {
 
-class RoomTitleField : public ::testing::Test {
+class RoomTitleField : public EditorScreen {
  protected:
   void SetUp() override {
-    eng::Log::SetStderr(false);
-    eng::Folders::Configure(data_.path());
-    eng::Prefs::Open(data_.File("settings.db"));
-    eng::Prefs::SetInt("FirstOpenKey", 0);
-    app::RegisterModules();
-    eng::Input::Reset();
-    eng::Screen::SetSize(1080, 1920);
-    scene_ = std::make_unique<eng::Scene>();
-    ASSERT_TRUE(eng::LoadScene("Main", *scene_));
-    eng::GameObject* object = scene_->FindIncludingInactive("Canvas/Editor");
-    editor_ = object ? object->GetComponent<RoomEditor>() : nullptr;
-    ASSERT_NE(editor_, nullptr);
-    Frames(1);
-    editor_->OnClickOpenFromHome();
-    Frames(90);
+    EditorScreen::SetUp();
     ASSERT_NE(editor_->titleField(), nullptr);
   }
-  void TearDown() override {
-    scene_.reset();
-    eng::Prefs::Close();
-    eng::Input::Reset();
-    eng::Log::SetStderr(true);
-  }
 
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) {
-      eng::Input::BeginFrame();
-      scene_->Frame(eng::kFrameStep);
-    }
-  }
   /// A tap on the middle of an interface object: pressed one frame, released the next.
   void Tap(const std::string& path) {
     eng::GameObject* object = scene_->FindIncludingInactive(path);
@@ -79,10 +45,6 @@ class RoomTitleField : public ::testing::Test {
     scene_->Frame(eng::kFrameStep);
   }
   std::string Title() const { return RoomTitle(editor_->edits().room()); }
-
-  eng::TempFolder data_;
-  std::unique_ptr<eng::Scene> scene_;
-  RoomEditor* editor_ = nullptr;
 };
 
 // "Über die Mauer" with its Ü in two bytes.
@@ -127,7 +89,7 @@ TEST_F(RoomTitleField, TypedTitleIsSavedWithTheRoomListedAndReadBack) {
   EXPECT_EQ(Title(), "Not " + kTitle);
   ASSERT_TRUE(scene_->FindIncludingInactive("Canvas/Editor/EditBar/Shelf")->activeSelf());
   Tap("Canvas/Editor/EditBar/Shelf/room 1");
-  Frames(1);
+  Run(1);
   EXPECT_EQ(Title(), kTitle);
   EXPECT_EQ(editor_->titleField()->text, kTitle);
 }
@@ -139,7 +101,7 @@ TEST_F(RoomTitleField, EscapeKeepsTheTitleAndUndoTakesATitleBack) {
   Tap("Canvas/Editor/EditBar/Title");
   Type("ly", eng::EditKey::Escape);
   EXPECT_EQ(Title(), "First");
-  Frames(1);
+  Run(1);
   EXPECT_EQ(editor_->titleField()->textComponent->text, "First");
 
   // The title is a change like any other: undone, the field shows the room's title again.
@@ -147,11 +109,11 @@ TEST_F(RoomTitleField, EscapeKeepsTheTitleAndUndoTakesATitleBack) {
   Type(std::string(60, 'x'), eng::EditKey::Enter);
   EXPECT_EQ(Title(), "First" + std::string(kRoomMaxTitleChars - 5, 'x'));
   Tap("Canvas/Editor/EditBar/Undo");
-  Frames(1);
+  Run(1);
   EXPECT_EQ(Title(), "First");
   EXPECT_EQ(editor_->titleField()->text, "First");
   Tap("Canvas/Editor/EditBar/Undo");
-  Frames(1);
+  Run(1);
   EXPECT_EQ(Title(), "");
   EXPECT_EQ(editor_->titleField()->placeholder->enabled(), true);
 }

@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/code_built_ui.h"
+#include "engine/ui/line_editor.h"
 #include "engine/ui/ui_image.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/editor/room/room_link.h"
@@ -33,6 +34,7 @@ constexpr eng::Color kPanel{1, 0.96f, 0.88f, 0.92f};  // the cream of the panels
 constexpr eng::Color kArmed{1, 0.8f, 0.3f, 1};
 constexpr eng::Color kField{1, 1, 1, 1};  // a text field, whiter than the buttons
 constexpr int kPaletteColumns = 9;
+constexpr size_t kShelfTitleChars = 22;  // what a shelf button shows of a room's title
 constexpr Vec2 kPaletteButton{114, 58};
 constexpr Vec2 kBarButton{114, 80};
 
@@ -296,8 +298,13 @@ void RoomEditor::FillShelfList() {
   // The first eight: a shelf longer than that scrolls off, newest names last.
   for (size_t i = 0; i < rooms.size() && i < 8; ++i) {
     const std::string name = rooms[i].name;
-    // A titled room shows its title, its file's name after it; the button keeps the name.
-    const std::string label = rooms[i].title.empty() ? name : rooms[i].title + "  (" + name + ")";
+    // A titled room shows its title (as much as the button holds), its file's name after it;
+    // the button keeps the name.
+    eng::LineEditor title(kShelfTitleChars);
+    title.SetText(rooms[i].title);
+    const std::string shown =
+        title.text() + (eng::Utf8Length(rooms[i].title) > kShelfTitleChars ? "\u2026" : "");
+    const std::string label = shown.empty() ? name : shown + "  (" + name + ")";
     eng::Button* open =
         AddButton(shelfList_.get(), label, {0.5f, 1}, {0, -40.0f - static_cast<float>(i) * 42},
                   {400, 38}, [self, name] {

@@ -92,6 +92,20 @@ TEST_F(RoomTitleField, TypedTitleIsSavedWithTheRoomListedAndReadBack) {
   Run(1);
   EXPECT_EQ(Title(), kTitle);
   EXPECT_EQ(editor_->titleField()->text, kTitle);
+
+  // A title longer than a shelf button holds is cut there, after 22 whole characters.
+  Tap("Canvas/Editor/EditBar/Title");
+  Type(
+      " und \xc3\xbc"
+      "ber den Saw",
+      eng::EditKey::Enter);
+  Tap("Canvas/Editor/EditBar/Save");
+  Tap("Canvas/Editor/EditBar/Rooms");
+  listed = scene_->FindIncludingInactive("Canvas/Editor/EditBar/Shelf/room 1/Caption");
+  ASSERT_NE(listed, nullptr);
+  EXPECT_EQ(listed->GetComponent<eng::Text>()->text, kTitle +
+                                                         " und \xc3\xbc"
+                                                         "be\u2026  (room 1)");
 }
 
 TEST_F(RoomTitleField, EscapeKeepsTheTitleAndUndoTakesATitleBack) {

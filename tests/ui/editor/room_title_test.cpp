@@ -48,9 +48,7 @@ class RoomTitleField : public EditorScreen {
 };
 
 // "Über die Mauer" with its Ü in two bytes.
-const std::string kTitle =
-    "\xc3\x9c"
-    "ber die Mauer";
+const std::string kTitle = "\u00dcber die Mauer";
 
 TEST_F(RoomTitleField, TypedTitleIsSavedWithTheRoomListedAndReadBack) {
   Tap("Canvas/Editor/EditBar/Title");
@@ -95,17 +93,12 @@ TEST_F(RoomTitleField, TypedTitleIsSavedWithTheRoomListedAndReadBack) {
 
   // A title longer than a shelf button holds is cut there, after 22 whole characters.
   Tap("Canvas/Editor/EditBar/Title");
-  Type(
-      " und \xc3\xbc"
-      "ber den Saw",
-      eng::EditKey::Enter);
+  Type(" und \u00fcber den Saw", eng::EditKey::Enter);
   Tap("Canvas/Editor/EditBar/Save");
   Tap("Canvas/Editor/EditBar/Rooms");
   listed = scene_->FindIncludingInactive("Canvas/Editor/EditBar/Shelf/room 1/Caption");
   ASSERT_NE(listed, nullptr);
-  EXPECT_EQ(listed->GetComponent<eng::Text>()->text, kTitle +
-                                                         " und \xc3\xbc"
-                                                         "be\u2026  (room 1)");
+  EXPECT_EQ(listed->GetComponent<eng::Text>()->text, kTitle + " und \u00fcbe\u2026  (room 1)");
 }
 
 TEST_F(RoomTitleField, EscapeKeepsTheTitleAndUndoTakesATitleBack) {

@@ -1,5 +1,6 @@
 #include "engine/ui/line_editor.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace eng {
@@ -96,6 +97,12 @@ bool LineEditor::Insert(const std::string& utf8) {
   text_.insert(caret_, typed);
   caret_ += typed.size();
   return true;
+}
+
+void LineEditor::SetCaret(size_t at) {
+  at = std::min(at, text_.size());
+  while (at > 0 && at < text_.size() && Continuation(static_cast<unsigned char>(text_[at]))) --at;
+  caret_ = at;
 }
 
 size_t LineEditor::Previous(size_t at) const {

@@ -41,6 +41,30 @@ void TextField::Focus() {
   Show();
 }
 
+void TextField::PlaceCaretAt(Vec2 pixels) {
+  Text* shown = textComponent.get();
+  auto* rect = shown ? dynamic_cast<RectTransform*>(shown->transform()) : nullptr;
+  Canvas* canvas = shown ? shown->GetComponentInParent<Canvas>() : nullptr;
+  // Without a rasterizer nothing is measured, and the caret stays where it was.
+  if (!focused_ || !rect || !canvas || !TextRasterizer::Current()) return;
+  // Units from the line's left end; the text's rectangle moves with the scroll.
+  const float x = rect->InverseTransformPoint(canvas->ScreenToWorld(pixels)).x - rect->rect().x;
+  const std::string& line = editor_.text();
+  size_t best = 0;
+  float bestDistance = std::abs(x);
+  for (size_t at = 1; at <= line.size(); ++at) {
+    if (at < line.size() && (static_cast<unsigned char>(line[at]) & 0xC0) == 0x80) continue;
+    const float distance = std::abs(WidthOf(line.substr(0, at), canvas->scaleFactor()) - x);
+    if (distance < bestDistance) {
+      bestDistance = distance;
+      best = at;
+    }
+  }
+  editor_.SetCaret(best);
+  blinkFrom_ = scene().clock().unscaledTime;
+  Show();
+}
+
 void TextField::EndTyping() {
   focused_ = false;
   if (UiSystem* ui = scene().FindService<UiSystem>()) ui->ReleaseFocus(this);

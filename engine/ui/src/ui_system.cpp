@@ -140,7 +140,10 @@ void UiSystem::RoutePointer() {
     TextField* field = pressedField_.get();
     if (field && (!hit || hit->GetComponentInParent<TextField>() != field)) field = nullptr;
     Release(pressed_.get() && hit && hit->GetComponentInParent<Button>() == pressed_.get());
-    if (field) field->Focus();
+    if (field) {
+      field->Focus();
+      field->PlaceCaretAt(at);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace eng {
@@ -155,6 +156,16 @@ TEST(LineEditor, SaysWhetherAStepChangedAnything) {
   EXPECT_FALSE(line.Apply(EditKey::Enter));
   EXPECT_FALSE(line.Apply(EditKey::Escape));
   EXPECT_EQ(line.length(), 2u);
+}
+
+TEST(LineEditor, ACaretSetInsideACharacterStandsBeforeIt) {
+  LineEditor line;
+  line.SetText("a" + kEuro + "b");  // the euro sign is bytes 1 to 3
+  const std::pair<size_t, size_t> cases[] = {{0, 0}, {2, 1}, {3, 1}, {4, 4}, {5, 5}, {9, 5}};
+  for (auto [at, caret] : cases) {
+    line.SetCaret(at);
+    EXPECT_EQ(line.caret(), caret) << "set at byte " << at;
+  }
 }
 
 }  // namespace

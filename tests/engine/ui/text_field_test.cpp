@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/ui/code_built_ui.h"
@@ -201,6 +202,28 @@ TEST_F(TextFieldTest, TheLineScrollsToKeepTheCaretInTheBox) {
   Type({Key(EditKey::Enter)});
   EXPECT_FLOAT_EQ(field->scroll(), 0) << "a committed line shows from its start";
   EXPECT_FLOAT_EQ(line->anchoredPosition().x, home);
+}
+
+TEST_F(TextFieldTest, ATapPutsTheCaretBetweenTheNearestCharacters) {
+  // a, é (2 bytes), € (3 bytes), b: caret places at 0, 20, 40, 60 and 80 units.
+  field->SetText("a\u00e9\u20acb");
+  // The line starts at the box's left margin: 540 - 200 + 16 pixels.
+  const float left = 356;
+  const std::pair<float, size_t> taps[] = {
+      {55, 6},   // nearer 60 than 40: after the €, never inside it
+      {12, 1},   // after the a
+      {-10, 0},  // left of the line, in the margin
+      {300, 7},  // past its end
+  };
+  for (auto [x, caret] : taps) {
+    Tap({left + x, 960});
+    EXPECT_EQ(field->caretIndex(), caret) << "a tap " << x << " units along";
+  }
+  // A scrolled line counts from where it starts now: 24 characters, 480 units, scrolled 112.
+  Type({Text_(std::string(20, 'w'))});
+  ASSERT_FLOAT_EQ(field->scroll(), 480 - 368);
+  Tap({left + 8, 960});
+  EXPECT_EQ(field->caretIndex(), 9u) << "after the sixth character, 120 units along";
 }
 
 TEST_F(TextFieldTest, TheInputMethodsCompositionShowsAtTheCaret) {

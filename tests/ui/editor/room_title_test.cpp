@@ -93,6 +93,7 @@ TEST_F(RoomTitleField, TypedTitleIsSavedWithTheRoomListedAndReadBack) {
 
   // A title longer than a shelf button holds is cut there, after 22 whole characters.
   Tap("Canvas/Editor/EditBar/Title");
+  Type("", eng::EditKey::End);  // the tap put the caret nearest the field's middle
   Type(" und \u00fcber den Saw", eng::EditKey::Enter);
   Tap("Canvas/Editor/EditBar/Save");
   Tap("Canvas/Editor/EditBar/Rooms");
@@ -113,6 +114,7 @@ TEST_F(RoomTitleField, EscapeKeepsTheTitleAndUndoTakesATitleBack) {
 
   // The title is a change like any other: undone, the field shows the room's title again.
   Tap("Canvas/Editor/EditBar/Title");
+  Type("", eng::EditKey::End);
   Type(std::string(60, 'x'), eng::EditKey::Enter);
   EXPECT_EQ(Title(), "First" + std::string(kRoomMaxTitleChars - 5, 'x'));
   Tap("Canvas/Editor/EditBar/Undo");

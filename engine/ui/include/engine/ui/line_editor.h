@@ -35,6 +35,8 @@ class LineEditor {
   /// Types text at the caret, cleaned and cut to what the limit leaves room for; the caret
   /// follows it. False when nothing went in.
   bool Insert(const std::string& utf8);
+  /// Puts the caret before the character that holds byte at (at the end past it).
+  void SetCaret(size_t at);
   /// Backspace, Delete, Left, Right, Home and End. False when the line and caret stay as they
   /// were (Enter and Escape are the field's, never the line's).
   bool Apply(EditKey key);

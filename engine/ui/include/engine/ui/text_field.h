@@ -47,6 +47,9 @@ class TextField : public Component {
 
   /// Takes the focus (from any other field, which commits) and starts typing at the line's end.
   void Focus();
+  /// While focused: the caret goes between the two characters of the shown line nearest these
+  /// screen pixels.
+  void PlaceCaretAt(Vec2 pixels);
   /// Ends the typing keeping the line: text takes it, onSubmit runs.
   void Commit();
   /// Ends the typing throwing the line away: onCancel runs.

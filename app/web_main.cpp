@@ -29,6 +29,7 @@
 #include "engine/platform/frame_loop.h"
 #include "engine/platform/sdl/desktop_window.h"
 #include "engine/platform/sdl/sdl_link_opener.h"
+#include "engine/platform/web/page_keyboard.h"
 #include "engine/platform/web/web_share_sheet.h"
 #include "engine/platform/web/web_storage.h"
 #include "engine/render/camera.h"
@@ -129,6 +130,7 @@ void StepFrame() {
   // A page is closed by its tab, never by the game: the quit that the back button (Escape)
   // asks for on the home screen means nothing here.
   run.window->PollEvents();
+  eng::FollowPageKeyboard();
   const double start = emscripten_get_now();
   run.loop->Step();
   OpenSharedRoomOnce(run);

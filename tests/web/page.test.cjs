@@ -334,6 +334,38 @@ test('a shared room\'s link opens the room in play, it is won by touch, and Edit
   await damaged.context.close();
 });
 
+test('a tap on the editor\'s title field gives the page\'s text box the focus that raises a ' +
+     'phone\'s keyboard, and keys and a phone keyboard\'s text both type the room\'s title',
+     async () => {
+  // A first visit starts in level 1; a shared room's Edit is the shortest way into the editor.
+  const game = await openGame(newProfile(), '?seed=1#room=' + sharedRoom);
+  await waitForLog(game, 'playing a shared room', 5);
+  await waitFrames(game.page, 30);
+  await tapObject(game.page, 'Canvas/Editor/PlayBar/Edit');
+  await waitFrames(game.page, 75);
+  assert.strictEqual(await probe(game.page, 'objects.Canvas/Editor/EditBar'), 'shown');
+  const boxFocused = () => game.page.evaluate(() => document.activeElement &&
+      document.activeElement.getAttribute('aria-label') === 'Text for the game');
+  assert.ok(!(await boxFocused()), 'no text box before a field takes typing');
+  await tapObject(game.page, 'Canvas/Editor/EditBar/Title');
+  await waitFrames(game.page, 3);
+  assert.ok(await boxFocused(), 'the page\'s text box has the focus');
+  // Keys as a keyboard sends them reach the game through SDL; insertText writes into the box
+  // alone, as a phone's keyboard does.
+  await game.page.keyboard.type('Round');
+  await waitFrames(game.page, 2);
+  await game.page.keyboard.insertText(' the wall \u00e9');
+  await waitFrames(game.page, 2);
+  await game.page.keyboard.press('Backspace');
+  await game.page.keyboard.press('Backspace');
+  await waitFrames(game.page, 2);
+  await game.page.keyboard.press('Enter');
+  await waitForLog(game, 'the room\'s title: "Round the wall"', 5);
+  await waitFrames(game.page, 3);
+  assert.ok(!(await boxFocused()), 'the box lets the focus go with the field');
+  await game.context.close();
+});
+
 // The mean difference of the page's picture from the headless renderer's picture of the same
 // frame, per channel on 0..255, both brought to the page's size; and the share of pixels that
 // differ by more than a quarter of the range (a missing or misplaced object).

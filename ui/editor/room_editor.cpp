@@ -14,6 +14,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/code_built_ui.h"
+#include "engine/ui/line_editor.h"
 #include "engine/ui/ui_image.h"
 #include "ui/controller/ui_controller.h"
 #include "ui/editor/room/room_link.h"
@@ -31,7 +32,9 @@ using eng::Vec2;
 constexpr eng::Color kInk{0.353f, 0.18f, 0.086f, 1};  // the captions' dark ink
 constexpr eng::Color kPanel{1, 0.96f, 0.88f, 0.92f};  // the cream of the panels
 constexpr eng::Color kArmed{1, 0.8f, 0.3f, 1};
+constexpr eng::Color kField{1, 1, 1, 1};  // a text field, whiter than the buttons
 constexpr int kPaletteColumns = 9;
+constexpr size_t kShelfTitleChars = 22;  // what a shelf button shows of a room's title
 constexpr Vec2 kPaletteButton{114, 58};
 constexpr Vec2 kBarButton{114, 80};
 
@@ -52,6 +55,18 @@ Json LookOnly(const Json& object) {
     out["children"] = children;
   }
   return out;
+}
+
+// The rooms differ in their title alone, which is not drawn.
+bool SameButTitle(const Room& a, const Room& b) {
+  if (a.kept == b.kept) return a == b;
+  Json aKept = a.kept, bKept = b.kept;
+  aKept.erase("title");
+  bKept.erase("title");
+  if (aKept != bKept) return false;
+  Room retitled = a;
+  retitled.kept = b.kept;
+  return retitled == b;
 }
 
 std::string Shown(const Json& v) {
@@ -170,8 +185,17 @@ void RoomEditor::Build() {
     if (std::string(keeping[i].first) == "In game") inGameButton_ = button->gameObject();
   }
   SetSolveInGame(solveInGame_);
+  // The room's title: typed in, committed by Enter or by a touch anywhere else.
+  titleField_ = eng::CreateUiTextField(scene(), "Title", editBar_.get(), {0.5f, 0.5f}, {0, -250},
+                                       {560, 52}, "Name this room", 28, kField, kInk);
+  titleField_->characterLimit = static_cast<int>(kRoomMaxTitleChars);
+  titleField_->onSubmit.AddListener([self] {
+    if (!self || self->titleField_->text == RoomTitle(self->edits_.room())) return;
+    self->edits_.SetTitle(self->titleField_->text);
+    eng::Log::Info("the room's title: \"" + self->titleField_->text + "\"");
+  });
   shelfList_ =
-      eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -400}, {420, 360})
+      eng::CreateUiBox(scene(), "Shelf", editBar_.get(), {0.5f, 0.5f}, {0, -460}, {420, 360})
           ->gameObject();
   shelfList_->AddComponent<eng::UiImage>()->color = {0.42f, 0.25f, 0.16f, 0.85f};
   shelfList_->SetActive(false);
@@ -313,28 +337,37 @@ void RoomEditor::OnClickRooms() {
 
 void RoomEditor::FillShelfList() {
   for (const auto& child : shelfList_->children()) scene().Destroy(child.get());
-  const std::vector<std::string> names = RoomShelf().Names();
-  if (names.empty()) {
+  const std::vector<RoomShelf::Entry> rooms = RoomShelf().Entries();
+  if (rooms.empty()) {
     eng::CreateUiLabel(scene(), "None", shelfList_.get(), {0.5f, 0.5f}, {0, 0}, {400, 60},
                        "No saved rooms yet", 28, {1, 1, 1, 1});
   }
   eng::Ref<RoomEditor> self = this;
   // The first eight: a shelf longer than that scrolls off, newest names last.
-  for (size_t i = 0; i < names.size() && i < 8; ++i) {
-    const std::string name = names[i];
-    AddButton(shelfList_.get(), name, {0.5f, 1}, {0, -40.0f - static_cast<float>(i) * 42},
-              {400, 38}, [self, name] {
-                if (!self) return;
-                Room room;
-                std::string error;
-                if (!RoomShelf().Open(name, room, error)) {
-                  eng::Log::Error(error);
-                  return;
-                }
-                self->OpenRoom(std::move(room));
-                self->savedName_ = name;
-                self->shelfList_->SetActive(false);
-              });
+  for (size_t i = 0; i < rooms.size() && i < 8; ++i) {
+    const std::string name = rooms[i].name;
+    // A titled room shows its title (as much as the button holds), its file's name after it;
+    // the button keeps the name.
+    eng::LineEditor title(kShelfTitleChars);
+    title.SetText(rooms[i].title);
+    const std::string shown =
+        title.text() + (eng::Utf8Length(rooms[i].title) > kShelfTitleChars ? "\u2026" : "");
+    const std::string label = shown.empty() ? name : shown + "  (" + name + ")";
+    eng::Button* open =
+        AddButton(shelfList_.get(), label, {0.5f, 1}, {0, -40.0f - static_cast<float>(i) * 42},
+                  {400, 38}, [self, name] {
+                    if (!self) return;
+                    Room room;
+                    std::string error;
+                    if (!RoomShelf().Open(name, room, error)) {
+                      eng::Log::Error(error);
+                      return;
+                    }
+                    self->OpenRoom(std::move(room));
+                    self->savedName_ = name;
+                    self->shelfList_->SetActive(false);
+                  });
+    open->gameObject()->SetName(name);
   }
 }
 
@@ -555,6 +588,11 @@ bool RoomEditor::HandleAt(double x, double y, RoomEdits::Handle& out) const {
 }
 
 void RoomEditor::Update() {
+  // The field shows the room's title whenever it is not being typed (an undo, a room opened).
+  if (eng::TextField* title = titleField_.get(); title && !title->isFocused()) {
+    const std::string now = RoomTitle(edits_.room());
+    if (title->text != now) title->SetText(now);
+  }
   if (playing_) {
     RecordFinger();
     return;
@@ -852,7 +890,9 @@ void RoomEditor::Refresh() {
     return;
   }
   redrawAfterDrag_ = false;
-  const bool sameRoom = drawing_ && checked_ == edits_.room();
+  // A new title changes nothing drawn or checked.
+  const bool sameRoom = drawing_ && SameButTitle(checked_, edits_.room());
+  if (sameRoom) checked_.kept = edits_.room().kept;
   // Most changes touch one piece: only its drawing is made anew (a picked piece only moves
   // the halo and the handles).
   if (sameRoom || RedrawOnePiece()) {

@@ -6,8 +6,9 @@
 // reach, a slider's ways, a pond's heights), or drag the hand and the shoulder. The bar above has
 // undo, redo, the palette (Add), delete, turn and size, and the field panel (Field, -, +) steps the
 // picked piece's settings; the line under it says what the level tools would refuse in the room as
-// it stands. Play plays the room as a level through the game's own components; back from it returns
-// here with the room as it was.
+// it stands. The title field under the bar names the room (its source's "title", the shelf's
+// label for it). Play plays the room as a level through the game's own components; back from it
+// returns here with the room as it was.
 //
 // The screen builds its buttons itself the first time it opens: one palette button a kind.
 
@@ -21,6 +22,7 @@
 #include "engine/scene/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "ui/editor/room/room_edits.h"
 #include "ui/editor/room_search.h"
 #include "ui/editor/room_solver.h"
@@ -78,6 +80,8 @@ class RoomEditor : public eng::Component {
   /// levelgen's line for the first drawn piece of the room's template past the play area's
   /// edges, or "".
   std::string OffScreenLine(const eng::Json& roomTemplate) const;
+  /// The field the room's title is typed in.
+  eng::TextField* titleField() const { return titleField_.get(); }
   /// The room's drawing as it stands (rebuilt after every change).
   eng::GameObject* drawing() const { return drawing_.get(); }
 
@@ -174,4 +178,5 @@ class RoomEditor : public eng::Component {
   eng::Ref<eng::Text> checkText_;
   eng::Ref<eng::Text> pieceText_;
   eng::Ref<eng::Text> outcomeText_;
+  eng::Ref<eng::TextField> titleField_;
 };

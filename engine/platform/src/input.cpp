@@ -15,6 +15,9 @@ struct InputState {
   int fingers = 0;
   Vec2 position{};
   Vec2 scroll{};
+  bool textEntry = false;
+  std::vector<TypedInput> typed;
+  std::string composition;
 };
 
 InputState& State() {
@@ -95,6 +98,7 @@ void Input::BeginFrame() {
   s.consumed = false;
   s.back = false;
   s.scroll = {};
+  s.typed.clear();
 }
 
 void Input::SetPointerPosition(Vec2 pixels) {
@@ -107,6 +111,51 @@ void Input::SetButton(int button, bool down) {
   if (down && !s.down[button]) s.pressed[button] = true;
   if (!down && s.down[button]) s.released[button] = true;
   s.down[button] = down;
+}
+
+void Input::StartTextEntry() {
+  State().textEntry = true;
+}
+
+void Input::StopTextEntry() {
+  InputState& s = State();
+  s.textEntry = false;
+  s.typed.clear();
+  s.composition.clear();
+}
+
+bool Input::textEntryActive() {
+  return State().textEntry;
+}
+
+const std::vector<TypedInput>& Input::typedInput() {
+  return State().typed;
+}
+
+const std::string& Input::composition() {
+  return State().composition;
+}
+
+void Input::AddTypedText(const std::string& utf8) {
+  InputState& s = State();
+  if (!s.textEntry || utf8.empty()) return;
+  // Committed text ends the composition it came from.
+  s.composition.clear();
+  if (!s.typed.empty() && s.typed.back().kind == TypedInput::Kind::Text) {
+    s.typed.back().text += utf8;
+  } else {
+    s.typed.push_back({TypedInput::Kind::Text, utf8, EditKey::Escape});
+  }
+}
+
+void Input::PressEditKey(EditKey key) {
+  InputState& s = State();
+  if (s.textEntry) s.typed.push_back({TypedInput::Kind::Key, "", key});
+}
+
+void Input::SetComposition(const std::string& utf8) {
+  InputState& s = State();
+  if (s.textEntry) s.composition = utf8;
 }
 
 void Input::Reset() {

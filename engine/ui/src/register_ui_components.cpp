@@ -11,6 +11,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
 #include "engine/ui/text.h"
+#include "engine/ui/text_field.h"
 #include "engine/ui/ui_image.h"
 
 namespace eng {
@@ -27,6 +28,7 @@ void RegisterUiComponents(ComponentRegistry& registry) {
   registry.Register<GridLayoutGroup>("GridLayoutGroup");
   registry.Register<ContentSizeFitter>("ContentSizeFitter");
   registry.Register<RectMask2D>("RectMask2D");
+  registry.Register<TextField>("TextField");
 }
 
 }  // namespace eng

@@ -40,6 +40,14 @@ TextRasterizer* TextRasterizer::Current() {
   return Installed().get();
 }
 
+int TextRasterizer::Width(const std::string& utf8, const TextStyle& style) {
+  TextStyle line = style;
+  line.wrapWidth = 0;
+  Image pixels;
+  std::string error;
+  return Rasterize(utf8, line, pixels, error) ? pixels.width : 0;
+}
+
 void TextRasterizer::Install(std::shared_ptr<TextRasterizer> rasterizer) {
   Installed() = std::move(rasterizer);
 }

@@ -11,6 +11,7 @@
 #include "engine/ui/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scroll_view.h"
+#include "engine/ui/text_field.h"
 
 namespace eng {
 
@@ -18,6 +19,7 @@ UiSystem::UiSystem(Scene& scene) : scene_(scene) {
   systemId_ = scene.AddSystem(FramePhase::Input, [this] {
     UpdateCanvases();
     RoutePointer();
+    RouteTyped();
   });
 }
 
@@ -92,6 +94,9 @@ void UiSystem::RoutePointer() {
 
   if (down && !ownsPointer_) {
     Graphic* hit = Raycast(at);
+    TextField* field = hit ? hit->GetComponentInParent<TextField>() : nullptr;
+    // A press elsewhere (on the interface or in the world) ends the typing, keeping it.
+    if (TextField* typing = focused_.get(); typing && typing != field) typing->Commit();
     if (hit) {
       Input::ConsumePointer();
       ownsPointer_ = true;
@@ -102,6 +107,7 @@ void UiSystem::RoutePointer() {
       if (Button* b = pressed_.get()) b->SetPressedLook(true);
       ScrollView* scroll = hit->GetComponentInParent<ScrollView>();
       dragTarget_ = scroll && scroll->isActiveAndEnabled() ? scroll : nullptr;
+      pressedField_ = field && field->IsInteractable() ? field : nullptr;
     }
   }
   Vec2 wheel = Input::scrollDelta();
@@ -120,6 +126,7 @@ void UiSystem::RoutePointer() {
     scroll->BeginDrag(pressPixels_);
     if (Button* b = pressed_.get()) b->SetPressedLook(false);
     pressed_ = nullptr;
+    pressedField_ = nullptr;
   }
   if (dragging_) {
     if (ScrollView* scroll = dragTarget_.get()) scroll->Drag(at);
@@ -129,8 +136,40 @@ void UiSystem::RoutePointer() {
 
   if (up) {
     Input::ConsumePointer();
-    Release(pressed_.get() && ButtonAt(at) == pressed_.get());
+    Graphic* hit = Raycast(at);
+    TextField* field = pressedField_.get();
+    if (field && (!hit || hit->GetComponentInParent<TextField>() != field)) field = nullptr;
+    Release(pressed_.get() && hit && hit->GetComponentInParent<Button>() == pressed_.get());
+    if (field) {
+      field->Focus();
+      field->PlaceCaretAt(at);
+    }
   }
+}
+
+void UiSystem::RouteTyped() {
+  TextField* field = focused_.get();
+  if (!field) {
+    // The field went without letting go (destroyed): nothing types any more.
+    if (hadFocus_) Input::StopTextEntry();
+    hadFocus_ = false;
+    return;
+  }
+  // A copy: a commit inside ends text entry, which clears the frame's typing.
+  const std::vector<TypedInput> typed = Input::typedInput();
+  field->HandleTyped(typed);
+}
+
+void UiSystem::SetFocus(TextField* field) {
+  if (TextField* old = focused_.get(); old && old != field) old->Commit();
+  focused_ = field;
+  hadFocus_ = field != nullptr;
+}
+
+void UiSystem::ReleaseFocus(TextField* field) {
+  if (focused_.get() != field) return;
+  focused_ = nullptr;
+  hadFocus_ = false;
 }
 
 void UiSystem::Release(bool overSameButton) {
@@ -139,6 +178,7 @@ void UiSystem::Release(bool overSameButton) {
   ownsPointer_ = false;
   pressed_ = nullptr;
   dragTarget_ = nullptr;
+  pressedField_ = nullptr;
   dragging_ = false;
   if (Button* b = button.get()) {
     b->SetPressedLook(false);

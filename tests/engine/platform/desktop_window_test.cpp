@@ -6,7 +6,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "engine/platform/input.h"
 #include "engine/platform/quit_request.h"
@@ -109,6 +111,79 @@ TEST_F(DesktopWindowTest, EscapeIsTheBackButtonAndClosingOrTheGamesQuitEndTheLoo
   SDL_PushEvent(&close);
   EXPECT_FALSE(window->PollEvents());
   EXPECT_TRUE(window->quitRequested());
+}
+
+// Typed text and the editing keys reach the game only while a field asks for text entry, in
+// the order they came; SDL's text input (the input method, a phone's keyboard) follows the ask.
+TEST_F(DesktopWindowTest, TextEntryDeliversTypingInOrderOnlyWhileAFieldAsks) {
+  auto typed = [](const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::snprintf(e.text.text, sizeof e.text.text, "%s", utf8);
+    SDL_PushEvent(&e);
+  };
+  auto composing = [](const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::snprintf(e.edit.text, sizeof e.edit.text, "%s", utf8);
+    SDL_PushEvent(&e);
+  };
+  auto key = [](SDL_Keycode sym, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = sym;
+    e.key.repeat = repeat ? 1 : 0;
+    SDL_PushEvent(&e);
+  };
+  auto text = [](const char* utf8) { return TypedInput{TypedInput::Kind::Text, utf8}; };
+  auto edit = [](EditKey k) { return TypedInput{TypedInput::Kind::Key, "", k}; };
+
+  // No field: SDL's text input is off, typing is dropped and Escape goes back.
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  typed("a");
+  key(SDLK_ESCAPE);
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_TRUE(Input::typedInput().empty());
+  EXPECT_TRUE(Input::GetBackButtonDown());
+
+  Input::BeginFrame();
+  Input::StartTextEntry();
+  typed("h");
+  typed("\xc3\xa9");  // é, two bytes
+  key(SDLK_LEFT);
+  key(SDLK_BACKSPACE);
+  key(SDLK_BACKSPACE, true);  // held: it repeats
+  key(SDLK_DELETE);
+  key(SDLK_HOME);
+  key(SDLK_END);
+  key(SDLK_RETURN);
+  key(SDLK_RETURN, true);  // Enter and Escape act once however long they are held
+  key(SDLK_KP_ENTER);
+  key(SDLK_ESCAPE);
+  key(SDLK_a);  // not an editing key: only its text counts
+  composing("ka");
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  const std::vector<TypedInput> expected = {text("h\xc3\xa9"),        edit(EditKey::Left),
+                                            edit(EditKey::Backspace), edit(EditKey::Backspace),
+                                            edit(EditKey::Delete),    edit(EditKey::Home),
+                                            edit(EditKey::End),       edit(EditKey::Enter),
+                                            edit(EditKey::Enter),     edit(EditKey::Escape)};
+  EXPECT_EQ(Input::typedInput(), expected);
+  EXPECT_FALSE(Input::GetBackButtonDown()) << "Escape belongs to the field while it types";
+  EXPECT_EQ(Input::composition(), "ka");
+
+  // Committed text ends the composition; the next frame starts with nothing typed.
+  Input::BeginFrame();
+  typed("\xe3\x81\x8b");
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_EQ(Input::composition(), "");
+  EXPECT_EQ(Input::typedInput(), std::vector<TypedInput>{text("\xe3\x81\x8b")});
+
+  Input::StopTextEntry();
+  ASSERT_TRUE(window->PollEvents());
+  EXPECT_FALSE(SDL_IsTextInputActive());
 }
 
 TEST(DesktopWindowNoDisplayTest, TheOffscreenDriverIsNoDisplay) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/input.h"
 #include "engine/platform/sdl/headless_renderer.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
@@ -14,6 +15,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/canvas_scaler.h"
+#include "engine/ui/code_built_ui.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sdl/ttf_text_rasterizer.h"
 #include "engine/ui/text.h"
@@ -233,6 +235,73 @@ TEST(UiGolden, OverlayPanelCoversEveryWorldRenderer) {
   EXPECT_GT(textPixels, 200) << "the title on the panel";
 
   std::string golden = "tests/engine/ui/golden/overlay_over_world.png";
+  // Font hinting and blending may differ by a step or two between library builds.
+  testing::GoldenResult result = testing::CompareWithGoldenFile(shot, golden, 12, 0.005);
+  EXPECT_TRUE(result.ok) << result.message;
+}
+
+// Two text fields on a panel: one being typed in, its line longer than its box (scrolled to the
+// caret at its end and clipped to the box), and an empty one showing its placeholder.
+TEST(UiGolden, TextFieldTypingAndPlaceholder) {
+  std::string error;
+  ASSERT_TRUE(TtfTextRasterizer::InstallDefault(error)) << error;
+  Input::Reset();
+  Scene scene;
+  HeadlessRenderer headless(270, 480);
+  ASSERT_TRUE(headless.ok()) << headless.error();
+  headless.Attach(scene);
+  scene.CreateObject("Camera")->AddComponent<Camera>()->backgroundColor = {0.1f, 0.1f, 0.1f, 1};
+  RectTransform* root = CreateUiObject(scene, "Canvas");
+  root->gameObject()->AddComponent<Canvas>();
+  root->gameObject()->AddComponent<CanvasScaler>();
+  RectTransform* panel = Child(scene, "Panel", root->gameObject(), {0, 0}, {900, 600});
+  // Blue, far from the ink, so that ink outside a box shows.
+  panel->gameObject()->AddComponent<UiImage>()->color = {0.25f, 0.45f, 0.7f, 1};
+  const Color cream{1, 0.96f, 0.88f, 1}, ink{0.353f, 0.18f, 0.086f, 1};
+  TextField* typing = CreateUiTextField(scene, "Typing", panel->gameObject(), {0.5f, 0.5f},
+                                        {0, 120}, {700, 120}, "Name this room", 64, cream, ink);
+  TextField* empty = CreateUiTextField(scene, "Empty", panel->gameObject(), {0.5f, 0.5f}, {0, -120},
+                                       {700, 120}, "Name this room", 64, cream, ink);
+  typing->SetText(
+      "\xc3\x9c"
+      "ber die Mauer und weiter");
+  typing->Focus();
+  headless.Run(scene, 2);
+  Input::Reset();
+  Image shot = headless.ReadScreen();
+  ASSERT_EQ(shot.width, 270);
+
+  // Pixel (x, y) counted from the bottom left, as the engine counts. At a quarter scale the
+  // fields span x 47..222; the typing one y 255..285, the empty one y 195..225.
+  auto at = [&](int x, int y) { return shot.At(x, shot.height - 1 - y); };
+  auto dark = [&](int x, int y) { return at(x, y)[0] < 150; };
+  int inkInTyping = 0, inkInEmpty = 0, faintInEmpty = 0, inkOutside = 0;
+  for (int x = 30; x < 240; ++x) {
+    for (int y = 255; y < 286; ++y) {
+      const bool inside = x >= 48 && x <= 221;
+      if (dark(x, y) && inside) ++inkInTyping;
+      // Past the box's ends is the panel's blue, never the cream or the ink on it.
+      const uint8_t* p = at(x, y);
+      if (!inside && (std::abs(p[0] - 64) > 20 || std::abs(p[2] - 179) > 20)) ++inkOutside;
+    }
+    for (int y = 196; y < 225; ++y) {
+      if (x < 48 || x > 221) continue;
+      if (dark(x, y)) ++inkInEmpty;
+      if (at(x, y)[0] < 235 && at(x, y)[0] >= 150) ++faintInEmpty;
+    }
+  }
+  EXPECT_GT(inkInTyping, 150) << "the typed line";
+  EXPECT_EQ(inkOutside, 0) << "the line is clipped to its box";
+  EXPECT_EQ(inkInEmpty, 0) << "the placeholder is drawn faint, with no caret";
+  EXPECT_GT(faintInEmpty, 50) << "the placeholder";
+  // The caret stands at the line's end, just inside the box's right margin.
+  EXPECT_GT(typing->scroll(), 0);
+  bool caret = false;
+  for (int x = 205; x <= 221; ++x) caret = caret || (dark(x, 262) && dark(x, 278));
+  EXPECT_TRUE(caret) << "a caret at the end of the scrolled line";
+  EXPECT_FALSE(empty->isFocused());
+
+  std::string golden = "tests/engine/ui/golden/text_field.png";
   // Font hinting and blending may differ by a step or two between library builds.
   testing::GoldenResult result = testing::CompareWithGoldenFile(shot, golden, 12, 0.005);
   EXPECT_TRUE(result.ok) << result.message;

@@ -26,13 +26,13 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/text.h"
-#include "tests/ui/editor/editor_on_main_scene.h"
+#include "tests/ui/editor/editor_screen.h"
 #include "ui/editor/room_editor.h"
 #include "ui/editor/room_solver.h"
 
 namespace {
 
-class RoomDrawing : public EditorOnMainScene {
+class RoomDrawing : public EditorScreen {
  protected:
   /// Every drawn object: its path, placement, whether it is shown, and its sprite's art and tint,
   /// in an order that does not depend on the order the objects were drawn in.

@@ -23,7 +23,7 @@
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/text.h"
-#include "tests/ui/editor/editor_on_main_scene.h"
+#include "tests/ui/editor/editor_screen.h"
 #include "ui/editor/room_editor.h"
 #include "ui/editor/room_search.h"
 
@@ -45,15 +45,15 @@ Room RoomWith(std::vector<RoomPiece> pieces) {
   return room;
 }
 
-class RoomSearchTest : public EditorOnMainScene {
+class RoomSearchTest : public EditorScreen {
  protected:
   void SetUp() override {
     sink_ =
         eng::Log::AddSink([this](eng::LogLevel, const std::string& line) { log_.push_back(line); });
-    EditorOnMainScene::SetUp();
+    EditorScreen::SetUp();
   }
   void TearDown() override {
-    EditorOnMainScene::TearDown();
+    EditorScreen::TearDown();
     eng::Log::RemoveSink(sink_);
   }
 

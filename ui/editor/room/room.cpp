@@ -392,6 +392,19 @@ void RoomPiece::MoveBy(double dx, double dy) {
   }
 }
 
+std::string RoomTitle(const Room& room) {
+  auto title = room.kept.find("title");
+  return title != room.kept.end() && title->is_string() ? title->get<std::string>() : "";
+}
+
+void SetRoomTitle(Room& room, const std::string& title) {
+  if (title.empty()) {
+    room.kept.erase("title");
+  } else {
+    room.kept["title"] = title;
+  }
+}
+
 std::string CheckRoom(const Room& room) {
   bool theme = false;
   for (const char* t : RoomThemes()) theme = theme || room.theme == t;

@@ -111,6 +111,14 @@ struct Room {
   bool operator==(const Room& other) const = default;
 };
 
+/// The most characters the editor lets a room's title have (the longest shipped title has 35).
+constexpr size_t kRoomMaxTitleChars = 40;
+/// The room's title, the source's "title" (a name for designers, and the shelf's label for
+/// it); "" when it has none or the source holds something other than text there.
+std::string RoomTitle(const Room& room);
+/// Sets the title; "" takes "title" out of the source.
+void SetRoomTitle(Room& room, const std::string& title);
+
 /// The themes a room can wear (tools/levelgen/themes.py names the same).
 const std::vector<const char*>& RoomThemes();
 

@@ -355,6 +355,13 @@ void RoomEdits::NextTheme() {
   Change(std::move(next));
 }
 
+void RoomEdits::SetTitle(const std::string& title) {
+  if (RoomTitle(room_) == title) return;
+  Room next = room_;
+  SetRoomTitle(next, title);
+  Change(std::move(next));
+}
+
 void RoomEdits::Replace(Room room) {
   Change(std::move(room));
   Select(selected_);

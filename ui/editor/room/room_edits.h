@@ -74,6 +74,8 @@ class RoomEdits {
   void MoveArm(const std::string& which, double x, double y);
   /// The room's next theme, in the order of RoomThemes(); undoable.
   void NextTheme();
+  /// Names the room (see RoomTitle); undoable. Nothing changes when it has that title already.
+  void SetTitle(const std::string& title);
   /// The whole room at once (a saved room opened, a theme chosen); undoable like any change.
   void Replace(Room room);
 

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "engine/io/folders.h"
+#include "engine/prefab/json_text.h"
 #include "ui/editor/room/room_source.h"
 
 namespace fs = std::filesystem;
@@ -70,6 +71,26 @@ std::vector<std::string> RoomShelf::Names() const {
   }
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<RoomShelf::Entry> RoomShelf::Entries() const {
+  std::vector<Entry> entries;
+  for (const std::string& name : Names()) {
+    // Only the title is read here: a damaged room says what is wrong when it is opened.
+    Entry entry{name, ""};
+    std::ifstream in(PathOf(name));
+    std::stringstream text;
+    text << in.rdbuf();
+    eng::Json source;
+    std::string error;
+    if (in && eng::ParseJsonText(text.str(), source, error) && source.is_object()) {
+      Room titled;
+      if (source.contains("title")) titled.kept["title"] = source["title"];
+      entry.title = RoomTitle(titled);
+    }
+    entries.push_back(std::move(entry));
+  }
+  return entries;
 }
 
 std::string RoomShelf::NewName() const {

@@ -17,6 +17,13 @@ class RoomShelf {
 
   /// The names of the saved rooms, in order.
   std::vector<std::string> Names() const;
+  /// A saved room's name and its title ("" when it has none, or its file cannot be read).
+  struct Entry {
+    std::string name;
+    std::string title;
+  };
+  /// The saved rooms with their titles, in the order of Names().
+  std::vector<Entry> Entries() const;
   /// The first "room N" no saved room is called yet.
   std::string NewName() const;
   /// Saves the room under name (letters, digits, spaces, - and _); false with one line in error.

@@ -28,6 +28,31 @@ std::string DisplayNamed() {
   return named;
 }
 
+// The keys that edit a field's text, or false for any other.
+bool EditKeyOf(SDL_Keycode key, EditKey& out) {
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return (out = EditKey::Backspace), true;
+    case SDLK_DELETE:
+      return (out = EditKey::Delete), true;
+    case SDLK_LEFT:
+      return (out = EditKey::Left), true;
+    case SDLK_RIGHT:
+      return (out = EditKey::Right), true;
+    case SDLK_HOME:
+      return (out = EditKey::Home), true;
+    case SDLK_END:
+      return (out = EditKey::End), true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return (out = EditKey::Enter), true;
+    case SDLK_ESCAPE:
+      return (out = EditKey::Escape), true;
+    default:
+      return false;
+  }
+}
+
 }  // namespace
 
 std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopWindowDef& def,
@@ -74,6 +99,8 @@ std::unique_ptr<DesktopWindow> DesktopWindow::Open(const DesktopWindowDef& def,
   }
   // The game draws at its own resolution; SDL scales it to the drawable with bars around it.
   SDL_RenderSetLogicalSize(w->renderer_, def.gameWidth, def.gameHeight);
+  // SDL starts text input with the video; the game has no field to type into yet.
+  SDL_StopTextInput();
   Screen::SetSize(def.gameWidth, def.gameHeight);
   w->backend_ = std::make_unique<SdlRenderBackend>(w->renderer_);
   return w;
@@ -109,10 +136,25 @@ void DesktopWindow::HandleEvent(const SDL_Event& event) {
     case SDL_QUIT:
       quit_ = true;
       break;
-    case SDL_KEYDOWN:
+    case SDL_KEYDOWN: {
+      // While a field takes text the editing keys are its own, held ones repeating as they do
+      // in any text box; Escape then cancels the typing rather than going back.
+      EditKey key;
+      if (Input::textEntryActive() && EditKeyOf(event.key.keysym.sym, key)) {
+        const bool once = key == EditKey::Enter || key == EditKey::Escape;
+        if (!once || !event.key.repeat) Input::PressEditKey(key);
+        break;
+      }
       // Escape is the phone's back button; the game decides what it does (on the title
       // screen, it quits).
       if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) Input::PressBack();
+      break;
+    }
+    case SDL_TEXTINPUT:
+      Input::AddTypedText(event.text.text);
+      break;
+    case SDL_TEXTEDITING:
+      Input::SetComposition(event.edit.text);
       break;
     case SDL_MOUSEMOTION:
       Input::SetPointerPosition(toGame(event.motion.x, event.motion.y));
@@ -146,7 +188,19 @@ void DesktopWindow::HandleEvent(const SDL_Event& event) {
   }
 }
 
+void DesktopWindow::FollowTextEntry() {
+  const bool wanted = Input::textEntryActive();
+  if (wanted == textInput_) return;
+  textInput_ = wanted;
+  if (wanted) {
+    SDL_StartTextInput();
+  } else {
+    SDL_StopTextInput();
+  }
+}
+
 bool DesktopWindow::PollEvents() {
+  FollowTextEntry();
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
   if (QuitRequest::asked()) quit_ = true;

@@ -89,4 +89,13 @@ bool TtfTextRasterizer::Rasterize(const std::string& utf8, const TextStyle& styl
   return true;
 }
 
+int TtfTextRasterizer::Width(const std::string& utf8, const TextStyle& style) {
+  std::string error;
+  TTF_Font* font =
+      started_ && !utf8.empty() ? FontFor(style.fontPath, style.pixelSize, error) : nullptr;
+  int width = 0, height = 0;
+  if (!font || TTF_SizeUTF8(font, utf8.c_str(), &width, &height) != 0) return 0;
+  return width;
+}
+
 }  // namespace eng

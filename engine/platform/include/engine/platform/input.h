@@ -2,12 +2,33 @@
 // The player's pointer as the game reads it: button 0 is the first finger (on the desktop, the
 // left mouse button). Backends write a snapshot at the start of each frame; the interface layer
 // may consume a press it handled so that the world does not also see it.
+//
+// The keyboard reaches the game only as text entry: while a text field has focus it asks for
+// text entry, the platform turns it on (on a phone that raises the on-screen keyboard), and the
+// frame's typed text and editing keys arrive in the order they were typed. Without a field that
+// asks, typed text is dropped and Escape is the back button.
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include <memory>
 
 #include "engine/core/math.h"
 
 namespace eng {
+
+/// The keys that edit a line of typed text.
+enum class EditKey : uint8_t { Backspace, Delete, Left, Right, Home, End, Enter, Escape };
+
+/// One step of the frame's text entry: typed text (UTF-8, as the platform gave it) or a key.
+struct TypedInput {
+  enum class Kind : uint8_t { Text, Key };
+  Kind kind = Kind::Text;
+  std::string text;               ///< Text: what was typed
+  EditKey key = EditKey::Escape;  ///< Key: which one
+  bool operator==(const TypedInput&) const = default;
+};
 
 class Input {
  public:
@@ -44,6 +65,22 @@ class Input {
   static void PressBack();
   /// Fingers on a touch screen now; the first one also drives button 0 and the position.
   static void SetTouchCount(int fingers);
+  /// A text field asks for the keyboard (focus) or gives it back (focus lost). While asked for,
+  /// Escape is an editing key and not the back button.
+  static void StartTextEntry();
+  static void StopTextEntry();
+  static bool textEntryActive();
+  /// This frame's typed text and editing keys, in order; empty without text entry.
+  static const std::vector<TypedInput>& typedInput();
+  /// What the input method is composing and has not committed yet (an accent, a syllable of a
+  /// word being spelled); "" when nothing is. It lasts from frame to frame until committed.
+  static const std::string& composition();
+
+  // Written by the platform backend (or a test) while text entry is on; dropped when it is off.
+  static void AddTypedText(const std::string& utf8);
+  static void PressEditKey(EditKey key);
+  static void SetComposition(const std::string& utf8);
+
   /// Back to nothing pressed (tests, a new run).
   static void Reset();
 

@@ -6,7 +6,7 @@ namespace eng {
 class ComponentRegistry;
 
 /// Registers RectTransform, Canvas, CanvasScaler, CanvasGroup, Image, Text, Button,
-/// ScrollView, GridLayoutGroup, ContentSizeFitter and RectMask2D.
+/// ScrollView, GridLayoutGroup, ContentSizeFitter, RectMask2D and TextField.
 void RegisterUiComponents(ComponentRegistry& registry);
 
 }  // namespace eng

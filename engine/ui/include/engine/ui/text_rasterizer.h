@@ -26,6 +26,9 @@ class TextRasterizer {
   /// empty string gives an empty image and true.
   virtual bool Rasterize(const std::string& utf8, const TextStyle& style, Image& out,
                          std::string& error) = 0;
+  /// Pixels the string takes across on one line in this style (wrapWidth aside); 0 when it
+  /// cannot be drawn. This rasterizes it; a backend that can measure without drawing does.
+  virtual int Width(const std::string& utf8, const TextStyle& style);
 
   /// The rasterizer texts use; null until a backend installs one (texts then draw nothing).
   static TextRasterizer* Current();

@@ -8,7 +8,9 @@
 //     raycasts let the pointer through, RectMask2D clips the hit area;
 //   - a Button above the graphic is pressed, and clicks on a release over the same button;
 //   - moving a press farther than kDragThresholdPixels drags the ScrollView above the
-//     graphic, and the pressed button no longer clicks.
+//     graphic, and the pressed button no longer clicks;
+//   - a tap (press and release) on a TextField focuses it; a press anywhere else commits the
+//     focused field's typing. The frame's typed text and keys go to the focused field.
 // The system must run after the platform backend has written the frame's input snapshot; it
 // is added when the first canvas is enabled, so a backend that adds its input system later
 // has to add it ahead (the backend's snapshot is taken at the very start of the frame).
@@ -24,6 +26,7 @@ class Button;
 class Canvas;
 class Graphic;
 class ScrollView;
+class TextField;
 
 /// Screen pixels a held pointer must move before it drags instead of pressing.
 constexpr float kDragThresholdPixels = 10;
@@ -48,6 +51,16 @@ class UiSystem : public SceneService {
 
   /// Reads this frame's pointer from eng::Input and routes it (the Input phase does it).
   void RoutePointer();
+  /// Hands this frame's typed text and keys to the focused field (the Input phase does it,
+  /// after the pointer).
+  void RouteTyped();
+
+  /// The field that has the focus, or null.
+  TextField* focusedField() const { return focused_.get(); }
+  /// A field takes the focus; the one that had it commits its typing first.
+  void SetFocus(TextField* field);
+  /// A field lets the focus go (it committed or cancelled).
+  void ReleaseFocus(TextField* field);
 
  private:
   Button* ButtonAt(Vec2 pixels) const;
@@ -61,8 +74,12 @@ class UiSystem : public SceneService {
   bool ownsPointer_ = false;
   Ref<Button> pressed_;
   Ref<ScrollView> dragTarget_;
+  Ref<TextField> pressedField_;
   bool dragging_ = false;
   Vec2 pressPixels_{};
+
+  Ref<TextField> focused_;
+  bool hadFocus_ = false;  // a field had the focus: its going away ends text entry
 };
 
 }  // namespace eng

@@ -6,6 +6,10 @@
 // bottom left through the letterbox. On a touch screen (a phone's browser) the first finger
 // is that button, as SDL makes it, and every finger counts as a touch. 60 frames a second with
 // vsync; closing the window or Escape ends the loop.
+//
+// Typed text reaches the game only while a text field asks for it (Input::StartTextEntry): SDL's
+// text input is started then and stopped when the field lets go, so the input method (and on a
+// touch screen the on-screen keyboard) is there only while there is a field to type into.
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +59,8 @@ class DesktopWindow {
  private:
   DesktopWindow() = default;
   void HandleEvent(const SDL_Event& event);
+  /// Starts or stops SDL's text input to match what the game asks for.
+  void FollowTextEntry();
 
   DesktopWindowDef def_;
   SDL_Window* window_ = nullptr;
@@ -62,6 +68,7 @@ class DesktopWindow {
   std::unique_ptr<SdlRenderBackend> backend_;
   std::set<int64_t> fingers_;  // on a touch screen, by SDL's finger id
   bool quit_ = false;
+  bool textInput_ = false;  // SDL's text input is started
 };
 
 }  // namespace eng

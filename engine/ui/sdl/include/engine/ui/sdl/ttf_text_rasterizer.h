@@ -20,6 +20,7 @@ class TtfTextRasterizer : public TextRasterizer {
 
   bool Rasterize(const std::string& utf8, const TextStyle& style, Image& out,
                  std::string& error) override;
+  int Width(const std::string& utf8, const TextStyle& style) override;
 
   /// Installs a TtfTextRasterizer as TextRasterizer::Current(); false with error set when
   /// SDL2_ttf cannot start.

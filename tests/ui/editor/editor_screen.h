@@ -1,6 +1,5 @@
 #pragma once
-// The game scene as it ships, headless, with the editor open on a new room: the fixture of the
-// tests that drive the editor screen itself.
+// The game scene as it ships, in a data folder of its own, with the editor opened from home.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,7 @@
 #include "engine/scene/scene.h"
 #include "ui/editor/room_editor.h"
 
-class EditorOnMainScene : public ::testing::Test {
+class EditorScreen : public ::testing::Test {
  protected:
   void SetUp() override {
     eng::Log::SetStderr(false);
@@ -44,8 +43,12 @@ class EditorOnMainScene : public ::testing::Test {
     eng::Log::SetStderr(true);
   }
 
+  /// Frames of the game, each on a new input snapshot as the frame loop takes them.
   void Run(int frames) {
-    for (int i = 0; i < frames; ++i) scene_->Frame(eng::kFrameStep);
+    for (int i = 0; i < frames; ++i) {
+      eng::Input::BeginFrame();
+      scene_->Frame(eng::kFrameStep);
+    }
   }
 
   eng::TempFolder data_;

@@ -99,16 +99,17 @@ def loadable(root, number, specials):
         os.path.join(root, "content", "Level", f"lv{number}.json"))
 
 
-def play(game, root, levels, screen=None):
+def play(game, root, levels, screen=None, env=None):
     """[(number, path, why not won or None)] of levels played in one game process, on a
-    headless screen of screen (width, height) pixels, or the game's default."""
+    headless screen of screen (width, height) pixels, or the game's default; env: the game's
+    environment, when not this one's."""
     command = [game, "--headless"]
     if screen:
         command += ["--width", str(screen[0]), "--height", str(screen[1])]
     for _, path in levels:
         command += ["--script", path]
-    done = subprocess.run(command, cwd=root, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          text=True)
+    done = subprocess.run(command, cwd=root, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
     # The game opens each script's output with "== FILE" and closes it with "== FILE: passed"
     # or "== FILE: failed (exit code N): its first failure line".
     ends = {}

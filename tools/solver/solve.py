@@ -82,15 +82,35 @@ def trial_script(number, path, speed=scenarios.FINGER_SPEED, pause=0.0):
     return {"scene": "Main", "data": {"fresh": True, "keys": keys}, "steps": steps}
 
 
-def play(script, workdir):
-    """True when the game wins the script."""
+# The headless screens (width, height in pixels) a path must pass on before it is a level's
+# solution or its losing script: the game's own 1080 by 1920 (None) first, then phones taller
+# than 9:16. There the level is shrunk to fit the width, while the pull-back home, the hazards
+# and gravity keep their world speeds, so the level plays a little quicker in its own units and a
+# path that clears a trap by a hair on the first screen can lose on the tallest. A level's hint
+# shows its solution, so the solution has to hold on every phone.
+SCREENS = (None, (1080, 2160), (1080, 2400))
+DEFAULT_SCREEN = (None,)  # the robustness and depth figures, comparable from level to level
+
+
+def _screen_options(screen):
+    return ["--width", str(screen[0]), "--height", str(screen[1])] if screen else []
+
+
+def play(script, workdir, screens=SCREENS):
+    """True when the game passes the script (wins it, for a trial) on every screen of screens;
+    each screen is played only once the one before it passed, so a candidate that fails on the
+    first costs one game."""
     fd, path = tempfile.mkstemp(suffix=".json", dir=workdir)
     with os.fdopen(fd, "w", encoding="utf-8") as f:
         json.dump(script, f)
     try:
-        run = subprocess.run([GAME, "--headless", "--script", path], cwd=ROOT, env=GAME_ENV,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        return run.returncode == 0
+        for screen in screens:
+            command = [GAME, "--headless"] + _screen_options(screen) + ["--script", path]
+            run = subprocess.run(command, cwd=ROOT, env=GAME_ENV, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, timeout=60)
+            if run.returncode != 0:
+                return False
+        return True
     except subprocess.TimeoutExpired:
         return False
     finally:
@@ -100,25 +120,28 @@ def play(script, workdir):
 SCRIPTS_PER_GAME = 16  # trials one game process plays one after another
 
 
-def play_all(scripts, pool, workdir):
-    """[True when the game wins it] for every script, several to a game process."""
+def play_all(scripts, pool, workdir, screens=SCREENS):
+    """[True when the game passes it on every screen of screens] for every script, several to
+    a game process; a later screen plays only the scripts that passed on the ones before."""
     paths = []
     for script in scripts:
         fd, path = tempfile.mkstemp(suffix=".json", dir=workdir)
         with os.fdopen(fd, "w", encoding="utf-8") as f:
             json.dump(script, f)
         paths.append(path)
-    batches = [list(enumerate(paths))[k:k + SCRIPTS_PER_GAME]
-               for k in range(0, len(paths), SCRIPTS_PER_GAME)]
-    won = [False] * len(paths)
+    passed = [True] * len(paths)
     try:
-        for results in pool.map(lambda batch: replay.play(GAME, ROOT, batch), batches):
-            for k, _, why in results:
-                won[k] = why is None
+        for screen in screens:
+            left = [(k, path) for k, path in enumerate(paths) if passed[k]]
+            batches = [left[k:k + SCRIPTS_PER_GAME] for k in range(0, len(left), SCRIPTS_PER_GAME)]
+            for results in pool.map(lambda batch: replay.play(GAME, ROOT, batch, screen, GAME_ENV),
+                                    batches):
+                for k, _, why in results:
+                    passed[k] = why is None
     finally:
         for path in paths:
             os.unlink(path)
-    return won
+    return passed
 
 
 def perturbed(path, rng, jitter):
@@ -141,6 +164,9 @@ def write_template(level, special):
         f.write(levelgen.as_text(template_builder.build(level)))
 
 
+TWO_POINT_DETOURS = 24  # for each of the planner's margins, when nothing simpler wins
+NUDGES = (0.15, 0.3)  # world units a recorded solution's turns move, when nothing else wins
+NUDGED_PATHS = 20  # of each
 TIMED_PATHS = 3  # the untimed paths that get holds when none of them wins as it is
 HOLDS = (0.5, 1.0, 2.0, 3.0)  # seconds, when no hazard gives a period of its own
 
@@ -179,20 +205,40 @@ def _first_win(paths, number, pool, workdir):
 def solve_one(level, number, pool, workdir, seed):
     """(path, robustness) of a winning path, or None when no candidate wins. Paths are tried
     as they are first; then the likeliest of them with the finger holding still once along the
-    way, for each hold length, so that timed hazards can be won."""
+    way, for each hold length, so that timed hazards can be won. On a level where those only
+    win on some screens: the plausible paths the depth measure plays (tools/solver/depth.py),
+    whose one-turn detours and turns moved a little find a wider way past a trap than the
+    planner's taut routes; then detours through two points, which can wrap the arm round two
+    posts so that its way home keeps off a trap the single bend leads it past; last, on a level
+    solved before, its recorded solution with its turns moved a little, as the robustness
+    trials move them (the finger's timing there already fits the level's timed hazards)."""
     candidates = planner.candidates(level, random.Random(seed))
     winner = _first_win(candidates, number, pool, workdir)
+    holds = holds_for(level)
+    timed = []
     if winner is None:
-        holds = holds_for(level)
         timed = [v for c in candidates[:TIMED_PATHS] for v in planner.with_holds(c, holds)]
         winner = _first_win(timed, number, pool, workdir)
+    if winner is None:
+        tried = {tuple(map(tuple, c)) for c in candidates + timed}
+        plausible = [c for c in depth.candidate_set(level, number, holds)
+                     if tuple(map(tuple, c)) not in tried]
+        winner = _first_win(plausible, number, pool, workdir)
+    if winner is None:
+        twice = planner.candidates(level, random.Random(seed), 2, TWO_POINT_DETOURS)
+        winner = _first_win(twice, number, pool, workdir)
+    if winner is None and level["solution"]:
+        rng = random.Random(seed)
+        nudged = [perturbed(level["solution"], rng, jitter)
+                  for jitter in NUDGES for _ in range(NUDGED_PATHS)]
+        winner = _first_win(nudged, number, pool, workdir)
     if winner is None:
         return None
     return winner, robustness(winner, number, pool, workdir, seed)
 
 
 def robustness(path, number, pool, workdir, seed):
-    """The share of perturbed replays of path that still win."""
+    """The share of perturbed replays of path that still win, on the game's own screen."""
     rng = random.Random(seed + 1)
     trials = []
     for k in range(TRIALS):
@@ -200,7 +246,7 @@ def robustness(path, number, pool, workdir, seed):
         jitter = TURN_JITTERS[k % len(TURN_JITTERS)]
         trials.append(trial_script(number, perturbed(path, rng, jitter), speed,
                                    rng.uniform(0, START_JITTER)))
-    wins = sum(pool.map(lambda s: play(s, workdir), trials))
+    wins = sum(pool.map(lambda s: play(s, workdir, DEFAULT_SCREEN), trials))
     return round(wins / TRIALS, 3)
 
 
@@ -214,27 +260,28 @@ def write_solution(source, path, robustness):
 
 
 def measure_depth(level, number, pool, workdir):
-    """The level's depth record (depth.figures), and whether its recorded solution still wins."""
+    """The level's depth record (depth.figures), played on the game's own screen, and whether
+    its recorded solution still wins on every screen."""
     candidates = depth.candidate_set(level, number, holds_for(level))
     scripts = [trial_script(number, c) for c in candidates]
     # A level whose scripts wait for a timed hazard's moment before the finger goes down is
     # won by a timed move: the wait counts as a hold on the hand.
     wait = level.get("startAfter", {}).get("win", 0)
     solution = level["solution"]
-    scripts.append(trial_script(number, solution, pause=wait))
+    solution_won = play(trial_script(number, solution, pause=wait), workdir)
     if wait:
         first = solution[0]
         held = wait + (first[2] if len(first) > 2 else 0)
         solution = [(first[0], first[1], held)] + solution[1:]
-    won = play_all(scripts, pool, workdir)
-    others = [(solution, won[-1])]
-    record = depth.figures(candidates, won[:-1], others)
+    won = play_all(scripts, pool, workdir, DEFAULT_SCREEN)
+    others = [(solution, solution_won)]
+    record = depth.figures(candidates, won, others)
     if record["timed"] or record["legs"] is None or record["legs"] > 2:
         close = depth.close_search(level, candidates)
         others += list(zip(close, play_all([trial_script(number, c) for c in close], pool,
-                                           workdir)))
-        record = depth.figures(candidates, won[:-1], others)
-    return record, won[-1]
+                                           workdir, DEFAULT_SCREEN)))
+        record = depth.figures(candidates, won, others)
+    return record, solution_won
 
 
 LOSING_FIRST = 16  # the most direct candidates tried first for a level's losing script

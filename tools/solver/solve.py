@@ -285,6 +285,7 @@ def measure_depth(level, number, pool, workdir):
 
 
 LOSING_FIRST = 16  # the most direct candidates tried first for a level's losing script
+LOSING_HOLD = 3.0  # seconds the finger holds at the end of a losing path that waits for a hazard
 
 
 def loss_kinds(level):
@@ -304,13 +305,19 @@ def _loss_name(path):
 
 
 def _into_traps(level):
-    """Paths from the hand onto each trap, hazard, decoy and bomb, the nearest first, round the
-    walls on the way: the losses of a level whose every plausible path wins."""
+    """Paths from the hand onto each trap, hazard, decoy, bomb and weight's swing, the nearest
+    first, round the walls on the way: the losses of a level whose every plausible path wins."""
     hand = tuple(level["hand"])
     spots = [tuple(t["at"]) for t in level["traps"]]
-    spots += [tuple(h["at"]) for h in level.get("hazards", []) if h["kind"] != "watcher"]
+    # A fish waits under its water: the hand meets it in the middle of its leap.
+    spots += [(h["at"][0], round((h["water"] + h["top"]) / 2, 2)) if h["kind"] == "piranha"
+              else tuple(h["at"]) for h in level.get("hazards", []) if h["kind"] != "watcher"]
     spots += [tuple(t["at"]) for t in level["targets"] if t["kind"] == "decoy"]
     spots += [tuple(b["at"]) for b in level.get("bombs", [])]
+    # A weight on a rope, once its first swings are over, keeps passing the bottom of its arc.
+    for _, sweep in pieces_plan.sweeps(level):
+        bottom = min(sweep[len(sweep) // 2:], key=lambda p: p[1])
+        spots.append((round(bottom[0], 2), round(bottom[1], 2)))
     room = planner.Room(level, planner.MARGINS[-1])
     paths = []
     for spot in sorted(spots, key=lambda p: math.dist(hand, p)):
@@ -325,12 +332,23 @@ def find_loss(level, number, source, pool, workdir):
     the one-turn detours, then the planner's routes) that a trap, a cut arm or a watching figure
     loses, with the way it is lost. A path the hand cannot follow is stopped by a wall and
     neither wins nor loses; on a level that every candidate wins, the hand is sent onto its
-    nearest trap ("into_trap"). None when nothing loses."""
+    nearest trap ("into_trap"), and last those paths are held still at their end ("held").
+    A path counts only when it loses on every screen of SCREENS. None when nothing loses."""
     candidates = depth.candidate_set(level, number, holds_for(level))
+    into = _into_traps(level)
+    # Last, the most direct paths and those onto the traps with the finger held still at their
+    # end: a hand that waits in a fish's leap or a weight's swing is met whatever the hazard's
+    # timing, which a tall phone's quicker hazards change.
+    held = [c[:-1] + [tuple(c[-1][:2]) + (LOSING_HOLD,)]
+            for c in [list(c) for c in candidates[:LOSING_FIRST] + into]]
     for paths, name in ((candidates[:LOSING_FIRST], None), (candidates[LOSING_FIRST:], None),
-                        (_into_traps(level), "into_trap")):
+                        (into, "into_trap"), (held, "held")):
         tries = [{"name": name or _loss_name(c), "by": by, "path": [list(p) for p in c]}
                  for c in paths for by in loss_kinds(level)]
+        if name == "held":
+            for t in tries:
+                t["within"] = round(scenarios._length(t["path"]) / scenarios.FINGER_SPEED
+                                    + LOSING_HOLD + 0.5, 2)
         scripts = [scenarios._lose(level, number, source,
                                    dict(t, path=[tuple(p) for p in t["path"]], checks=[]))
                    for t in tries]

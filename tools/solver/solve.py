@@ -17,7 +17,9 @@ does, the likeliest are played again with the finger holding still once along th
 lengths timed to the level's timed hazards (a watching figure, lamps, smoke, a beam). Then the
 winning path is played again with small random changes (its turns moved, the finger faster or
 slower, a pause before it starts); the share of those that still win is the level's robustness,
-the measure of how forgiving it is. Path and robustness go into the level's source, from which
+the measure of how forgiving it is. A path wins only when it wins on the game's 1080 by 1920
+screen and on phones taller than 9:16 (SCREENS), where the level is shrunk and plays a little
+quicker, since the level's hint shows it on every phone. Path and robustness go into the level's source, from which
 tools/levelgen/levelgen.py makes the winning scenario that CI replays.
 
 --depth plays a fixed set of plausible paths on each solved level (tools/solver/depth.py) and
@@ -285,7 +287,6 @@ def measure_depth(level, number, pool, workdir):
 
 
 LOSING_FIRST = 16  # the most direct candidates tried first for a level's losing script
-LOSING_HOLD = 3.0  # seconds the finger holds at the end of a losing path that waits for a hazard
 
 
 def loss_kinds(level):
@@ -332,23 +333,15 @@ def find_loss(level, number, source, pool, workdir):
     the one-turn detours, then the planner's routes) that a trap, a cut arm or a watching figure
     loses, with the way it is lost. A path the hand cannot follow is stopped by a wall and
     neither wins nor loses; on a level that every candidate wins, the hand is sent onto its
-    nearest trap ("into_trap"), and last those paths are held still at their end ("held").
-    A path counts only when it loses on every screen of SCREENS. None when nothing loses."""
+    nearest trap ("into_trap"): a fish in the middle of its leap, a weight at the bottom of its
+    swing, which the hand meets whatever their timing, which a tall phone's quicker hazards
+    change. A path counts only when it loses on every screen of SCREENS. None when nothing
+    loses."""
     candidates = depth.candidate_set(level, number, holds_for(level))
-    into = _into_traps(level)
-    # Last, the most direct paths and those onto the traps with the finger held still at their
-    # end: a hand that waits in a fish's leap or a weight's swing is met whatever the hazard's
-    # timing, which a tall phone's quicker hazards change.
-    held = [c[:-1] + [tuple(c[-1][:2]) + (LOSING_HOLD,)]
-            for c in [list(c) for c in candidates[:LOSING_FIRST] + into]]
     for paths, name in ((candidates[:LOSING_FIRST], None), (candidates[LOSING_FIRST:], None),
-                        (into, "into_trap"), (held, "held")):
+                        (_into_traps(level), "into_trap")):
         tries = [{"name": name or _loss_name(c), "by": by, "path": [list(p) for p in c]}
                  for c in paths for by in loss_kinds(level)]
-        if name == "held":
-            for t in tries:
-                t["within"] = round(scenarios._length(t["path"]) / scenarios.FINGER_SPEED
-                                    + LOSING_HOLD + 0.5, 2)
         scripts = [scenarios._lose(level, number, source,
                                    dict(t, path=[tuple(p) for p in t["path"]], checks=[]))
                    for t in tries]

@@ -97,8 +97,8 @@ web-test: web build-debug
 	@tools/web/run-browser-tests.sh
 
 # Every level's winning script and every designed level's losing script played by the release
-# build, two at a time; fails on any level not won or not lost and prints the time against its
-# 15 s budget.
+# build, two at a time, at 1080 by 1920 and at 1080 by 2400 (a phone taller than 9:16); fails on
+# any level not won or not lost on either and prints the time against its 15 s budget.
 replay: deps-test
 	@$(release_game)
 	@cmake --build --preset release -j $(JOBS) --target tinderloft tl_art

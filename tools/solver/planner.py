@@ -258,25 +258,35 @@ def home_risk(level, path):
     return worst
 
 
-def candidates(level, rng):
+def _free_points(room, rng, count):
+    points = []
+    for _ in range(count * 20):
+        if len(points) >= count:
+            break
+        p = (rng.uniform(-3.8, 3.8), rng.uniform(-5.0, 5.8))
+        i, j = room.cell(p)
+        if room.free[j * room.nx + i]:
+            points.append(p)
+    return points
+
+
+def candidates(level, rng, detour_points=1, detours=DETOURS):
     """Finger paths to try, the likeliest first. Each starts on the hand and ends on the
-    target, with a short last step so the hand settles over it."""
+    target, with a short last step so the hand settles over it. detour_points: how many random
+    free points each detour passes through on its way (two let the arm wrap round two posts
+    in turn, one side of each)."""
     main = next(t for t in level["targets"] if t["kind"] != "decoy")["at"]
     main = pieces_plan.aim(level) or main  # a gem on a rope is caught where it swings by
     start = tuple(level["hand"])
     found = []
     for margin in MARGINS:
         room = Room(level, margin)
-        vias = [None]
-        for _ in range(DETOURS * 20):
-            if len(vias) > DETOURS:
-                break
-            p = (rng.uniform(-3.8, 3.8), rng.uniform(-5.0, 5.8))
-            i, j = room.cell(p)
-            if room.free[j * room.nx + i]:
-                vias.append(p)
+        points = _free_points(room, rng, detours * detour_points)
+        vias = [None] if detour_points == 1 else []
+        vias += [tuple(points[k:k + detour_points])
+                 for k in range(0, len(points) - detour_points + 1, detour_points)]
         for via in vias:
-            legs = [start, main] if via is None else [start, via, main]
+            legs = [start, main] if via is None else [start, *via, main]
             points = []
             for a, b in zip(legs, legs[1:]):
                 leg = room.route(a, b)

@@ -3,7 +3,7 @@
 every designed level's losing script, failing on any that is not lost.
 
     python3 tools/solver/replay.py [--game build/release/app/tinderloft] [--jobs 2]
-                                   [--screen 1080x2400]
+                                   [--screen 1080x2400 ...]
 
 The winning scripts are lvN_win.json and special_NAME_win.json in tests/scenarios/levels/ (the
 hand-made levels, each also a test case) and tests/replay/levels/ (the designed ones), as
@@ -12,13 +12,15 @@ tools/levelgen/levelgen.py makes them from the levels' sources. Every level the 
 designed level (its winning script in tests/replay/levels/) also needs a losing script there,
 lvN_lose_NAME.json or special_NAME_lose_LOSS.json, which passes only when the level is lost the
 way it says (tools/solver/solve.py --losses writes them into the sources). Prints one line per
-level that is not won or not lost, then the counts and the time taken, as a share of the 15 s
-the whole replay may take on two cores.
+level that is not won or not lost, then the counts of each screen and the time taken, as a share
+of the 15 s the whole replay may take on two cores.
 
 The scripts touch the levels in the levels' own units ({"level": [x, y]}), so they mean the
-same spots of a level on any screen; --screen plays them all on another headless screen than the
-game's 1080 by 1920, such as a phone taller than 9:16, where the level is shrunk to fit its width
-(tests/replay/won_on_a_tall_screen.py plays a table of levels that way as a test).
+same spots of a level on any screen. They are all played on two headless screens: the game's
+1080 by 1920, and 1080 by 2400, a phone taller than 9:16, where the level is shrunk to fit its
+width while the pull-back, the hazards and gravity keep their world speeds, so a level plays a
+little quicker there; a level's hint shows its winning path, and must win on both. --screen,
+given once or more, plays these screens instead.
 
 Each of the --jobs processes plays its share of the levels one after another (the game's
 --script given once per level), so the time goes on playing rather than on starting the game.
@@ -34,7 +36,8 @@ import sys
 import time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-BUDGET = 15.0  # seconds for all the levels on two cores
+BUDGET = 15.0  # seconds for all the levels on two cores, every screen
+SCREENS = ((1080, 1920), (1080, 2400))
 TOTAL = 270
 
 
@@ -99,16 +102,17 @@ def loadable(root, number, specials):
         os.path.join(root, "content", "Level", f"lv{number}.json"))
 
 
-def play(game, root, levels, screen=None):
+def play(game, root, levels, screen=None, env=None):
     """[(number, path, why not won or None)] of levels played in one game process, on a
-    headless screen of screen (width, height) pixels, or the game's default."""
+    headless screen of screen (width, height) pixels, or the game's default; env: the game's
+    environment, when not this one's."""
     command = [game, "--headless"]
     if screen:
         command += ["--width", str(screen[0]), "--height", str(screen[1])]
     for _, path in levels:
         command += ["--script", path]
-    done = subprocess.run(command, cwd=root, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
-                          text=True)
+    done = subprocess.run(command, cwd=root, env=env, stdout=subprocess.PIPE,
+                          stderr=subprocess.PIPE, text=True)
     # The game opens each script's output with "== FILE" and closes it with "== FILE: passed"
     # or "== FILE: failed (exit code N): its first failure line".
     ends = {}
@@ -159,8 +163,9 @@ def main(argv):
                                                        "tinderloft"))
     parser.add_argument("--jobs", type=int, default=2)
     parser.add_argument("--root", default=ROOT)
-    parser.add_argument("--screen", type=screen_size, metavar="WxH",
-                        help="the headless screen's pixels (default: the game's, 1080x1920)")
+    parser.add_argument("--screen", type=screen_size, metavar="WxH", action="append",
+                        help="a headless screen's pixels, once or more (default: 1080x1920 and "
+                             "1080x2400)")
     args = parser.parse_args(argv)
     if not os.path.exists(args.game):
         print(f"{args.game}: no such program; build it first", file=sys.stderr)
@@ -188,32 +193,35 @@ def main(argv):
     # Every job's share runs from the first levels to the last, so the longer late ones are
     # spread over all of them.
     shares = [levels[i::args.jobs] for i in range(args.jobs)]
-    not_won = not_lost = 0
+    counts = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=args.jobs) as pool:
-        for share in pool.map(lambda share: play(args.game, args.root, share, args.screen),
-                              [s for s in shares if s]):
-            for number, path, why in share:
-                if not why:
-                    continue
-                # A losing script passes only when the level is lost as it says.
-                if path in lost_paths:
-                    not_lost += 1
-                    failed.append(f"level {number}: not lost as its losing script says "
-                                  f"({os.path.relpath(path, args.root)}: {why})")
-                else:
-                    not_won += 1
-                    failed.append(f"level {number}: not won "
-                                  f"({os.path.relpath(path, args.root)}: {why})")
+        for screen in args.screen or SCREENS:
+            shape = f"{screen[0]}x{screen[1]}"
+            not_won = not_lost = 0
+            for share in pool.map(lambda share: play(args.game, args.root, share, screen),
+                                  [s for s in shares if s]):
+                for number, path, why in share:
+                    if not why:
+                        continue
+                    # A losing script passes only when the level is lost as it says.
+                    if path in lost_paths:
+                        not_lost += 1
+                        failed.append(f"level {number}: not lost at {shape} as its losing script "
+                                      f"says ({os.path.relpath(path, args.root)}: {why})")
+                    else:
+                        not_won += 1
+                        failed.append(f"level {number}: not won at {shape} "
+                                      f"({os.path.relpath(path, args.root)}: {why})")
+            counts.append(f"at {shape} {len(found) - not_won} of {len(found)} levels won, "
+                          f"{len(lost_paths) - not_lost} of {len(lost_paths)} losing scripts lost")
     took = time.monotonic() - started
     for line in failed:
         print(line, file=sys.stderr)
     if absent:
         print(f"{len(absent)} level numbers have no template yet: "
               f"{absent[0]}..{absent[-1]}" if len(absent) > 1 else f"level {absent[0]}: no template")
-    shape = f" at {args.screen[0]}x{args.screen[1]}" if args.screen else ""
-    print(f"replay{shape}: {len(found) - not_won} of {len(found)} levels won, "
-          f"{len(lost_paths) - not_lost} of {len(lost_paths)} losing scripts lost, in {took:.1f} s "
-          f"with {args.jobs} jobs ({took / BUDGET:.2f} of the {BUDGET:.0f} s budget)")
+    print(f"replay: {'; '.join(counts)}; in {took:.1f} s with {args.jobs} jobs "
+          f"({took / BUDGET:.2f} of the {BUDGET:.0f} s budget)")
     return 1 if failed else 0
 
 

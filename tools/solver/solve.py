@@ -17,7 +17,9 @@ does, the likeliest are played again with the finger holding still once along th
 lengths timed to the level's timed hazards (a watching figure, lamps, smoke, a beam). Then the
 winning path is played again with small random changes (its turns moved, the finger faster or
 slower, a pause before it starts); the share of those that still win is the level's robustness,
-the measure of how forgiving it is. Path and robustness go into the level's source, from which
+the measure of how forgiving it is. A path wins only when it wins on the game's 1080 by 1920
+screen and on phones taller than 9:16 (SCREENS), where the level is shrunk and plays a little
+quicker, since the level's hint shows it on every phone. Path and robustness go into the level's source, from which
 tools/levelgen/levelgen.py makes the winning scenario that CI replays.
 
 --depth plays a fixed set of plausible paths on each solved level (tools/solver/depth.py) and
@@ -82,15 +84,35 @@ def trial_script(number, path, speed=scenarios.FINGER_SPEED, pause=0.0):
     return {"scene": "Main", "data": {"fresh": True, "keys": keys}, "steps": steps}
 
 
-def play(script, workdir):
-    """True when the game wins the script."""
+# The headless screens (width, height in pixels) a path must pass on before it is a level's
+# solution or its losing script: the game's own 1080 by 1920 (None) first, then phones taller
+# than 9:16. There the level is shrunk to fit the width, while the pull-back home, the hazards
+# and gravity keep their world speeds, so the level plays a little quicker in its own units and a
+# path that clears a trap by a hair on the first screen can lose on the tallest. A level's hint
+# shows its solution, so the solution has to hold on every phone.
+SCREENS = (None, (1080, 2160), (1080, 2400))
+DEFAULT_SCREEN = (None,)  # the robustness and depth figures, comparable from level to level
+
+
+def _screen_options(screen):
+    return ["--width", str(screen[0]), "--height", str(screen[1])] if screen else []
+
+
+def play(script, workdir, screens=SCREENS):
+    """True when the game passes the script (wins it, for a trial) on every screen of screens;
+    each screen is played only once the one before it passed, so a candidate that fails on the
+    first costs one game."""
     fd, path = tempfile.mkstemp(suffix=".json", dir=workdir)
     with os.fdopen(fd, "w", encoding="utf-8") as f:
         json.dump(script, f)
     try:
-        run = subprocess.run([GAME, "--headless", "--script", path], cwd=ROOT, env=GAME_ENV,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
-        return run.returncode == 0
+        for screen in screens:
+            command = [GAME, "--headless"] + _screen_options(screen) + ["--script", path]
+            run = subprocess.run(command, cwd=ROOT, env=GAME_ENV, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL, timeout=60)
+            if run.returncode != 0:
+                return False
+        return True
     except subprocess.TimeoutExpired:
         return False
     finally:
@@ -100,25 +122,28 @@ def play(script, workdir):
 SCRIPTS_PER_GAME = 16  # trials one game process plays one after another
 
 
-def play_all(scripts, pool, workdir):
-    """[True when the game wins it] for every script, several to a game process."""
+def play_all(scripts, pool, workdir, screens=SCREENS):
+    """[True when the game passes it on every screen of screens] for every script, several to
+    a game process; a later screen plays only the scripts that passed on the ones before."""
     paths = []
     for script in scripts:
         fd, path = tempfile.mkstemp(suffix=".json", dir=workdir)
         with os.fdopen(fd, "w", encoding="utf-8") as f:
             json.dump(script, f)
         paths.append(path)
-    batches = [list(enumerate(paths))[k:k + SCRIPTS_PER_GAME]
-               for k in range(0, len(paths), SCRIPTS_PER_GAME)]
-    won = [False] * len(paths)
+    passed = [True] * len(paths)
     try:
-        for results in pool.map(lambda batch: replay.play(GAME, ROOT, batch), batches):
-            for k, _, why in results:
-                won[k] = why is None
+        for screen in screens:
+            left = [(k, path) for k, path in enumerate(paths) if passed[k]]
+            batches = [left[k:k + SCRIPTS_PER_GAME] for k in range(0, len(left), SCRIPTS_PER_GAME)]
+            for results in pool.map(lambda batch: replay.play(GAME, ROOT, batch, screen, GAME_ENV),
+                                    batches):
+                for k, _, why in results:
+                    passed[k] = why is None
     finally:
         for path in paths:
             os.unlink(path)
-    return won
+    return passed
 
 
 def perturbed(path, rng, jitter):
@@ -141,6 +166,9 @@ def write_template(level, special):
         f.write(levelgen.as_text(template_builder.build(level)))
 
 
+TWO_POINT_DETOURS = 24  # for each of the planner's margins, when nothing simpler wins
+NUDGES = (0.15, 0.3)  # world units a recorded solution's turns move, when nothing else wins
+NUDGED_PATHS = 20  # of each
 TIMED_PATHS = 3  # the untimed paths that get holds when none of them wins as it is
 HOLDS = (0.5, 1.0, 2.0, 3.0)  # seconds, when no hazard gives a period of its own
 
@@ -179,20 +207,40 @@ def _first_win(paths, number, pool, workdir):
 def solve_one(level, number, pool, workdir, seed):
     """(path, robustness) of a winning path, or None when no candidate wins. Paths are tried
     as they are first; then the likeliest of them with the finger holding still once along the
-    way, for each hold length, so that timed hazards can be won."""
+    way, for each hold length, so that timed hazards can be won. On a level where those only
+    win on some screens: the plausible paths the depth measure plays (tools/solver/depth.py),
+    whose one-turn detours and turns moved a little find a wider way past a trap than the
+    planner's taut routes; then detours through two points, which can wrap the arm round two
+    posts so that its way home keeps off a trap the single bend leads it past; last, on a level
+    solved before, its recorded solution with its turns moved a little, as the robustness
+    trials move them (the finger's timing there already fits the level's timed hazards)."""
     candidates = planner.candidates(level, random.Random(seed))
     winner = _first_win(candidates, number, pool, workdir)
+    holds = holds_for(level)
+    timed = []
     if winner is None:
-        holds = holds_for(level)
         timed = [v for c in candidates[:TIMED_PATHS] for v in planner.with_holds(c, holds)]
         winner = _first_win(timed, number, pool, workdir)
+    if winner is None:
+        tried = {tuple(map(tuple, c)) for c in candidates + timed}
+        plausible = [c for c in depth.candidate_set(level, number, holds)
+                     if tuple(map(tuple, c)) not in tried]
+        winner = _first_win(plausible, number, pool, workdir)
+    if winner is None:
+        twice = planner.candidates(level, random.Random(seed), 2, TWO_POINT_DETOURS)
+        winner = _first_win(twice, number, pool, workdir)
+    if winner is None and level["solution"]:
+        rng = random.Random(seed)
+        nudged = [perturbed(level["solution"], rng, jitter)
+                  for jitter in NUDGES for _ in range(NUDGED_PATHS)]
+        winner = _first_win(nudged, number, pool, workdir)
     if winner is None:
         return None
     return winner, robustness(winner, number, pool, workdir, seed)
 
 
 def robustness(path, number, pool, workdir, seed):
-    """The share of perturbed replays of path that still win."""
+    """The share of perturbed replays of path that still win, on the game's own screen."""
     rng = random.Random(seed + 1)
     trials = []
     for k in range(TRIALS):
@@ -200,7 +248,7 @@ def robustness(path, number, pool, workdir, seed):
         jitter = TURN_JITTERS[k % len(TURN_JITTERS)]
         trials.append(trial_script(number, perturbed(path, rng, jitter), speed,
                                    rng.uniform(0, START_JITTER)))
-    wins = sum(pool.map(lambda s: play(s, workdir), trials))
+    wins = sum(pool.map(lambda s: play(s, workdir, DEFAULT_SCREEN), trials))
     return round(wins / TRIALS, 3)
 
 
@@ -214,27 +262,28 @@ def write_solution(source, path, robustness):
 
 
 def measure_depth(level, number, pool, workdir):
-    """The level's depth record (depth.figures), and whether its recorded solution still wins."""
+    """The level's depth record (depth.figures), played on the game's own screen, and whether
+    its recorded solution still wins on every screen."""
     candidates = depth.candidate_set(level, number, holds_for(level))
     scripts = [trial_script(number, c) for c in candidates]
     # A level whose scripts wait for a timed hazard's moment before the finger goes down is
     # won by a timed move: the wait counts as a hold on the hand.
     wait = level.get("startAfter", {}).get("win", 0)
     solution = level["solution"]
-    scripts.append(trial_script(number, solution, pause=wait))
+    solution_won = play(trial_script(number, solution, pause=wait), workdir)
     if wait:
         first = solution[0]
         held = wait + (first[2] if len(first) > 2 else 0)
         solution = [(first[0], first[1], held)] + solution[1:]
-    won = play_all(scripts, pool, workdir)
-    others = [(solution, won[-1])]
-    record = depth.figures(candidates, won[:-1], others)
+    won = play_all(scripts, pool, workdir, DEFAULT_SCREEN)
+    others = [(solution, solution_won)]
+    record = depth.figures(candidates, won, others)
     if record["timed"] or record["legs"] is None or record["legs"] > 2:
         close = depth.close_search(level, candidates)
         others += list(zip(close, play_all([trial_script(number, c) for c in close], pool,
-                                           workdir)))
-        record = depth.figures(candidates, won[:-1], others)
-    return record, won[-1]
+                                           workdir, DEFAULT_SCREEN)))
+        record = depth.figures(candidates, won, others)
+    return record, solution_won
 
 
 LOSING_FIRST = 16  # the most direct candidates tried first for a level's losing script
@@ -257,13 +306,19 @@ def _loss_name(path):
 
 
 def _into_traps(level):
-    """Paths from the hand onto each trap, hazard, decoy and bomb, the nearest first, round the
-    walls on the way: the losses of a level whose every plausible path wins."""
+    """Paths from the hand onto each trap, hazard, decoy, bomb and weight's swing, the nearest
+    first, round the walls on the way: the losses of a level whose every plausible path wins."""
     hand = tuple(level["hand"])
     spots = [tuple(t["at"]) for t in level["traps"]]
-    spots += [tuple(h["at"]) for h in level.get("hazards", []) if h["kind"] != "watcher"]
+    # A fish waits under its water: the hand meets it in the middle of its leap.
+    spots += [(h["at"][0], round((h["water"] + h["top"]) / 2, 2)) if h["kind"] == "piranha"
+              else tuple(h["at"]) for h in level.get("hazards", []) if h["kind"] != "watcher"]
     spots += [tuple(t["at"]) for t in level["targets"] if t["kind"] == "decoy"]
     spots += [tuple(b["at"]) for b in level.get("bombs", [])]
+    # A weight on a rope, once its first swings are over, keeps passing the bottom of its arc.
+    for _, sweep in pieces_plan.sweeps(level):
+        bottom = min(sweep[len(sweep) // 2:], key=lambda p: p[1])
+        spots.append((round(bottom[0], 2), round(bottom[1], 2)))
     room = planner.Room(level, planner.MARGINS[-1])
     paths = []
     for spot in sorted(spots, key=lambda p: math.dist(hand, p)):
@@ -278,7 +333,10 @@ def find_loss(level, number, source, pool, workdir):
     the one-turn detours, then the planner's routes) that a trap, a cut arm or a watching figure
     loses, with the way it is lost. A path the hand cannot follow is stopped by a wall and
     neither wins nor loses; on a level that every candidate wins, the hand is sent onto its
-    nearest trap ("into_trap"). None when nothing loses."""
+    nearest trap ("into_trap"): a fish in the middle of its leap, a weight at the bottom of its
+    swing, which the hand meets whatever their timing, which a tall phone's quicker hazards
+    change. A path counts only when it loses on every screen of SCREENS. None when nothing
+    loses."""
     candidates = depth.candidate_set(level, number, holds_for(level))
     for paths, name in ((candidates[:LOSING_FIRST], None), (candidates[LOSING_FIRST:], None),
                         (_into_traps(level), "into_trap")):

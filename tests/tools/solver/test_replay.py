@@ -1,8 +1,8 @@
 """The replay reads each level's result from the output of the one game process that played its
 share: a level the game says it lost is named with its first failure, and a level the game never
 reached (the process died before it) is not counted as won. A designed level's losing script
-that is not lost fails the replay, and so does a designed level that could be lost and has no
-losing script."""
+that is not lost, on either screen the replay plays, fails the replay, and so does a designed
+level that could be lost and has no losing script."""
 
 import contextlib
 import io
@@ -61,13 +61,16 @@ class PlayTest(unittest.TestCase):
                                  [(1, "a.json", why)])
 
 
-# Passes every script but lv1's losing one, framing each as the game does with several.
+# Passes every script but lv1's losing one on a 2400 pixels high screen (a tall phone, where
+# its trap misses), framing each as the game does with several.
 FAKE_GAME_LOSING = """#!/bin/sh
+case "$*" in *"--height 2400"*) tall=1;; *) tall=0;; esac
 for a in "$@"; do
   case "$a" in *.json)
     echo "== $a"
-    case "$a" in *lv1_lose_*) echo "== $a: failed (exit code 1): no log line containing Fail 01";;
-                 *) echo "== $a: passed";; esac;;
+    case "$tall $a" in "1 "*lv1_lose_*)
+        echo "== $a: failed (exit code 1): no log line containing Fail 01";;
+      *) echo "== $a: passed";; esac;;
   esac
 done
 """
@@ -103,9 +106,11 @@ class LosingScriptsTest(unittest.TestCase):
                 code = replay.main(["--game", game, "--root", root, "--jobs", "2"])
         self.assertEqual(code, 1)
         lines = sorted(line.split(" (")[0] for line in errors.getvalue().splitlines())
-        self.assertEqual(lines, ["level 1: not lost as its losing script says",
+        # Every script is played on both screens, and a failure names the screen it was on.
+        self.assertEqual(lines, ["level 1: not lost at 1080x2400 as its losing script says",
                                  "level 2: designed, but has no losing script"])
-        self.assertIn("4 of 4 levels won, 1 of 2 losing scripts lost", out.getvalue())
+        self.assertIn("at 1080x1920 4 of 4 levels won, 2 of 2 losing scripts lost; "
+                      "at 1080x2400 4 of 4 levels won, 1 of 2 losing scripts lost", out.getvalue())
 
 
 if __name__ == "__main__":

@@ -26,7 +26,7 @@ class EditorScreen : public ::testing::Test {
     eng::Prefs::SetInt("FirstOpenKey", 0);
     app::RegisterModules();
     eng::Input::Reset();
-    eng::Screen::SetSize(1080, 1920);
+    eng::Screen::SetSize(1080, screenHeight_);
     scene_ = std::make_unique<eng::Scene>();
     ASSERT_TRUE(eng::LoadScene("Main", *scene_));
     eng::GameObject* object = scene_->FindIncludingInactive("Canvas/Editor");
@@ -50,6 +50,10 @@ class EditorScreen : public ::testing::Test {
       scene_->Frame(eng::kFrameStep);
     }
   }
+
+  /// The headless screen's height in pixels, 1080 wide (a fixture for a taller phone sets it
+  /// in its constructor).
+  int screenHeight_ = 1920;
 
   eng::TempFolder data_;
   std::unique_ptr<eng::Scene> scene_;

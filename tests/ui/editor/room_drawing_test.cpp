@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/level/game_controller.h"
 #include "engine/core/log.h"
 #include "engine/io/folders.h"
 #include "engine/io/prefs.h"
@@ -22,6 +24,7 @@
 #include "engine/platform/input.h"
 #include "engine/platform/screen.h"
 #include "engine/prefab/scene_loader.h"
+#include "engine/render/camera.h"
 #include "engine/render/sprite_renderer.h"
 #include "engine/scene/scene.h"
 #include "engine/scene/transform.h"
@@ -167,6 +170,85 @@ TEST_F(RoomDrawing, TheSolversPathBecomesTheRoomsSolution) {
   EXPECT_EQ(piece->GetComponent<eng::Text>()->text.rfind("Solved: fewest legs ", 0), 0u)
       << piece->GetComponent<eng::Text>()->text;
   EXPECT_TRUE(edits.Problem().empty());
+}
+
+// On a phone taller than 9:16 the room in play is shrunk to fit the screen's width. The path
+// a win records is the room's solution, drawn as its hint and replayed from its source, so it
+// must be in the room's own units: the same spots of the room on every screen.
+class RoomOnATallScreen : public RoomDrawing {
+ protected:
+  RoomOnATallScreen() { screenHeight_ = 2400; }
+
+  /// One frame with the finger at a point of the room in play, in the room's own units.
+  void FingerAt(double x, double y, bool down) {
+    eng::Input::BeginFrame();
+    eng::GameObject* room = GameController::instance->liveLevel();
+    ASSERT_NE(room, nullptr);
+    const eng::Vec3 world =
+        room->transform()->TransformPoint({static_cast<float>(x), static_cast<float>(y), 0});
+    const eng::Vec3 pixels = eng::Camera::main()->WorldToScreenPoint(world);
+    eng::Input::SetPointerPosition({pixels.x, pixels.y});
+    eng::Input::SetButton(0, down);
+    scene_->Frame(eng::kFrameStep);
+  }
+
+  /// Plays the room, drags the finger through path at three units a second, lifts it and
+  /// waits for the outcome; back in the editor afterwards. Returns the outcome line.
+  std::string PlayThrough(const std::vector<RoomPathPoint>& path) {
+    editor_->OnClickPlay();
+    Run(110);
+    if (!GameController::instance || !GameController::instance->liveLevel()) return "not played";
+    FingerAt(path.front().x, path.front().y, true);
+    for (size_t k = 1; k < path.size(); ++k) {
+      const RoomPathPoint& a = path[k - 1];
+      const RoomPathPoint& b = path[k];
+      const int frames = std::max(1, static_cast<int>(std::hypot(b.x - a.x, b.y - a.y) / 3.0 * 60));
+      for (int f = 1; f <= frames; ++f) {
+        const double t = static_cast<double>(f) / frames;
+        FingerAt(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, true);
+      }
+    }
+    for (int f = 0; f < 30; ++f) FingerAt(path.back().x, path.back().y, true);
+    FingerAt(path.back().x, path.back().y, false);
+    eng::GameObject* outcome = scene_->FindIncludingInactive("Canvas/Editor/PlayBar/Outcome");
+    std::string line;
+    for (int f = 0; f < 300 && line.empty(); ++f) {
+      eng::Input::BeginFrame();
+      Run(1);
+      if (outcome) line = outcome->GetComponent<eng::Text>()->text;
+    }
+    editor_->OnClickEdit();
+    Run(90);
+    return line;
+  }
+};
+
+TEST_F(RoomOnATallScreen, AWinsPathReplaysToAWin) {
+  constexpr const char* kWon = "Won! That path is the room's solution";
+  RoomEdits& edits = editor_->edits();
+  edits.Place(Kinds::Named("wall"), 0.3, 0);  // across the straight way to the gem above it
+  Run(1);
+  ASSERT_TRUE(edits.Problem().empty()) << edits.Problem();
+  const auto gem =
+      std::find_if(edits.room().pieces.begin(), edits.room().pieces.end(),
+                   [](const RoomPiece& p) { return std::string(p.kind->name) == "gem"; });
+  ASSERT_NE(gem, edits.room().pieces.end());
+  const RoomPathPoint target{gem->At().first, gem->At().second, std::nullopt};
+
+  ASSERT_EQ(
+      PlayThrough(
+          {{0, -5.4, std::nullopt}, {-2.5, -1.5, std::nullopt}, {-2.5, 2.5, std::nullopt}, target}),
+      kWon);
+  const std::vector<RoomPathPoint> recorded = edits.room().solution;
+  ASSERT_GE(recorded.size(), 3u);
+  // Where the finger went down and lifted, in the room's units (the hand's start, the gem).
+  EXPECT_NEAR(recorded.front().x, edits.room().hand.first, 0.05);
+  EXPECT_NEAR(recorded.front().y, edits.room().hand.second, 0.05);
+  EXPECT_NEAR(recorded.back().x, target.x, 0.1);
+  EXPECT_NEAR(recorded.back().y, target.y, 0.1);
+
+  // The recorded solution, followed as a player follows the hint, wins again.
+  EXPECT_EQ(PlayThrough(recorded), kWon);
 }
 
 }  // namespace

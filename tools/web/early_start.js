@@ -1,0 +1,31 @@
+// Runs as soon as the page's code is loaded, once its downloads (the compiled game and its data)
+// are under way and long before the game's own code has compiled: what the game needs first is
+// started now, in the time the page would otherwise spend waiting.
+(function() {
+  if (Module.calledRun) return;
+  // The player's folder: its IndexedDB database opens now, and its files are read into the
+  // page's memory as soon as that memory exists (before the game's main), not once the game
+  // asks. The game mounts the same folder (MountPersistentFolder) and takes over this read,
+  // finished or still going.
+  var folder = '/data';
+  if (typeof indexedDB !== 'undefined') {
+    IDBFS.getDB(folder, function() {});
+    addOnPreRun(function() {
+      try {
+        FS.mkdirTree(folder);
+        FS.mount(IDBFS, {}, folder);
+      } catch (e) {
+        return;
+      }
+      var early = Module.tlEarlyFolder = {folder: folder, done: false, error: null, then: null};
+      FS.syncfs(true, function(error) {
+        early.done = true;
+        early.error = error;
+        if (early.then) early.then(error);
+      });
+    });
+  }
+  // The page's own preparations (tools/web/shell.html), after this turn, so that they do not hold
+  // up the downloads' start.
+  if (Module.prepareEarly) setTimeout(Module.prepareEarly, 0);
+})();

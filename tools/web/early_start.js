@@ -1,6 +1,6 @@
-// Runs as soon as the page's code is loaded, once its downloads (the compiled game and its data)
-// are under way and long before the game's own code has compiled: what the game needs first is
-// started now, in the time the page would otherwise spend waiting.
+// Runs as soon as the page's code is loaded, while the compiled game and its data download and
+// long before the game's own code has compiled: what the game needs first is started now, in the
+// time the page would otherwise spend waiting.
 (function() {
   if (Module.calledRun) return;
   // The player's folder: its IndexedDB database opens now, and its files are read into the
@@ -25,7 +25,4 @@
       });
     });
   }
-  // The page's own preparations (tools/web/shell.html), after this turn, so that they do not hold
-  // up the downloads' start.
-  if (Module.prepareEarly) setTimeout(Module.prepareEarly, 0);
 })();

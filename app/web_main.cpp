@@ -66,10 +66,20 @@ PageRun& Run() {
 // clang-format off
 EM_JS(void, tl_page_stopped, (const char* why), { Module.tlStopped = UTF8ToString(why); });
 EM_JS(void, tl_page_frames, (double frames, double stepMs), {
+  if (!Module.tlFrames) {
+    performance.mark("first frame");
+    if (Module.onFirstFrame) setTimeout(Module.onFirstFrame, 0);
+  }
   Module.tlFrames = frames;
   Module.tlStepMs = (Module.tlStepMs || 0) + stepMs;
 });
-EM_JS(void, tl_page_started, (), { Module.tlStarted = true; });
+EM_JS(void, tl_page_started, (), {
+  performance.mark("game built");
+  Module.tlStarted = true;
+});
+// The steps of the page's start, on the browser's performance timeline (the page's tests print
+// them beside the time to the first frame).
+EM_JS(void, tl_page_mark, (const char* step), { performance.mark(UTF8ToString(step)); });
 // The page's address fragment ("#room=..." for a shared room), as the page was opened.
 EM_JS(char*, tl_page_fragment, (), {
   var text = location.hash || "";
@@ -138,6 +148,7 @@ void StepFrame() {
 }
 
 void Start() {
+  tl_page_mark("player folder loaded");
   PageRun& run = Run();
   run.game = std::make_unique<app::GameApp>(run.options);
   eng::Services::Install(app::LocalServices(app::PageServices()));

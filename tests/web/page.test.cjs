@@ -174,6 +174,22 @@ test('the page and its data fit in 15 MB, travel compressed in at most 6 MB, and
   const game = await openGame(newProfile());
   console.log(`first frame: ${game.firstFrameMs} ms after the page load ` +
               `(${(game.firstFrameMs / 1000).toFixed(2)} of 1 s)`);
+  // Where that time went, on the page's own clock (from its navigation): the downloads, the
+  // code running with its data, the player's folder read from IndexedDB, the game's scene and
+  // window, and its first step.
+  const steps = await game.page.evaluate(() => {
+    const at = (name) => performance.getEntriesByName(name).map((e) => Math.round(e.startTime))[0];
+    const fetched = (file) => performance.getEntriesByType('resource')
+        .filter((e) => e.name.endsWith('/' + file)).map((e) => Math.round(e.responseEnd))[0];
+    return {code: fetched('index.wasm'), data: fetched('index.data'), ready: at('code and data ready'),
+            folder: at('player folder loaded'), built: at('game built'), frame: at('first frame')};
+  });
+  console.log(`  the code fetched at ${steps.code} ms and the data at ${steps.data} ms, both running ` +
+              `at ${steps.ready} ms, the player's folder loaded at ${steps.folder} ms, the game ` +
+              `built at ${steps.built} ms, its first frame drawn at ${steps.frame} ms`);
+  const order = [steps.code, steps.ready, steps.folder, steps.built, steps.frame];
+  assert.ok(order.every((t, i) => Number.isFinite(t) && (i === 0 || t >= order[i - 1])),
+            `the start's steps out of order: ${JSON.stringify(steps)}`);
   assert.deepStrictEqual(game.log.filter((l) => l.startsWith('pageerror')), []);
   const sent = (await Promise.all(game.transfers)).reduce((sum, t) => sum + t.bytes, 0);
   console.log(`transferred: ${(sent / 1e6).toFixed(2)} MB (${(sent / 6e6).toFixed(2)} of 6 MB)`);

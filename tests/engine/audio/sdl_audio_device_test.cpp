@@ -48,20 +48,46 @@ TEST_F(SdlAudioTest, EveryShippedClipDecodesToTheLengthWeRead) {
   EXPECT_GT(checked, 0);
 }
 
-TEST_F(SdlAudioTest, SourcesDriveMixerChannels) {
-  Scene scene;
-  auto* source = scene.CreateObject("Speaker")->AddComponent<AudioSource>();
+// A speaker playing clip over and over from now.
+AudioSource* LoopingSpeaker(Scene& scene, const char* name, const char* clip) {
+  auto* source = scene.CreateObject(name)->AddComponent<AudioSource>();
   source->playOnAwake = false;
-  source->SetClip(LoadAudioClip("music/menu_1"));
+  source->SetClip(LoadAudioClip(clip));
   source->SetLoop(true);
   source->Play();
+  return source;
+}
+
+// A track of music plays on the mixer's stream, decoded as it plays; a short sound on a channel.
+TEST_F(SdlAudioTest, SourcesDriveTheMixersStreamAndChannels) {
+  Scene scene;
+  AudioSource* source = LoopingSpeaker(scene, "Speaker", "music/menu_1");
   source->PlayOneShot(LoadAudioClip("sound/click"));
-  EXPECT_EQ(Mix_Playing(-1), 2);
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
   source->Pause();
-  EXPECT_EQ(Mix_Paused(-1), 2);
+  EXPECT_EQ(Mix_PausedMusic(), 1);
+  EXPECT_EQ(Mix_Paused(-1), 1);
   source->UnPause();
+  EXPECT_EQ(Mix_PausedMusic(), 0);
   source->Stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
   EXPECT_EQ(Mix_Playing(-1), 0);
+}
+
+// The stream holds one track: a second one while the first plays is decoded whole on a channel,
+// and stopping it leaves the first playing.
+TEST_F(SdlAudioTest, ASecondTrackWhileTheFirstPlaysTakesAChannel) {
+  Scene scene;
+  AudioSource* first = LoopingSpeaker(scene, "First", "music/menu_1");
+  AudioSource* second = LoopingSpeaker(scene, "Second", "music/gameplay_1");
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 1);
+  second->Stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 1);
+  EXPECT_EQ(Mix_Playing(-1), 0);
+  first->Stop();
+  EXPECT_EQ(Mix_PlayingMusic(), 0);
 }
 
 }  // namespace

@@ -43,19 +43,28 @@ EM_JS(void, tl_mount_persistent, (const char* folderPointer), {
     storage.queued = true;
     setTimeout(storage.write, 0);
   };
-  try { FS.mkdirTree(folder); } catch (e) {}
-  FS.mount(IDBFS, {}, folder);
-  FS.writeFile(folder + "/.mounted", "");
-  var fileOps = FS.lookupPath(folder + "/.mounted").node.stream_ops;
-  var prefix = folder + "/";
-  fileOps.fsync = function(stream) {
-    if (stream.path && stream.path.indexOf(prefix) === 0) storage.sync();
-    return 0;
-  };
-  FS.syncfs(true, function(error) {
+  var loaded = function(error) {
+    FS.writeFile(folder + "/.mounted", "");
+    var fileOps = FS.lookupPath(folder + "/.mounted").node.stream_ops;
+    var prefix = folder + "/";
+    fileOps.fsync = function(stream) {
+      if (stream.path && stream.path.indexOf(prefix) === 0) storage.sync();
+      return 0;
+    };
     if (error) { console.error("IndexedDB:", error); _tl_storage_error(0); }
     _tl_storage_ready();
-  });
+  };
+  // The page may have started reading this folder while the game's code was loading.
+  var early = Module.tlEarlyFolder;
+  Module.tlEarlyFolder = null;
+  if (early && early.folder === folder) {
+    if (early.done) Promise.resolve().then(function() { loaded(early.error); });
+    else early.then = loaded;
+    return;
+  }
+  try { FS.mkdirTree(folder); } catch (e) {}
+  FS.mount(IDBFS, {}, folder);
+  FS.syncfs(true, loaded);
 });
 // clang-format on
 

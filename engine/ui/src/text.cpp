@@ -72,25 +72,43 @@ Rect Text::PlaceBlock(Vec2 size) const {
   return {x, y, size.x, size.y};
 }
 
-const Texture* Text::TextureFor(const TextStyle& style) {
-  if (cached_ && cachedText_ == text && cachedStyle_ == style) return texture_.get();
-  cached_ = true;
-  cachedText_ = text;
-  cachedStyle_ = style;
-  texture_.reset();
+Text::Rasterized Text::Rasterize(const std::string& string, const TextStyle& style) const {
+  Rasterized made{nullptr, string, style, true};
   TextRasterizer* rasterizer = TextRasterizer::Current();
   // Without a font file the font's own error line has said so.
-  if (!rasterizer || text.empty() || style.fontPath.empty()) return nullptr;
+  if (!rasterizer || string.empty() || style.fontPath.empty()) return made;
   Image pixels;
   std::string error;
-  if (!rasterizer->Rasterize(text, style, pixels, error)) {
-    // Cached as a failure: the line is written once, not every frame.
-    Log::Error(LogLine(gameObject()->path(), ": Text: cannot draw \"", text, "\" with ",
+  if (!rasterizer->Rasterize(string, style, pixels, error)) {
+    // Kept as a failure: the line is written once, not every frame.
+    Log::Error(LogLine(gameObject()->path(), ": Text: cannot draw \"", string, "\" with ",
                        style.fontPath, ": ", error));
-    return nullptr;
+    return made;
   }
-  if (!pixels.empty()) texture_ = Texture::FromImage(std::move(pixels), "text");
-  return texture_.get();
+  if (!pixels.empty()) made.texture = Texture::FromImage(std::move(pixels), "text");
+  return made;
+}
+
+const Texture* Text::TextureFor(const TextStyle& style) {
+  if (current_.valid && current_.text == text && current_.style == style) {
+    return current_.texture.get();
+  }
+  if (prepared_.valid && prepared_.text == text && prepared_.style == style) {
+    current_ = std::move(prepared_);
+  } else {
+    current_ = Rasterize(text, style);
+  }
+  prepared_ = {};
+  return current_.texture.get();
+}
+
+void Text::Prepare(const std::string& upcoming) {
+  Canvas* canvas = GetComponentInParent<Canvas>();
+  if (!canvas) return;
+  const TextStyle style = StyleFor(canvas->scaleFactor());
+  if (prepared_.valid && prepared_.text == upcoming && prepared_.style == style) return;
+  if (current_.valid && current_.text == upcoming && current_.style == style) return;
+  prepared_ = Rasterize(upcoming, style);
 }
 
 void Text::Draw(UiDrawArgs& args) {

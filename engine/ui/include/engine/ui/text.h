@@ -40,6 +40,11 @@ class Text : public Graphic {
   /// Where a block of the given size (local units) sits inside the rectangle.
   Rect PlaceBlock(Vec2 blockSize) const;
   void Draw(UiDrawArgs& args) override;
+  /// Rasterizes upcoming now, at the style this text has at its canvas's scale, and keeps it:
+  /// when text is later set to it, the first draw finds the pixels ready (a level's name made
+  /// while the screen covers, rather than in the first frame of the level). Only the last
+  /// string prepared is kept; one that is never shown costs its texture until the next.
+  void Prepare(const std::string& upcoming);
 
   static void Reflect(Fields<Text>& f);
 
@@ -47,10 +52,18 @@ class Text : public Graphic {
   /// The cached texture for this style, rasterized again when it changed; null when empty.
   const Texture* TextureFor(const TextStyle& style);
 
-  std::shared_ptr<Texture> texture_;
-  std::string cachedText_;
-  TextStyle cachedStyle_;
-  bool cached_ = false;
+  /// The pixels of one string in one style, or a failure to make them (null texture).
+  struct Rasterized {
+    std::shared_ptr<Texture> texture;
+    std::string text;
+    TextStyle style;
+    bool valid = false;
+  };
+  /// Rasterizes text in style; an error is logged once, here.
+  Rasterized Rasterize(const std::string& text, const TextStyle& style) const;
+
+  Rasterized current_;
+  Rasterized prepared_;
 };
 
 }  // namespace eng

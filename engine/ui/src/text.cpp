@@ -103,12 +103,15 @@ const Texture* Text::TextureFor(const TextStyle& style) {
 }
 
 void Text::Prepare(const std::string& upcoming) {
-  Canvas* canvas = GetComponentInParent<Canvas>();
-  if (!canvas) return;
-  const TextStyle style = StyleFor(canvas->scaleFactor());
-  if (prepared_.valid && prepared_.text == upcoming && prepared_.style == style) return;
-  if (current_.valid && current_.text == upcoming && current_.style == style) return;
-  prepared_ = Rasterize(upcoming, style);
+  upcoming_ = upcoming;
+  preparing_ = true;
+}
+
+void Text::RasterizeUpcoming(const TextStyle& style) {
+  preparing_ = false;
+  if (prepared_.valid && prepared_.text == upcoming_ && prepared_.style == style) return;
+  if (current_.valid && current_.text == upcoming_ && current_.style == style) return;
+  prepared_ = Rasterize(upcoming_, style);
 }
 
 void Text::Draw(UiDrawArgs& args) {
@@ -117,7 +120,10 @@ void Text::Draw(UiDrawArgs& args) {
   if (!rt || !canvas) return;
   Color c = DrawColor(args.groupAlpha);
   float pixelsPerUnit = canvas->scaleFactor();
-  const Texture* texture = TextureFor(StyleFor(pixelsPerUnit));
+  const TextStyle style = StyleFor(pixelsPerUnit);
+  const Texture* texture = TextureFor(style);
+  // After the frame's own string, so that the frame that asked for it does not pay for it too.
+  if (preparing_) RasterizeUpcoming(style);
   if (!texture || c.a <= 0) return;
   Vec2 size{texture->width() / pixelsPerUnit, texture->height() / pixelsPerUnit};
   Vec3 corners[4];

@@ -11,13 +11,23 @@
 // level is measured once more with the level read in the frame of the change, for the
 // comparison.
 //
-// Each iteration is one change, timed by its worst frame. worst_frame_ratio, set against the
-// target, is the median of those over the iterations: on a machine shared with other work one
-// change in eight may lose its core for a while, and that is not the game's doing.
-// worst_ratio is the worst frame of them all, and budget_ratio the mean of the changes' worst.
+// Each iteration is one change, timed by its worst frame. A frame's time is its wall time less
+// the time its thread stood ready while the system ran something else on its core (the thread's
+// run-queue delay): on a machine shared with other work a frame can lose its core for a whole
+// time slice, 3 to 5 ms, at any frame of the fade, and that is not the game's doing. Time the
+// frame spends waiting for the game's own threads (a read not finished) is sleep, not run-queue
+// delay, and stays in. worst_frame_ratio, set against the target (of_target), is the worst frame
+// of all the changes: every change must keep to it. wall_worst_ratio is the worst by the wall
+// clock alone, median_change_ratio the median change's worst frame, and frame_ratio the median
+// of every frame the changes drew (an ordinary frame of the fade on this machine). core_lost_ms
+// is the time the frames of all the changes stood waiting for a core.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <thread>
@@ -44,6 +54,31 @@ constexpr std::chrono::microseconds kFrameTime{16667};
 constexpr double kWorstFrameTarget = 0.05;
 
 enum class LevelKind { Plain, Hazard, Special };
+
+// How long the calling thread has stood ready to run without a core, in seconds: the second
+// figure of Linux's per-thread scheduler statistics. Zero where they cannot be read.
+class RunQueueDelay {
+ public:
+  RunQueueDelay() : fd_(open("/proc/thread-self/schedstat", O_RDONLY)) {}
+  ~RunQueueDelay() {
+    if (fd_ >= 0) close(fd_);
+  }
+  RunQueueDelay(const RunQueueDelay&) = delete;
+  RunQueueDelay& operator=(const RunQueueDelay&) = delete;
+
+  double seconds() const {
+    char text[96];
+    const ssize_t length = fd_ >= 0 ? pread(fd_, text, sizeof text - 1, 0) : -1;
+    if (length <= 0) return 0;
+    text[length] = '\0';
+    unsigned long long running = 0, waiting = 0;
+    if (std::sscanf(text, "%llu %llu", &running, &waiting) != 2) return 0;
+    return static_cast<double>(waiting) * 1e-9;
+  }
+
+ private:
+  int fd_;
+};
 
 size_t ObjectCount(const eng::TemplateObject& object) {
   size_t count = 1;
@@ -117,6 +152,10 @@ void BM_WorstFrameOfLevelChange(benchmark::State& state, LevelKind kind, bool pr
   eng::HeadlessRenderer screen(270, 480);
   screen.Attach(game.scene());
   std::vector<double> worstOfEach;
+  std::vector<double> frames;
+  double wallWorst = 0;
+  double coreLost = 0;
+  const RunQueueDelay runQueue;
   for (auto _ : state) {
     eng::SpriteLoader::ClearCache();
     // The level before, played for a second: what it shows has been decoded and drawn.
@@ -135,6 +174,7 @@ void BM_WorstFrameOfLevelChange(benchmark::State& state, LevelKind kind, bool pr
     for (int frame = 0; frame < kChangeFrames; ++frame) {
       std::this_thread::sleep_until(due);
       due += kFrameTime;
+      const double waitedBefore = runQueue.seconds();
       const Clock::time_point start = Clock::now();
       if (frame == 0) {
         if (prepared) game.controller().PrepareLevel(to);
@@ -144,7 +184,13 @@ void BM_WorstFrameOfLevelChange(benchmark::State& state, LevelKind kind, bool pr
         });
       }
       game.scene().Frame(eng::kFrameStep);
-      worst = std::max(worst, std::chrono::duration<double>(Clock::now() - start).count());
+      const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+      const double lost = std::clamp(runQueue.seconds() - waitedBefore, 0.0, wall);
+      const double took = wall - lost;
+      coreLost += lost;
+      wallWorst = std::max(wallWorst, wall);
+      frames.push_back(took);
+      worst = std::max(worst, took);
     }
     if (!loaded) {
       state.SkipWithError("the fade never completed");
@@ -154,12 +200,18 @@ void BM_WorstFrameOfLevelChange(benchmark::State& state, LevelKind kind, bool pr
     worstOfEach.push_back(worst);
   }
   std::sort(worstOfEach.begin(), worstOfEach.end());
+  std::sort(frames.begin(), frames.end());
+  const double worstRatio = worstOfEach.back() / bench::kFrameBudgetSeconds;
   state.counters["level"] = to;
-  state.counters["worst_frame_ratio"] =
+  state.counters["worst_frame_ratio"] = worstRatio;
+  state.counters["target"] = kWorstFrameTarget;
+  state.counters["of_target"] = worstRatio / kWorstFrameTarget;
+  state.counters["wall_worst_ratio"] = wallWorst / bench::kFrameBudgetSeconds;
+  state.counters["core_lost_ms"] = coreLost * 1e3;
+  state.counters["median_change_ratio"] =
       worstOfEach[worstOfEach.size() / 2] / bench::kFrameBudgetSeconds;
-  state.counters["worst_ratio"] = worstOfEach.back() / bench::kFrameBudgetSeconds;
+  state.counters["frame_ratio"] = frames[frames.size() / 2] / bench::kFrameBudgetSeconds;
   state.counters["errors"] = game.errorLines();
-  bench::ReportFrameBudget(state, kWorstFrameTarget);
 }
 
 void Rows(benchmark::internal::Benchmark* b) {

@@ -127,6 +127,7 @@ void GameController::LoadLevel(int id) {
 
 void GameController::PrepareLevel(int id) {
   if (id < 1 || id > SectionSettings::TotalLevel) return;
+  if (LevelScreens* screens = LevelScreens::Installed()) screens->LevelPreparing(id);
   // The template cache and the picture loaders take callers from any thread. A template that
   // does not load is said once, by the LoadLevel that follows.
   auto read = [path = TemplatePathFor(id)] {

@@ -59,7 +59,7 @@ class GameController : public eng::Component {
   /// Starts reading level id's template and the pictures it shows on another thread while the
   /// screen covers (a fade's start), so that LoadLevel finds them ready and no frame of the
   /// fade reads or parses anything; the template is held until then. LoadLevel waits for a
-  /// read still under way.
+  /// read still under way. The screens make the level's name in the next frame.
   void PrepareLevel(int id);
   /// Plays a template made in the game (the editor's room) in place of a numbered level: the
   /// same components and rules, but no capture copy, nothing stored and no popup; onOutcome(won)

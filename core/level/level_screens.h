@@ -10,6 +10,10 @@ class LevelScreens {
  public:
   virtual ~LevelScreens() = default;
 
+  /// Level id is read ahead while the screen covers: what its screens will show that is costly
+  /// to make (its name's pixels) is made in the next frame, not in the level's first. Nothing on
+  /// the screen changes.
+  virtual void LevelPreparing(int id) = 0;
   /// Level id is about to replace the one in play: its name, the play buttons, the hint button
   /// and the screen state Play, before the old level goes.
   virtual void LevelLoading(int id) = 0;

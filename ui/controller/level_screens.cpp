@@ -10,9 +10,22 @@
 #include "ui/popups/win_popup.h"
 #include "ui/progress/level_progress.h"
 
+namespace {
+
+std::string LevelNameOf(int id) {
+  return "LEVEL " + std::to_string(id);
+}
+
+}  // namespace
+
+void UIController::LevelPreparing(int id) {
+  GamePlay* play = gamePlay.get();
+  if (eng::Text* name = play ? play->levelName.get() : nullptr) name->Prepare(LevelNameOf(id));
+}
+
 void UIController::LevelLoading(int id) {
   if (GamePlay* play = gamePlay.get()) {
-    if (eng::Text* name = play->levelName.get()) name->text = "LEVEL " + std::to_string(id);
+    if (eng::Text* name = play->levelName.get()) name->text = LevelNameOf(id);
     for (auto* button : {play->btnBack.get(), play->btnHint.get(), play->btnSkip.get()}) {
       if (button) button->SetEnabled(true);
     }

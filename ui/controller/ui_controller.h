@@ -123,6 +123,7 @@ class UIController : public eng::Component, public LevelScreens, public BannerSt
   /// Moves the progress strip to its place on screens narrower than 9:16.
   void HandleLevelProgressForMultiScene();
   /// What the level's steps show (ui/controller/level_screens.cpp).
+  void LevelPreparing(int id) override;
   void LevelLoading(int id) override;
   void RoomStarting() override;
   void LevelLoaded(int id, bool freeHint) override;

@@ -80,25 +80,46 @@ Rect Text::PlaceBlock(Vec2 size) const {
   return {x, y, size.x, size.y};
 }
 
-const Texture* Text::TextureFor(const TextStyle& style) {
-  if (cached_ && cachedText_ == text && cachedStyle_ == style) return texture_.get();
-  cached_ = true;
-  cachedText_ = text;
-  cachedStyle_ = style;
-  texture_.reset();
+Text::Rasterized Text::Rasterize(const std::string& string, const TextStyle& style) const {
+  Rasterized made{nullptr, string, style, true};
   TextRasterizer* rasterizer = TextRasterizer::Current();
   // Without a font file the font's own error line has said so.
-  if (!rasterizer || text.empty() || style.fontPath.empty()) return nullptr;
+  if (!rasterizer || string.empty() || style.fontPath.empty()) return made;
   Image pixels;
   std::string error;
-  if (!rasterizer->Rasterize(text, style, pixels, error)) {
-    // Cached as a failure: the line is written once, not every frame.
-    Log::Error(LogLine(gameObject()->path(), ": Text: cannot draw \"", text, "\" with ",
+  if (!rasterizer->Rasterize(string, style, pixels, error)) {
+    // Kept as a failure: the line is written once, not every frame.
+    Log::Error(LogLine(gameObject()->path(), ": Text: cannot draw \"", string, "\" with ",
                        style.fontPath, ": ", error));
-    return nullptr;
+    return made;
   }
-  if (!pixels.empty()) texture_ = Texture::FromImage(std::move(pixels), "text");
-  return texture_.get();
+  if (!pixels.empty()) made.texture = Texture::FromImage(std::move(pixels), "text");
+  return made;
+}
+
+const Texture* Text::TextureFor(const TextStyle& style) {
+  if (current_.valid && current_.text == text && current_.style == style) {
+    return current_.texture.get();
+  }
+  if (prepared_.valid && prepared_.text == text && prepared_.style == style) {
+    current_ = std::move(prepared_);
+  } else {
+    current_ = Rasterize(text, style);
+  }
+  prepared_ = {};
+  return current_.texture.get();
+}
+
+void Text::Prepare(const std::string& upcoming) {
+  upcoming_ = upcoming;
+  preparing_ = true;
+}
+
+void Text::RasterizeUpcoming(const TextStyle& style) {
+  preparing_ = false;
+  if (prepared_.valid && prepared_.text == upcoming_ && prepared_.style == style) return;
+  if (current_.valid && current_.text == upcoming_ && current_.style == style) return;
+  prepared_ = Rasterize(upcoming_, style);
 }
 
 void Text::Draw(UiDrawArgs& args) {
@@ -107,7 +128,10 @@ void Text::Draw(UiDrawArgs& args) {
   if (!rt || !canvas) return;
   Color c = DrawColor(args.groupAlpha);
   float pixelsPerUnit = canvas->scaleFactor();
-  const Texture* texture = TextureFor(StyleFor(pixelsPerUnit));
+  const TextStyle style = StyleFor(pixelsPerUnit);
+  const Texture* texture = TextureFor(style);
+  // After the frame's own string, so that the frame that asked for it does not pay for it too.
+  if (preparing_) RasterizeUpcoming(style);
   if (!texture || c.a <= 0) return;
   Vec2 size{texture->width() / pixelsPerUnit, texture->height() / pixelsPerUnit};
   Vec3 corners[4];

@@ -40,6 +40,12 @@ class Text : public Graphic {
   /// Where a block of the given size (local units) sits inside the rectangle.
   Rect PlaceBlock(Vec2 blockSize) const;
   void Draw(UiDrawArgs& args) override;
+  /// Rasterizes upcoming at the next draw, beside the string shown, in the style the text draws
+  /// in, and keeps it: when text is later set to it, the first draw finds the pixels ready (a
+  /// level's name made while the screen covers, rather than in the first frame of the level).
+  /// Only the last string prepared is kept; one that is never shown costs its texture until
+  /// the next.
+  void Prepare(const std::string& upcoming);
 
   static void Reflect(Fields<Text>& f);
 
@@ -47,10 +53,22 @@ class Text : public Graphic {
   /// The cached texture for this style, rasterized again when it changed; null when empty.
   const Texture* TextureFor(const TextStyle& style);
 
-  std::shared_ptr<Texture> texture_;
-  std::string cachedText_;
-  TextStyle cachedStyle_;
-  bool cached_ = false;
+  /// The pixels of one string in one style, or a failure to make them (null texture).
+  struct Rasterized {
+    std::shared_ptr<Texture> texture;
+    std::string text;
+    TextStyle style;
+    bool valid = false;
+  };
+  /// Rasterizes text in style; an error is logged once, here.
+  Rasterized Rasterize(const std::string& text, const TextStyle& style) const;
+  /// Makes prepared_ for upcoming_ in style, unless it or current_ already is.
+  void RasterizeUpcoming(const TextStyle& style);
+
+  Rasterized current_;
+  Rasterized prepared_;
+  std::string upcoming_;
+  bool preparing_ = false;
 };
 
 }  // namespace eng

@@ -90,7 +90,7 @@ def trial_script(number, path, speed=scenarios.FINGER_SPEED, pause=0.0):
 # and gravity keep their world speeds, so the level plays a little quicker in its own units and a
 # path that clears a trap by a hair on the first screen can lose on the tallest. A level's hint
 # shows its solution, so the solution has to hold on every phone.
-SCREENS = (None, (1080, 2160), (1080, 2400))
+SCREENS = (None, (1080, 2160), (1080, 2340), (1080, 2400))
 DEFAULT_SCREEN = (None,)  # the robustness and depth figures, comparable from level to level
 
 

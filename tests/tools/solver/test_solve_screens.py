@@ -76,6 +76,7 @@ class ScreensTest(unittest.TestCase):
                     self.assertEqual(self.played(), sorted([
                         ["default", '"won"'], ["default", '"short"'], ["default", '"tall_only"'],
                         ["2160", '"won"'], ["2160", '"tall_only"'],
+                        ["2340", '"won"'], ["2340", '"tall_only"'],
                         ["2400", '"won"'], ["2400", '"tall_only"']]))
 
     def test_the_figures_are_the_game_screens_own(self):

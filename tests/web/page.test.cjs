@@ -34,6 +34,21 @@ test.before(async () => {
 });
 test.after(() => server.close());
 
+// Every browser and services backend still open: a test that fails before its own close leaves
+// them here, and they are closed after that test, or the run would wait on them for ever.
+const openContexts = new Set();
+const runningBackends = new Set();
+function keepTrackOf(context) {
+  openContexts.add(context);
+  context.on('close', () => openContexts.delete(context));
+  return context;
+}
+test.afterEach(async () => {
+  for (const backend of runningBackends) backend.kill();
+  runningBackends.clear();
+  await Promise.all([...openContexts].map((context) => context.close().catch(() => {})));
+});
+
 // A browser profile of its own that lasts across closing the browser: what a phone keeps.
 function newProfile() {
   return fs.mkdtempSync(path.join(os.tmpdir(), 'tl-web-profile-'));
@@ -42,11 +57,11 @@ function newProfile() {
 // offline: the browser starts with the network cut, as a phone in a tunnel; shape: another
 // phone than the 9:16 one.
 async function openGame(profile, query = '', {offline = false, shape = {}} = {}) {
-  const context = await chromium.launchPersistentContext(profile, {
+  const context = keepTrackOf(await chromium.launchPersistentContext(profile, {
     executablePath: browserPath, headless: true, ...phone, ...shape, offline,
     // WebGL on the processor (SwiftShader), as on a machine without a graphics card.
     args: ['--no-sandbox', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-  });
+  }));
   const page = context.pages()[0] || await context.newPage();
   const log = [];
   const consoleTypes = [];
@@ -235,12 +250,12 @@ test('the canvas fills every portrait phone shape and a landscape window shows a
   ];
   for (const shape of shapes) {
     const label = `${shape.width}x${shape.height}@${shape.deviceScaleFactor}`;
-    const context = await chromium.launchPersistentContext(newProfile(), {
+    const context = keepTrackOf(await chromium.launchPersistentContext(newProfile(), {
       executablePath: browserPath, headless: true, hasTouch: true, isMobile: true,
       viewport: {width: shape.width, height: shape.height},
       deviceScaleFactor: shape.deviceScaleFactor,
       args: ['--no-sandbox', '--mute-audio', '--use-angle=swiftshader', '--enable-unsafe-swiftshader'],
-    });
+    }));
     const page = context.pages()[0] || await context.newPage();
     await page.goto(address + '?seed=1');
     await page.waitForFunction(() => window.Module && Module.tlFrames > 30, null, {timeout: 20000});
@@ -518,6 +533,7 @@ function startBackend(behaviour) {
   return new Promise((resolve, reject) => {
     const backend = spawn(servicesBackend, ['--port', '0', '--scenario', scenario],
                           {stdio: ['ignore', 'pipe', 'inherit']});
+    runningBackends.add(backend);  // killing one that has already ended does nothing
     let output = '';
     backend.on('error', reject);
     backend.on('exit', (code) => reject(new Error(`the backend ended with ${code}: ${output}`)));

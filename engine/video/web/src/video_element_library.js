@@ -7,6 +7,10 @@
 // the game pauses): an element that gets further ahead of the last picture taken than leadSeconds
 // pauses until the game asks again, so the game never waits long at the end of a round for
 // pictures the element has already shown.
+// Only the game starts a round again (tl_video_rewind): play() on an element that has played to
+// its end starts it over from the first picture, so the element is never played again once it
+// is at its end, and a picture earlier than the last one taken is never handed out as if it
+// came after it.
 mergeInto(LibraryManager.library, {
   $tlVideos: {last: 0, open: {}, leadSeconds: 0.25},
 
@@ -23,7 +27,7 @@ mergeInto(LibraryManager.library, {
     var video = document.createElement('video');
     var entry = {video: video, url: URL.createObjectURL(new Blob([bytes], {type: 'video/mp4'})),
                  state: 0, error: '', presented: 0, taken: -1, seconds: 0, takenSeconds: -1,
-                 ended: false, rewinding: false, canvas: null, context: null,
+                 rewinding: false, canvas: null, context: null,
                  counted: typeof video.requestVideoFrameCallback === 'function'};
     tlVideos.open[id] = entry;
     video.muted = true;
@@ -45,7 +49,6 @@ mergeInto(LibraryManager.library, {
       entry.error = 'the browser cannot decode it' +
                     (error && error.message ? ' (' + error.message + ')' : '');
     });
-    video.addEventListener('ended', function() { entry.ended = true; });
     video.addEventListener('seeked', function() { entry.rewinding = false; });
     if (entry.counted) {
       var presented = function(now, metadata) {
@@ -122,10 +125,15 @@ mergeInto(LibraryManager.library, {
                     ? entry.presented !== entry.taken && entry.seconds !== entry.takenSeconds
                     : video.currentTime !== entry.takenSeconds;
     if (!fresh || video.readyState < 2) {
-      if (entry.ended) return -2;
+      // The element's own state, not its 'ended' event: the event comes a task later, and never
+      // comes when the lead limit's pause lands on the last picture. A rewind's seek is no end.
+      if (video.ended && !video.seeking) return -2;
       if (video.paused && entry.state === 1) tlVideoPlay(entry);
       return -1;
     }
+    // Started over without the game's rewind (the browser seeking on its own): the round is over.
+    var seconds = entry.counted ? entry.seconds : video.currentTime;
+    if (entry.takenSeconds >= 0 && seconds < entry.takenSeconds) return -2;
     if (!entry.canvas) {
       entry.canvas = document.createElement('canvas');
       entry.context = entry.canvas.getContext('2d', {willReadFrequently: true, alpha: false});
@@ -149,7 +157,6 @@ mergeInto(LibraryManager.library, {
   tl_video_rewind: function(id) {
     var entry = tlVideos.open[id];
     if (!entry) return;
-    entry.ended = false;
     entry.takenSeconds = -1;
     entry.rewinding = entry.counted;
     entry.video.currentTime = 0;

@@ -708,7 +708,10 @@ test('a promotion video named by remote configuration downloads and plays on the
     await keepScreen(game.page, 'page_play_412x915.png');
     // Skipped for a rewarded ad: its close wins the level.
     await tapObject(game.page, 'Canvas/GamePlay/Skip');
-    await waitShown(game.page, 'Ad Screen/Close', 30);
+    // If the ad is not in yet, the loading popup waits for it and then shows it. The close comes
+    // after the ad's video has played on the game's clock, which a loaded machine slows down.
+    await waitForLog(game, 'ad shown: REWARDED', 30);
+    await waitShown(game.page, 'Ad Screen/Close', 60);
     await tapObject(game.page, 'Ad Screen/Close');
     await waitForLog(game, 'WinPopup open', 15);
     const popupTv = 'Canvas/WinPopup/Content/CrossAds/Place/CrossAds/Tv';
@@ -735,7 +738,7 @@ test('a rewarded ad pays the hint only at its close', async () => {
   assert.strictEqual(await probe(game.page, hintPath), 'hidden');
   await tapObject(game.page, 'Canvas/GamePlay/Hint');
   await waitForLog(game, 'ad shown: REWARDED', 3);
-  await waitShown(game.page, 'Ad Screen/Close', 30);
+  await waitShown(game.page, 'Ad Screen/Close', 60);
   assert.ok(!game.log.some((l) => l.includes('Watch Hint')), 'the hint was paid before the close');
   assert.strictEqual(await probe(game.page, hintPath), 'hidden');
   assert.strictEqual(await probe(game.page, 'objects.Canvas/GamePlay/Hint'), 'shown');

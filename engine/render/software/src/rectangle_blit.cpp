@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "span_shaders.h"
@@ -16,7 +17,33 @@ int64_t StepOf(int texels, int count) {
   return (static_cast<int64_t>(texels) << kSpanFractionBits) / count;
 }
 
+int Clamped(int i, int size) {
+  return i < 0 ? 0 : i >= size ? size - 1 : i;
+}
+
 }  // namespace
+
+int TexelAlong(int texels, int count, int j) {
+  const int64_t step = StepOf(texels, count);
+  return static_cast<int>((step / 2 + step * j) >> kSpanFractionBits);
+}
+
+void SampleRegion(const TexelSource& texture, PixelRect region, int width, int height,
+                  std::vector<uint8_t>& out) {
+  out.resize(static_cast<size_t>(width) * height * 4);
+  const int texelsWide = region.x1 - region.x0;
+  const int texelsHigh = region.y1 - region.y0;
+  std::vector<int> columns(static_cast<size_t>(width));
+  for (int i = 0; i < width; ++i) {
+    columns[i] = 4 * Clamped(region.x0 + TexelAlong(texelsWide, width, i), texture.width);
+  }
+  uint8_t* to = out.data();
+  for (int y = 0; y < height; ++y) {
+    const int row = Clamped(region.y0 + TexelAlong(texelsHigh, height, y), texture.height);
+    const uint8_t* texels = texture.rgba + static_cast<size_t>(row) * texture.width * 4;
+    for (int i = 0; i < width; ++i, to += 4) std::memcpy(to, texels + columns[i], 4);
+  }
+}
 
 void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource& texture,
                    const RectangleBlit& blit, std::vector<int>& offsets) {
@@ -29,16 +56,14 @@ void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource&
   const PixelRect area = Intersect(Intersect(clip, dst), {0, 0, target.width, target.height});
   if (area.empty()) return;
 
-  const int64_t stepX = StepOf(texelsWide, width);
-  const int64_t stepY = StepOf(texelsHigh, height);
   // The texel column of a pixel column, counted in the picture as drawn unmirrored.
   auto texelColumn = [&](int x) {
     int j = blit.mirrorX ? width - 1 - (x - dst.x0) : x - dst.x0;
-    return blit.texels.x0 + static_cast<int>((stepX / 2 + stepX * j) >> kSpanFractionBits);
+    return blit.texels.x0 + TexelAlong(texelsWide, width, j);
   };
   auto texelRow = [&](int y) {
     int j = blit.mirrorY ? height - 1 - (y - dst.y0) : y - dst.y0;
-    return blit.texels.y0 + static_cast<int>((stepY / 2 + stepY * j) >> kSpanFractionBits);
+    return blit.texels.y0 + TexelAlong(texelsHigh, height, j);
   };
 
   const int count = area.x1 - area.x0;
@@ -60,6 +85,21 @@ void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource&
     }
     return;
   }
+  const bool plain = blit.tint == Rgba8{};
+  // An opaque picture drawn one texel a pixel, neither mirrored left to right nor tinted (a
+  // kept scaled copy of a background): every row is a plain copy.
+  const int firstColumn = texelColumn(area.x0);
+  if (plain && texture.opaque && texelsWide == width && texelsHigh == height && !blit.mirrorX &&
+      firstColumn >= 0 && firstColumn + count <= texture.width) {
+    const size_t rowBytes = static_cast<size_t>(count) * 4;
+    for (int y = area.y0; y < area.y1; ++y) {
+      const int row = Clamped(texelRow(y), texture.height);
+      std::memcpy(target.Row(y) + 4 * area.x0,
+                  texture.rgba + (static_cast<size_t>(row) * texture.width + firstColumn) * 4,
+                  rowBytes);
+    }
+    return;
+  }
   // Byte offsets of the texel of every column, shared by every row.
   offsets.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -67,7 +107,6 @@ void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource&
     column = column < 0 ? 0 : column >= texture.width ? texture.width - 1 : column;
     offsets[i] = 4 * column;
   }
-  const bool plain = blit.tint == Rgba8{};
   const Rgba8 t = blit.tint;
   for (int y = area.y0; y < area.y1; ++y) {
     int row = texelRow(y);

@@ -6,6 +6,7 @@
 
 #include "quad_shape.h"
 #include "rectangle_blit.h"
+#include "scaled_copies.h"
 #include "triangle_rasterizer.h"
 
 namespace eng {
@@ -146,7 +147,9 @@ void SoftwareRenderBackend::DrawTriangles(const Texture* texture, const Vertex* 
         t[5] < vertexCount &&
         raster::AsRectangleBlit(scratch_[t[0]], scratch_[t[1]], scratch_[t[2]], scratch_[t[5]],
                                 blit)) {
-      raster::BlitRectangle(target, clip_, texels, blit, offsets_);
+      raster::TexelSource from = texels;
+      if (raster::UseScaledCopy(*texture, from, blit)) ++scaledCopyDraws_;
+      raster::BlitRectangle(target, clip_, from, blit, offsets_);
       i += 3;
       continue;
     }

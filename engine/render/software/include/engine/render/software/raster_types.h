@@ -44,8 +44,9 @@ struct RasterVertex {
 /// Texels to sample: width * height RGBA bytes, row 0 at the top.
 struct TexelSource {
   const uint8_t* rgba = nullptr;
-  int width = 0;   ///< texels
-  int height = 0;  ///< texels
+  int width = 0;        ///< texels
+  int height = 0;       ///< texels
+  bool opaque = false;  ///< every texel's alpha is 255, when whoever made it knows so
 };
 
 /// Pixels to draw into: width * height RGBA bytes, row 0 at the top.

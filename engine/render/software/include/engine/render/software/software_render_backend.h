@@ -33,6 +33,8 @@ class SoftwareRenderBackend : public RenderBackend {
 
   /// The screen as drawn so far, rows from the top.
   const Image& screen() const { return screen_; }
+  /// Draws made from a kept copy of a large picture at the size drawn (see scaled_copies.h).
+  int scaledCopyDraws() const { return scaledCopyDraws_; }
 
  private:
   Image& TargetImage();
@@ -44,6 +46,7 @@ class SoftwareRenderBackend : public RenderBackend {
   raster::PixelRect clip_;
   std::vector<raster::RasterVertex> scratch_;
   std::vector<int> offsets_;  // scratch of the rectangle blits
+  int scaledCopyDraws_ = 0;
 };
 
 }  // namespace eng

@@ -36,6 +36,9 @@ class TextFieldTest : public UiFixture {
     field = MakeField("Title", {0, 0});
   }
   void TearDown() override {
+    // The fields commit as they go away, and their listeners count into this fixture: the
+    // scene goes while the fixture is whole, not later with the base's members.
+    scene.Clear();
     TextRasterizer::Install(nullptr);
     UiFixture::TearDown();
   }

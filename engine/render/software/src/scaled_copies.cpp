@@ -50,18 +50,23 @@ bool UseScaledCopy(const Texture& texture, TexelSource& source, RectangleBlit& b
   // The slot may hold another backend's data when one texture is drawn by two backends: that
   // one keeps it.
   auto* copy = dynamic_cast<ScaledCopy*>(texture.backendData());
+  // A picture's very first draw is most often the first of many at that size (a new level's
+  // background as the fade uncovers it), and making the copy then costs less than drawing from
+  // the picture itself: the frame that shows a new level does not pay for the whole picture.
+  bool firstDraw = false;
   if (!copy) {
     if (texture.backendData()) return false;
     auto fresh = std::make_unique<ScaledCopy>();
     copy = fresh.get();
     texture.SetBackendData(std::move(fresh));
+    firstDraw = true;
   }
   const CopyKey key{texture.version(), blit.texels, width, height};
   if (!(copy->made == key)) {
     const bool askedBefore = copy->lastAsked == key;
     copy->lastAsked = key;
     // A size that changes every frame (a picture zooming) is drawn from the texture itself.
-    if (!askedBefore) return false;
+    if (!askedBefore && !firstDraw) return false;
     SampleRegion(source, blit.texels, width, height, copy->rgba);
     copy->opaque = AllOpaque(copy->rgba);
     copy->made = key;

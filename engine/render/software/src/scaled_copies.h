@@ -1,9 +1,9 @@
 #pragma once
 // A large picture drawn smaller than itself frame after frame (a level's background on a small
 // screen) reads far more texels than it draws pixels, scattered over memory several times the
-// screen's size. Once it has been drawn twice in a row at one size, a copy sampled at that size
-// is kept on the texture, and later draws copy from it one texel a pixel: the same texels land
-// on the same pixels, for a read of the screen's size.
+// screen's size. At its first draw, and once it has been drawn twice in a row at a new size, a
+// copy sampled at that size is kept on the texture, and later draws copy from it one texel a pixel:
+// the same texels land on the same pixels, for a read of the screen's size.
 //
 // One copy a texture, never larger than the texture itself, freed with it; a change of the
 // texture's pixels, of its region or of the size drawn makes it stale, and it is not used again.

@@ -1,8 +1,11 @@
-// A large picture drawn smaller than itself is drawn from a kept copy at that size after its
-// second draw: the copy must give the very bytes the picture itself gives, wherever and however
-// it is drawn, and must never outlive the pixels or the size it was made for.
+// A large picture drawn smaller than itself is drawn from a kept copy at that size from its first
+// draw, and from the second draw at a new size: the copy must give the very bytes the picture
+// itself gives, wherever and however it is drawn, and must never outlive the pixels or the size it
+// was made for.
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 #include "backend_fixture.h"
 
@@ -39,6 +42,14 @@ void DrawPicture(SoftwareRenderBackend& backend, const Texture& texture, Rect r,
 
 const Color kUnder{0.2f, 0.4f, 0.6f, 1.0f};
 
+// A texture whose slot another backend holds is always drawn from its own pixels: the bytes the
+// copies are held to.
+std::shared_ptr<Texture> WithoutCopies(Image image) {
+  auto texture = Texture::FromImage(std::move(image));
+  texture->SetBackendData(std::make_unique<Texture::BackendData>());
+  return texture;
+}
+
 // One frame: the screen cleared, then the picture.
 void Frame(SoftwareRenderBackend& backend, const Texture& texture, Rect r, bool mirrorX = false,
            bool mirrorY = false, Color tint = Color::White()) {
@@ -60,17 +71,15 @@ TEST_P(ScaledCopyTest, DrawsTheBytesThePictureItselfDraws) {
   const CopyCase& c = GetParam();
   for (bool translucent : {false, true}) {
     SCOPED_TRACE(translucent ? "translucent band" : "opaque");
-    // The reference draws a texture of its own, once: it never has a copy.
     auto texture = Texture::FromImage(Picture(translucent));
     SoftwareRenderBackend reference(270, 180), kept(270, 180);
-    Frame(reference, *Texture::FromImage(Picture(translucent)), c.pixels, c.mirrorX, c.mirrorY,
-          c.tint);
+    Frame(reference, *WithoutCopies(Picture(translucent)), c.pixels, c.mirrorX, c.mirrorY, c.tint);
     ASSERT_EQ(reference.scaledCopyDraws(), 0);
     for (int frame = 0; frame < 3; ++frame) {
       Frame(kept, *texture, c.pixels, c.mirrorX, c.mirrorY, c.tint);
       EXPECT_EQ(kept.screen().rgba, reference.screen().rgba) << "frame " << frame;
     }
-    EXPECT_EQ(kept.scaledCopyDraws(), 2);  // the second and third frames
+    EXPECT_EQ(kept.scaledCopyDraws(), 3);
   }
 }
 
@@ -96,25 +105,25 @@ TEST(ScaledCopyTest, AStaleCopyIsNeverDrawn) {
   SoftwareRenderBackend kept(270, 180);
   Frame(kept, *texture, half);
   Frame(kept, *texture, half);
-  ASSERT_EQ(kept.scaledCopyDraws(), 1);
+  ASSERT_EQ(kept.scaledCopyDraws(), 2);
 
   texture->SetPixels(Picture(true, 99));
-  // The reference draws a texture of its own each frame, so it never has a copy.
+  auto newPixels = WithoutCopies(Picture(true, 99));
   SoftwareRenderBackend reference(270, 180);
   for (int frame = 0; frame < 3; ++frame) {
     Frame(kept, *texture, half);
-    Frame(reference, *Texture::FromImage(Picture(true, 99)), half);
+    Frame(reference, *newPixels, half);
     EXPECT_EQ(kept.screen().rgba, reference.screen().rgba) << "new pixels, frame " << frame;
   }
 
   const Rect smaller{10, 10, 200, 120};
   for (int frame = 0; frame < 3; ++frame) {
     Frame(kept, *texture, smaller);
-    Frame(reference, *Texture::FromImage(Picture(true, 99)), smaller);
+    Frame(reference, *newPixels, smaller);
     EXPECT_EQ(kept.screen().rgba, reference.screen().rgba) << "new size, frame " << frame;
   }
   // Each time, the copy is made again from the second frame on.
-  EXPECT_EQ(kept.scaledCopyDraws(), 5);
+  EXPECT_EQ(kept.scaledCopyDraws(), 6);
   EXPECT_EQ(reference.scaledCopyDraws(), 0);
 }
 

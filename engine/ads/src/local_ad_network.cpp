@@ -74,30 +74,26 @@ void LocalAdNetwork::Work() {
       wake_.wait(lock);
       continue;
     }
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    ++running_;
-    // Notifications run without the lock: receivers may call back into the network.
-    lock.unlock();
-    job.run();
-    lock.lock();
-    --running_;
+    RunFront(lock);
   }
+}
+
+void LocalAdNetwork::RunFront(std::unique_lock<std::mutex>& lock) {
+  Job job = std::move(jobs_.front());
+  jobs_.pop_front();
+  ++running_;
+  // Notifications run without the lock: receivers may call back into the network.
+  lock.unlock();
+  job.run();
+  lock.lock();
+  --running_;
 }
 
 void LocalAdNetwork::RunDue() {
   std::unique_lock<std::mutex> lock(mutex_);
   // A notification may post more (a load asked again from a failed one's receiver): those due
   // by now are made in this same Tick, as the worker would make them.
-  while (!stopping_ && !jobs_.empty() && jobs_.front().due <= now_) {
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    ++running_;
-    lock.unlock();
-    job.run();
-    lock.lock();
-    --running_;
-  }
+  while (!stopping_ && !jobs_.empty() && jobs_.front().due <= now_) RunFront(lock);
 }
 
 void LocalAdNetwork::Tick(double gameSeconds) {

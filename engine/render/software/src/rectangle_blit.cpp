@@ -1,6 +1,5 @@
 #include "rectangle_blit.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -70,8 +69,8 @@ void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource&
   // A single texel stretched over the whole rectangle (a plain rectangle of colour, a fade):
   // one colour for every pixel, blended row by row.
   if (texelsWide == 1 && texelsHigh == 1) {
-    const int column = std::clamp(texelColumn(area.x0), 0, texture.width - 1);
-    const int row = std::clamp(texelRow(area.y0), 0, texture.height - 1);
+    const int column = Clamped(texelColumn(area.x0), texture.width);
+    const int row = Clamped(texelRow(area.y0), texture.height);
     const uint8_t* texel = texture.rgba + (static_cast<size_t>(row) * texture.width + column) * 4;
     const Rgba8& t = blit.tint;
     const bool plain = t == Rgba8{};
@@ -103,14 +102,11 @@ void BlitRectangle(const PixelTarget& target, PixelRect clip, const TexelSource&
   // Byte offsets of the texel of every column, shared by every row.
   offsets.resize(static_cast<size_t>(count));
   for (int i = 0; i < count; ++i) {
-    int column = texelColumn(area.x0 + i);
-    column = column < 0 ? 0 : column >= texture.width ? texture.width - 1 : column;
-    offsets[i] = 4 * column;
+    offsets[i] = 4 * Clamped(texelColumn(area.x0 + i), texture.width);
   }
   const Rgba8 t = blit.tint;
   for (int y = area.y0; y < area.y1; ++y) {
-    int row = texelRow(y);
-    row = row < 0 ? 0 : row >= texture.height ? texture.height - 1 : row;
+    const int row = Clamped(texelRow(y), texture.height);
     const uint8_t* texels = texture.rgba + static_cast<size_t>(row) * texture.width * 4;
     uint8_t* out = target.Row(y) + 4 * area.x0;
     if (plain) {

@@ -13,11 +13,7 @@ struct CopyKey {
   int width = 0;
   int height = 0;
 
-  bool operator==(const CopyKey& o) const {
-    return version == o.version && region.x0 == o.region.x0 && region.y0 == o.region.y0 &&
-           region.x1 == o.region.x1 && region.y1 == o.region.y1 && width == o.width &&
-           height == o.height;
-  }
+  bool operator==(const CopyKey&) const = default;
 };
 
 class ScaledCopy : public Texture::BackendData {

@@ -95,6 +95,8 @@ class LocalAdNetwork final : public AdNetwork {
   void Work();
   /// Without a worker: makes the notifications due, in order, on this thread.
   void RunDue();
+  /// Takes the first job and runs it with the lock let go; the lock is held again after.
+  void RunFront(std::unique_lock<std::mutex>& lock);
   /// The load of unit ends after the load delay: filled or failed.
   void FinishLoad(AdFormat format, const std::string& unit);
   double RevenueOf(AdFormat format) const;

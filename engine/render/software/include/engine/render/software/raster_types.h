@@ -16,6 +16,7 @@ struct PixelRect {
   int y1 = 0;  ///< one past the last row, pixels from the top
 
   bool empty() const { return x0 >= x1 || y0 >= y1; }
+  bool operator==(const PixelRect&) const = default;
 };
 
 inline PixelRect Intersect(PixelRect a, PixelRect b) {

@@ -243,10 +243,13 @@ bool BodyBox(const b2Body& body, b2AABB& out) {
 // boxes from their shapes).
 void PhysicsWorld::ParkIdleKinematicBodies() {
   reaches_.clear();
-  bool anyKinematic = false;
+  // Most levels move nothing by code: they pay for this one look and no more.
+  const bool anyKinematic = std::any_of(bodies_.begin(), bodies_.end(), [](RigidBody* body) {
+    return B2(body->body_)->GetType() == b2_kinematicBody;
+  });
+  if (!anyKinematic) return;
   for (RigidBody* body : bodies_) {
     const b2Body* b = B2(body->body_);
-    anyKinematic = anyKinematic || b->GetType() == b2_kinematicBody;
     if (b->GetType() != b2_dynamicBody || !b->IsEnabled()) continue;
     // Wherever the body's pieces turn about its centre and however far the centre goes, they
     // stay within this square round where the centre is now.
@@ -268,7 +271,6 @@ void PhysicsWorld::ParkIdleKinematicBodies() {
     const float r = far.Length() + kStepTravel + kTouchSlack;
     reaches_.push_back({{c.x - r, c.y - r}, {c.x + r, c.y + r}});
   }
-  if (!anyKinematic) return;
   const bool parking = reaches_.size() <= kMaxReaches;
   for (RigidBody* body : bodies_) {
     b2Body* b = B2(body->body_);
